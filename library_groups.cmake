@@ -93,8 +93,8 @@ tw_library_group(data 7 living/order_res.cpp career/scenario_res.cpp living/spec
 tw_library_group(data 8 living/respond_res.cpp park/terrain_res.cpp park/walk_graph.cpp)
 
 tw_library_group(world root_1 animal_profile_side.cpp animal_side.cpp crown.cpp economy_side.cpp human_side.cpp
-  park_drawing_side.cpp park_view_side.cpp rider_side.cpp)
-tw_library_group(world root_2 thought_bubble.cpp unit_scene_side.cpp unit_side.cpp visitor_side.cpp world_install.cpp
+  park_drawing_side.cpp park_view_side.cpp)
+tw_library_group(world root_2 thought_bubble.cpp unit_side.cpp visitor_side.cpp world_install.cpp
   world_object.cpp zoo_list.cpp)
 tw_library_group(world items_1 items/animal_theater.cpp items/education_center.cpp items/feeding_station.cpp
   items/fence.cpp items/item.cpp items/item_array.cpp)

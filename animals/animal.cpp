@@ -20,7 +20,8 @@
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <bit>
@@ -340,7 +341,7 @@ bool UAnimal::can_enter_shelter(const Item& item) {
     if (item.inside_count >= item.max_inside_count()) return false;
     const ItemInfo* info = item.info();
     if (!info || info->item_class != shelter_class) return false;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* cell = park ? park->cell(item.x, item.y) : nullptr;
     if (!cell || cell->cage_id() != cell_cage_id()) return false;
     const SubspeciesInfo* own = species_res.get_subspecies(block.subspecies);

@@ -279,6 +279,11 @@ public:
     // Its droppings are down: the meal that made them due is forgotten.
     void clear_droppings_due() override { block.animal_flags &= static_cast<uint8_t>(~flag_has_eaten); }
     void mark_comfort_dirty(uint8_t bits) override;
+    // Hungry from the third eating level (two thirds of the way from the eating level to 100) up; the marks a
+    // changed region or water leaves on its comfort.
+    bool is_hungry() const override;
+    void mark_water_comfort() override;
+    void region_changed() override;
     void forget_related_animal(uint16_t unit) override;
     // Each fame grows while below 100 and answers its new value; sales and shows mark the firm's animal
     // lists for a refresh.

@@ -9,7 +9,7 @@
 
 namespace {
 
-const UAnimal* as_animal(const Unit* unit) { return dynamic_cast<const UAnimal*>(unit); }
+const UAnimal* as_animal(const UnitBody* unit) { return dynamic_cast<const UAnimal*>(unit); }
 
 constexpr uint8_t comfort_hygiene_bit = 1u << 4;    // component E
 constexpr uint8_t flag_enclosure_changed = 1u << 5; // tank reachability to be tested again
@@ -21,35 +21,12 @@ UAnimal* AnimalAnswers::animal(uint16_t unit) {
     return dynamic_cast<UAnimal*>(unit_array.get(unit));
 }
 
-void AnimalAnswers::animal_cell(const UAnimal& animal, int& x, int& z) {
-    x = animal.cell_x;
-    z = animal.cell_z;
-}
+UnitBody* AnimalAnswers::animal_body(uint16_t unit) { return animal(unit); }
 
-void AnimalAnswers::animal_footprint(const UAnimal& animal, int& x1, int& z1, int& x2, int& z2) {
-    x1 = animal.cell_x;
-    z1 = animal.cell_z;
-    x2 = animal.cell_x + animal.size - 1;
-    z2 = animal.cell_z + animal.size - 1;
-}
-
-uint16_t AnimalAnswers::animal_tank(const UAnimal& animal) {
-    const Tank* tank = animal.get_tank(-1, -1);
-    return tank ? tank->id : 0;
-}
-
-bool AnimalAnswers::animal_in_water(const UAnimal& animal) { return animal.in_water != 0; }
-
-float AnimalAnswers::animal_height(const UAnimal& animal) { return animal.height; }
-
-void AnimalAnswers::set_animal_height(UAnimal& animal, float height) { animal.height = height; }
-
-bool AnimalAnswers::animal_hungry(const UAnimal& animal) {
-    return animal.block.hungry_level >= task_constants.eat_level3;
-}
+bool UAnimal::is_hungry() const { return block.hungry_level >= task_constants.eat_level3; }
 
 bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
-                                    const Unit* ignore) {
+                                    const UnitBody* ignore) {
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         const UAnimal* a = animal(static_cast<uint16_t>(list.id_at(k)));
@@ -65,11 +42,9 @@ bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, 
     return false;
 }
 
-void AnimalAnswers::mark_water_comfort(UAnimal& animal) { animal.block.comfort_dirty |= comfort_hygiene_bit; }
+void UAnimal::mark_water_comfort() { block.comfort_dirty |= comfort_hygiene_bit; }
 
-void AnimalAnswers::region_changed(uint16_t unit) {
-    if (UAnimal* a = animal(unit)) a->mark_comfort_dirty(0xFF);
-}
+void UAnimal::region_changed() { mark_comfort_dirty(0xFF); }
 
 void UAnimal::mark_comfort_dirty(uint8_t bits) {
     block.comfort_dirty |= bits;
@@ -87,13 +62,13 @@ float AnimalProfileAnswers::animal_age(const UAnimal& animal) { return animal.ge
 
 float AnimalProfileAnswers::animal_training(const UAnimal& animal) { return animal.block.training_level; }
 
-float AnimalProfileAnswers::subspecies_price(const Unit* unit) {
+float AnimalProfileAnswers::subspecies_price(const UnitBody* unit) {
     const UAnimal* a = as_animal(unit);
     const SubspeciesInfo* info = a ? species_res.get_subspecies(a->subspecies()) : nullptr;
     return info ? info->price : 0.0f;
 }
 
-bool AnimalProfileAnswers::own_merchandise(const Unit* unit) {
+bool AnimalProfileAnswers::own_merchandise(const UnitBody* unit) {
     const UAnimal* a = as_animal(unit);
     return a && a->block.goods_listed;
 }
@@ -110,13 +85,13 @@ const char* AnimalProfileAnswers::old_age_death_text(const UAnimal& animal, cons
     return death_text.c_str();
 }
 
-float AnimalProfileAnswers::happiness(const Unit* unit) {
+float AnimalProfileAnswers::happiness(const UnitBody* unit) {
     // Happiness may bring the animal's comfort cache up to date; no animal is a constant object.
     const UAnimal* a = as_animal(unit);
     return a ? const_cast<UAnimal*>(a)->get_happiness() : 0.0f;
 }
 
-float AnimalProfileAnswers::reputation(const Unit* unit) {
+float AnimalProfileAnswers::reputation(const UnitBody* unit) {
     const UAnimal* a = as_animal(unit);
     return a ? a->get_reputation() : 0.0f;
 }

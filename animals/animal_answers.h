@@ -1,7 +1,5 @@
 #pragma once
-// The animals' answers to the park world: an animal by unit id, where it stands, its tank, water and
-// height, its hunger, whether one stands in a rectangle, and the marks a changed region or water leaves on its
-// comfort.
+// The animals' answers to the park world: an animal by unit id and whether one stands in a rectangle.
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 
@@ -10,20 +8,11 @@
 class AnimalAnswers : public AnimalSide {
 public:
     UAnimal* animal(uint16_t unit) override;
-    void animal_cell(const UAnimal& animal, int& x, int& z) override;
-    void animal_footprint(const UAnimal& animal, int& x1, int& z1, int& x2, int& z2) override;
-    uint16_t animal_tank(const UAnimal& animal) override;
-    bool animal_in_water(const UAnimal& animal) override;
-    float animal_height(const UAnimal& animal) override;
-    void set_animal_height(UAnimal& animal, float height) override;
-    // Hungry from the third eating level (two thirds of the way from the eating level to 100) up.
-    bool animal_hungry(const UAnimal& animal) override;
+    UnitBody* animal_body(uint16_t unit) override;
     // An animal of the zoo (not `ignore`) whose footprint meets the rectangle, standing in that cage and
     // tank when they are given (not 0) and, for a depth above 0, no deeper than it.
     bool animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
-                         const Unit* ignore) override;
-    void mark_water_comfort(UAnimal& animal) override;
-    void region_changed(uint16_t unit) override;
+                         const UnitBody* ignore) override;
 };
 
 // The animals' standing as shows, shops, the hot-area grid and the firm read it.
@@ -38,13 +27,13 @@ public:
     // "<name> of <theater>" (the name alone without a theater name), valid until the next call.
     const char* old_age_death_text(const UAnimal& animal, const char* theater_name) override;
     // The subspecies' price; 0 for a unit that is no animal.
-    float subspecies_price(const Unit* animal) override;
+    float subspecies_price(const UnitBody* animal) override;
     // Its toy is on sale while its goods are listed.
-    bool own_merchandise(const Unit* animal) override;
+    bool own_merchandise(const UnitBody* animal) override;
     void credit_toy_sale(UAnimal& animal) override;
     // Happiness and reputation; 0 for a unit that is no animal.
-    float happiness(const Unit* animal) override;
-    float reputation(const Unit* animal) override;
+    float happiness(const UnitBody* animal) override;
+    float reputation(const UnitBody* animal) override;
 
 private:
     std::string death_text;

@@ -3,14 +3,14 @@
 #include "animals/animal.h"
 #include "engine/misc.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 namespace {
 constexpr uint32_t visitors_see_animal_task = 470;
 } // namespace
 
 Unit* nearest_watcher(UAnimal& a, uint16_t cage) {
-    Zoo* park = a.zoo();
+    ZooGrid* park = grid_of(a.zoo());
     if (!park || !cage) return nullptr;
     const DynArray& visitors = park->list(list_visitors);
     Unit* best = nullptr;

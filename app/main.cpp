@@ -1,12 +1,12 @@
 // Tidewild entry point. The game folder is TW_GAME_DIR, or else the working directory: RESOURCE\, MODEL\, ...
 // are read from it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
+#include "app/folder_installs.h"
 #include "game/app/start_up.h"
-#include "view/view_install.h"
 
 int main(int argc, char** argv) {
-    // The park view answers the game and the world for the whole run.
-    install_view();
+    // Every folder answers the folders below it for the whole run.
+    install_folders();
     int status = game_main(argc, argv);
-    uninstall_view();
+    uninstall_folders();
     return status;
 }

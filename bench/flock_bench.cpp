@@ -5,8 +5,9 @@
 #include "platform/fs.h"
 #include "world/nature/flock_list.h"
 #include "world/nature/flock_member.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
+#include <vector>
 
 #include <benchmark/benchmark.h>
 

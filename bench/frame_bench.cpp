@@ -14,7 +14,7 @@
 #include "render3d/scene/scene.h"
 #include "render3d/scene/view3d.h"
 #include "render3d/states/device_object.h"
-#include "tests/support/plain_meshes.h"
+#include "tests/support/render3d/plain_meshes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 // constants of the park, the economy and the clock, and the zoo map list, loaded once from a game folder.
 // The file system stays pointed at that folder.
 #include "data/catalogue_constants.h"
+#include "data/data_install.h"
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/living/biome_res.h"
@@ -17,7 +18,8 @@
 #include "game/zoomap/zoo_file_array.h"
 #include "platform/fs.h"
 #include "world/items/item_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/park/zoo_settings.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
 
@@ -41,7 +43,9 @@ inline void load_park_catalogues(const char* dir) {
         terrain_res.init();
         road_res.init();
         resource_set_list.close_set();
-        // The decor types name their models: the models come first, as at the game's start.
+        // The decor types name their models: the models come first, as at the game's start. The engine's
+        // models find their entries through the data's answers, installed for the rest of the process.
+        install_data();
         animation_res.init();
         model_res.init();
         decor_res.init();

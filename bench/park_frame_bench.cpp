@@ -3,6 +3,7 @@
 // touched block against a full rebuild of the same block, one frame from the default camera, and a held
 // round terrain brush. The null device by default; TW_BENCH_BACKEND=gl draws on OpenGL (Mesa's software GL
 // where there is no other).
+#include "data/data_install.h"
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/living/biome_res.h"
@@ -89,6 +90,7 @@ ZooDrawing* demo_park() {
         zoo_file_array.init();
         ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
         if (!harbour) return nullptr;
+        install_data();
         install_view();
         Zoo* zoo = add_map_zoo(harbour, 1, harbour->width, harbour->depth, true);
         return zoo ? zoo_drawings.find(zoo) : nullptr;
@@ -224,6 +226,7 @@ int main(int argc, char** argv) {
     zoo_view.deinit();
     zoo_list.clear();
     uninstall_view();
+    uninstall_data();
     environment_sys_res.deinit();
     if (window) window->deinit();
     delete window;

@@ -4,14 +4,15 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
-#include "world/rider_side.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/rides/train_track_point.h"
 #include "world/routes/path_curve.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/zoo_list.h"
+#include <vector>
 
 #include <cstring>
 #include <utility>
@@ -68,31 +69,32 @@ void bezier_build(benchmark::State& state) {
 BENCHMARK(bezier_build);
 
 // Riders that wait for the station again as soon as they are set down.
-struct BenchRider {
+struct BenchRider : UnitBody {
     uint32_t waiting = 0;
     uint32_t riding = 0;
-};
-BenchRider riders[40];
 
-uint16_t rider_id(const Unit* u) { return static_cast<uint16_t>(reinterpret_cast<const BenchRider*>(u) - riders); }
-
-struct BenchRiders : UnitSide, RiderSide {
-    Unit* get(uint16_t id) override { return id >= 1 && id < 40 ? reinterpret_cast<Unit*>(&riders[id]) : nullptr; }
-    Unit* find(uint16_t id, uint32_t) override { return get(id); }
-    bool identify(const Unit* u, uint16_t& id, uint32_t& serial) override {
-        id = rider_id(u);
+    uint16_t rider_id() const;
+    bool identify(uint16_t& id, uint32_t& serial) const override {
+        id = rider_id();
         serial = 1;
         return true;
     }
-    UnitKind kind(const Unit*) override { return UnitKind::staff; }
-    uint32_t waiting_train_station(const Unit* u) override { return riders[rider_id(u)].waiting; }
-    std::optional<uint32_t> riding_train_station(const Unit* u) override { return riders[rider_id(u)].riding; }
-    void notify_task(Unit* u, int result) override {
-        BenchRider& r = riders[rider_id(u)];
-        if (result == 1) std::swap(r.waiting, r.riding); // seated, or set down and queueing again
-        else r.waiting = r.riding = 0;
+    UnitKind unit_kind() const override { return UnitKind::staff; }
+    uint32_t waiting_train_station() const override { return waiting; }
+    std::optional<uint32_t> riding_train_station() const override { return riding; }
+    void notify_task(int result) override {
+        if (result == 1) std::swap(waiting, riding); // seated, or set down and queueing again
+        else waiting = riding = 0;
     }
-    std::optional<uint32_t> boarding_time(const Unit*) override { return 0u; }
+    std::optional<uint32_t> ride_start_time() const override { return 0u; }
+};
+BenchRider riders[40];
+
+uint16_t BenchRider::rider_id() const { return static_cast<uint16_t>(this - riders); }
+
+struct BenchRiders : UnitSide {
+    UnitBody* get(uint16_t id) override { return id >= 1 && id < 40 ? &riders[id] : nullptr; }
+    UnitBody* find(uint16_t id, uint32_t) override { return get(id); }
 };
 
 void station_tick_full_train(benchmark::State& state) {
@@ -127,11 +129,10 @@ void station_tick_full_train(benchmark::State& state) {
     pillar_info.item_type = 91;
     pillar_info.width = 1;
     pillar_info.height = 1;
-    Zoo* zoo = zoo_list.add(nullptr, 1, 48, 48);
+    ZooGrid* zoo = grid_of(zoo_list.add(nullptr, 1, 48, 48));
     zoo->zoo_id = 1;
     BenchRiders units;
     install_unit_side(&units);
-    install_rider_side(&units);
 
     TrainStation& station = *item_array.item(item_array.add(1, 1, 0, 20, 20))->as_train_station();
     const Item* after = &station;
@@ -145,7 +146,8 @@ void station_tick_full_train(benchmark::State& state) {
     station.build_track();
     station.open();
     for (uint16_t id = 1; id <= 30; ++id) {
-        riders[id] = BenchRider{station.id, 0};
+        riders[id].waiting = station.id;
+        riders[id].riding = 0;
         station.add_inside(id);
     }
     world_frame_game_ms = 33;
@@ -167,7 +169,6 @@ void station_tick_full_train(benchmark::State& state) {
     zoo_list.clear();
     item_res.deinit();
     install_unit_side(nullptr);
-    install_rider_side(nullptr);
     train_constants = TrainConstants();
     world_frame_game_ms = 0;
     app_game_time_ms = 0;

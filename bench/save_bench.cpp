@@ -14,8 +14,10 @@
 #include "world/items/item_array.h"
 #include "world/nature/decor.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
+#include <vector>
 
 #include "bench/park_catalogues.h"
 

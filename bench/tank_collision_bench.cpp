@@ -7,6 +7,7 @@
 #include "units/unit.h"
 #include "units/unit_answers.h"
 #include "units/unit_array.h"
+#include "world/animal_side.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
@@ -29,10 +30,22 @@ public:
     uint16_t species_model() const override { return 1; }
 };
 
+// The swimmers as the tank's animals.
+struct TankAnimals : AnimalSide {
+    UAnimal* animal(uint16_t id) override {
+        Unit* u = unit_array.get(id);
+        return u && u->is_animal() ? reinterpret_cast<UAnimal*>(u) : nullptr;
+    }
+    UnitBody* animal_body(uint16_t id) override {
+        Unit* u = unit_array.get(id);
+        return u && u->is_animal() ? u : nullptr;
+    }
+};
+
 struct TankPark {
     TankPark() : zoo(*zoo_list.add("TANKBENCH", 1, park_side, park_side)) {
         install_unit_side(&answers);
-        install_animal_side(&answers);
+        install_animal_side(&animals);
         model_species_res.init_records(1);
         model_species_res.get(1)->marine = 1;
         const uint16_t level = static_cast<uint16_t>(Zoo::height_to_level(ground));
@@ -107,6 +120,7 @@ struct TankPark {
     }
 
     UnitAnswers answers;
+    TankAnimals animals;
     Zoo& zoo;
     TankSwimmer* swimmers[swimmer_count] = {};
 };

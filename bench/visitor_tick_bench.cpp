@@ -3,10 +3,10 @@
 // stop test included; and the same walks with the stop test switched off, the baseline. The groups are taken
 // off the park's count of groups, so that none of them is sent home as a surplus while the figures are taken.
 #include "animals/animals_install.h"
+#include "data/data_install.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
 #include "game/economy/economy_install.h"
-#include "game/exhibit/cage_file_array.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/park_run.h"
@@ -65,12 +65,12 @@ struct CrowdedPark {
         device_object.init();
         texture_manager.init();
         resource_set_list.init();
+        install_data();
         install_world();
         install_units();
         install_people();
         install_animals();
         install_economy();
-        install_exhibit();
         install_game_shell();
         game.init();
         park_run_virtual_clock(true);
@@ -114,12 +114,12 @@ struct CrowdedPark {
         game.deinit();
         game.end();
         uninstall_game_shell();
-        uninstall_exhibit();
         uninstall_economy();
         uninstall_animals();
         uninstall_people();
         uninstall_units();
         uninstall_world();
+        uninstall_data();
         resource_set_list.deinit();
         texture_manager.deinit();
         device_object.deinit();

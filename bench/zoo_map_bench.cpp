@@ -15,10 +15,11 @@
 #include "platform/fs.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
 #include "world/zoo_list.h"
+#include <vector>
 
 #include "bench/park_catalogues.h"
 

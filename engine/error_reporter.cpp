@@ -1,6 +1,7 @@
 #include "engine/error_reporter.h"
 
 #include "engine/app_globals.h"
+#include "engine/display_side.h"
 #include "engine/message_box_scope.h"
 #include "platform/dialog.h"
 
@@ -23,13 +24,13 @@ bool box_open = false;
 ErrorReporter::ErrorReporter() { std::set_new_handler(out_of_memory_handler); }
 
 void ErrorReporter::show(const char* text, uint32_t icon) {
-    if (before_box) before_box();
+    display_side().before_error_box();
     platform::debug_output(text);
     platform::debug_output("\n");
     platform::show_system_cursor(true);
     platform::message_box(main_window_handle, text, caption, icon);
     platform::show_system_cursor(false);
-    if (after_box) after_box();
+    display_side().after_error_box();
 }
 
 void ErrorReporter::fatal_text(const char* text) {
@@ -48,7 +49,7 @@ void ErrorReporter::fatal_text(const char* text) {
         std::_Exit(fatal_exit_status);                                                                                 \
     }                                                                                                                  \
     box_open = true;                                                                                                   \
-    if (before_fatal) before_fatal();                                                                                  \
+    display_side().before_fatal();                                                                                     \
     compose
 
 void ErrorReporter::fatal(const char* format, ...) {

@@ -1,26 +1,19 @@
 #pragma once
 // The one error policy: a condition the game cannot continue from is shown in a box and the process ends
-// with status 254; a recoverable one is shown and the caller goes on. Hooks release the display around
-// every box.
+// with status 254; a recoverable one is shown and the caller goes on. The display gives way around every
+// box (display_side()).
 #include <cstdint>
 
 #define TW_PRINTF(f, a) __attribute__((format(printf, f, a)))
 
 class ErrorReporter {
 public:
-    using Hook = void (*)();
-
     ErrorReporter();
 
     [[noreturn]] void fatal(const char* format, ...) TW_PRINTF(2, 3);
     void message(const char* format, ...) TW_PRINTF(2, 3);
     [[noreturn]] void assert_fail(const char* message, const char* source_file, int line);
     [[noreturn]] void out_of_memory();
-
-    // Set by the application at start-up; each may be null.
-    Hook before_fatal = nullptr;
-    Hook before_box = nullptr;
-    Hook after_box = nullptr;
 
     static constexpr int fatal_exit_status = 254; // the system's -2
     static constexpr int text_size = 500;         // a composed text holds at most 499 characters

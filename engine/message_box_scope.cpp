@@ -1,17 +1,15 @@
 #include "engine/message_box_scope.h"
 
 #include "engine/app_globals.h"
+#include "engine/display_side.h"
 #include "engine/input/input.h"
 #include "platform/dialog.h"
 #include "platform/native_window.h"
 
-MessageBoxScope::Hook MessageBoxScope::on_enter = nullptr;
-MessageBoxScope::Hook MessageBoxScope::on_leave = nullptr;
-
 MessageBoxScope::MessageBoxScope() {
     platform::window_set_cursor_position(main_window_handle, input.saved_cursor_x, input.saved_cursor_y);
     input.hide_cursor();
-    if (on_enter) on_enter();
+    display_side().enter_box_scope();
     platform::show_system_cursor(true);
 }
 
@@ -22,7 +20,7 @@ MessageBoxScope::~MessageBoxScope() {
         input.saved_cursor_y = y;
     }
     platform::show_system_cursor(false);
-    if (on_leave) on_leave();
+    display_side().leave_box_scope();
     input.show_cursor();
     // What was clicked or typed during the box is not for the game.
     input.next_event();

@@ -1,12 +1,10 @@
 #pragma once
 // A scope around every system question or notice box: the display and the input give way to the box
-// on entry and take over again on exit. The parts that belong to the 3D window are installed as hooks
-// by their owner when it exists.
+// on entry and take over again on exit. The parts that belong to the 3D window are its owner's
+// (display_side()).
 
 class MessageBoxScope {
 public:
-    using Hook = void (*)();
-
     MessageBoxScope();
     ~MessageBoxScope();
     MessageBoxScope(const MessageBoxScope&) = delete;
@@ -16,6 +14,4 @@ public:
     // drawing surface; then the system cursor is shown. Exit: the system cursor is hidden; then save the
     // cursor place, restore flip position and surface lock, show the game cursor and consume the input
     // seen during the box.
-    static Hook on_enter;
-    static Hook on_leave;
 };

@@ -2,6 +2,8 @@
 // The 16-bit (R5G6B5) texture a media stream copies its video pictures into, one mip level. The texture
 // manager of the 3D engine owns textures and installs its factory; until it does, no texture is made and
 // streams play their sound only.
+#include "engine/service.h"
+
 #include <cstdint>
 
 class VideoTexture {
@@ -27,5 +29,5 @@ public:
 };
 
 // The installed factory (a neutral one that makes nothing when none is installed); null restores it.
-VideoTextures& video_textures();
-void install_video_textures(VideoTextures* factory);
+inline VideoTextures& video_textures() { return ServiceSlot<VideoTextures>::get(); }
+inline void install_video_textures(VideoTextures* factory) { ServiceSlot<VideoTextures>::install(factory); }

@@ -15,7 +15,8 @@
 #include "units/unit_array.h"
 #include "units/walking/move_area.h"
 #include "world/cell_rect.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <strings.h>
@@ -139,13 +140,13 @@ std::string UHuman::get_display_name() const {
 }
 
 bool UHuman::footprint_on_road(int cx, int cz) const {
-    const Zoo* z0 = zoo();
+    const ZooGrid* z0 = grid_of(zoo());
     return z0 && z0->is_road_rect(CellRect::sized(cx, cz, size, size)) != 0;
 }
 
 void UHuman::set_cell(int cx, int cz) {
     if (footprint_on_road(cell_x, cell_z)) {
-        const Zoo* z0 = zoo();
+        const ZooGrid* z0 = grid_of(zoo());
         const ZooCell* here = z0->cell(cell_x, cell_z);
         const ZooCell* there = z0->cell(cx, cz);
         if (!footprint_on_road(cx, cz) || !there || here->road_tile_id() != there->road_tile_id()) {
@@ -266,7 +267,7 @@ void UHuman::process_walk_around() {
     // Within 20 cells, on roads at the first try, and out of the cage after two failures.
     MoveArea area(*this);
     if (area.cage > 0) {
-        const Zoo* park = zoo();
+        const ZooGrid* park = grid_of(zoo());
         if (!walks_in_cage(park ? park->cages.get(static_cast<uint32_t>(area.cage)) : nullptr)) area.cage = 0;
     }
     area.radius = walk_around_radius;

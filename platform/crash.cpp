@@ -4,10 +4,11 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <elf.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -35,9 +36,9 @@ constexpr int page_fault_trap = 14;
 constexpr uint64_t write_access_bit = 2;
 #endif
 
-void read_context(CrashContext& c, const ucontext_t* uc) {
+void read_context(CrashContext& c, ucontext_t* uc) {
 #if defined(__x86_64__)
-    const greg_t* g = uc->uc_mcontext.gregs;
+    greg_t* g = uc->uc_mcontext.gregs;
     c.pc = uintptr_t(g[REG_RIP]);
     c.frame = uintptr_t(g[REG_RBP]);
     c.stack = uintptr_t(g[REG_RSP]);
@@ -46,10 +47,25 @@ void read_context(CrashContext& c, const ucontext_t* uc) {
     for (int i = 0; i < c.register_count; ++i) c.registers[i] = uint64_t(g[register_slots[i]]);
     if (c.signal == SIGSEGV && g[REG_TRAPNO] == page_fault_trap)
         c.access = (uint64_t(g[REG_ERR]) & write_access_bit) ? 1 : 0;
+    c.stack_start = c.pc;
+    // A call to a wild address faults before the callee's first instruction: the stack's top word is the
+    // caller's return address. The context becomes the one after a return from there, so that the unwinder,
+    // which reads it from the signal frame, goes on from the caller.
+    if (!crash_executable(c.pc) && crash_readable(c.stack, sizeof(uintptr_t))) {
+        c.stack_start = *reinterpret_cast<const uintptr_t*>(c.stack);
+        g[REG_RIP] = greg_t(c.stack_start);
+        g[REG_RSP] = greg_t(c.stack + sizeof(uintptr_t));
+    }
 #elif defined(__aarch64__)
     c.pc = uintptr_t(uc->uc_mcontext.pc);
     c.frame = uintptr_t(uc->uc_mcontext.regs[29]);
     c.stack = uintptr_t(uc->uc_mcontext.sp);
+    c.stack_start = c.pc;
+    // A call to a wild address: the caller's return address is in the link register.
+    if (!crash_executable(c.pc)) {
+        c.stack_start = uintptr_t(uc->uc_mcontext.regs[30]);
+        uc->uc_mcontext.pc = uc->uc_mcontext.regs[30];
+    }
 #else
     (void)c;
     (void)uc;
@@ -64,7 +80,7 @@ void on_signal(int signal, siginfo_t* info, void* context) {
     c.signal = signal;
     c.code = info ? info->si_code : 0;
     c.fault_address = info ? uintptr_t(info->si_addr) : 0;
-    if (context) read_context(c, static_cast<const ucontext_t*>(context));
+    if (context) read_context(c, static_cast<ucontext_t*>(context));
     if (installed_handler) installed_handler(c);
     _exit(crash_exit_status);
 }
@@ -148,6 +164,82 @@ void copy_text(char* out, size_t size, const char* text) {
     out[n] = 0;
 }
 
+// The symbol search's buffers: the handler's stack is small.
+char symbol_file[1024];
+Elf64_Sym symbol_chunk[256];
+
+bool read_at(int fd, void* out, size_t n, uint64_t at) {
+    if (lseek(fd, off_t(at), SEEK_SET) != off_t(at)) return false;
+    auto* p = static_cast<char*>(out);
+    while (n > 0) {
+        ssize_t got = read(fd, p, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        n -= size_t(got);
+    }
+    return true;
+}
+
+// The function of an ELF file that holds the byte at a file offset of its code: the load segment holding
+// the offset gives its link-time address, the symbol table (else the dynamic symbols) the function there.
+bool find_symbol(int fd, uint64_t file_offset, char* name, size_t name_size, uintptr_t* offset) {
+    Elf64_Ehdr file{};
+    if (!read_at(fd, &file, sizeof file, 0) || std::memcmp(file.e_ident, ELFMAG, SELFMAG) != 0 ||
+        file.e_ident[EI_CLASS] != ELFCLASS64 || file.e_phentsize != sizeof(Elf64_Phdr) ||
+        file.e_shentsize != sizeof(Elf64_Shdr))
+        return false;
+    uint64_t address = 0;
+    bool loaded = false;
+    for (int i = 0; i < file.e_phnum && !loaded; ++i) {
+        Elf64_Phdr segment{};
+        if (!read_at(fd, &segment, sizeof segment, file.e_phoff + uint64_t(i) * sizeof segment)) return false;
+        if (segment.p_type != PT_LOAD || file_offset < segment.p_offset ||
+            file_offset - segment.p_offset >= segment.p_filesz)
+            continue;
+        address = file_offset - segment.p_offset + segment.p_vaddr;
+        loaded = true;
+    }
+    if (!loaded) return false;
+    Elf64_Shdr table{}, dynamic{};
+    bool have_table = false, have_dynamic = false;
+    for (int i = 0; i < file.e_shnum; ++i) {
+        Elf64_Shdr section{};
+        if (!read_at(fd, &section, sizeof section, file.e_shoff + uint64_t(i) * sizeof section)) return false;
+        if (section.sh_type == SHT_SYMTAB && !have_table) table = section, have_table = true;
+        if (section.sh_type == SHT_DYNSYM && !have_dynamic) dynamic = section, have_dynamic = true;
+    }
+    if (!have_table && !have_dynamic) return false;
+    const Elf64_Shdr& symbols = have_table ? table : dynamic;
+    Elf64_Shdr strings{};
+    if (symbols.sh_entsize != sizeof(Elf64_Sym) || symbols.sh_link >= file.e_shnum ||
+        !read_at(fd, &strings, sizeof strings, file.e_shoff + uint64_t(symbols.sh_link) * sizeof strings))
+        return false;
+    uint64_t total = symbols.sh_size / sizeof(Elf64_Sym);
+    constexpr uint64_t chunk_size = sizeof symbol_chunk / sizeof symbol_chunk[0];
+    for (uint64_t first = 0; first < total; first += chunk_size) {
+        uint64_t n = total - first < chunk_size ? total - first : chunk_size;
+        if (!read_at(fd, symbol_chunk, n * sizeof(Elf64_Sym), symbols.sh_offset + first * sizeof(Elf64_Sym)))
+            return false;
+        for (uint64_t k = 0; k < n; ++k) {
+            const Elf64_Sym& s = symbol_chunk[k];
+            int type = ELF64_ST_TYPE(s.st_info);
+            if ((type != STT_FUNC && type != STT_GNU_IFUNC) || s.st_shndx == SHN_UNDEF || address < s.st_value ||
+                address - s.st_value >= s.st_size || s.st_name >= strings.sh_size)
+                continue;
+            if (name_size) {
+                uint64_t room = strings.sh_size - s.st_name;
+                size_t n_read = room < name_size - 1 ? size_t(room) : name_size - 1;
+                if (!read_at(fd, name, n_read, strings.sh_offset + s.st_name)) return false;
+                name[n_read] = 0;
+            }
+            *offset = uintptr_t(address - s.st_value);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool crash_install(CrashHandler handler) {
@@ -158,6 +250,9 @@ bool crash_install(CrashHandler handler) {
         copy_text(system_name, sizeof system_name, names.sysname);
         copy_text(system_release, sizeof system_release, names.release);
     }
+    // The unwinder loads on its first use: here, where that may allocate.
+    void* frame[1];
+    backtrace(frame, 1);
     time_t now = time(nullptr);
     tm local{};
     local_offset = localtime_r(&now, &local) ? int64_t(local.tm_gmtoff) : 0;
@@ -255,17 +350,43 @@ void crash_write_stderr(const char* text, size_t n) {
     }
 }
 
-bool crash_run_and_wait(const char* program, const char* argument) {
-    pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
-        execv(program, arguments);
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED(status) && WEXITSTATUS(status) != 127;
+void crash_exec(const char* program, const char* argument) {
+    // The standard three stay: the new image writes its own messages there.
+    if (close_range(3, ~0u, 0) != 0)
+        for (int fd = 3; fd < 65536; ++fd) close(fd);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    execve(program, arguments, environ);
+}
+
+int crash_call_stack(uintptr_t first, uintptr_t* frames, int max) {
+    void* raw[128];
+    int n = backtrace(raw, int(sizeof raw / sizeof raw[0]));
+    int start = 0;
+    while (start < n && uintptr_t(raw[start]) != first) ++start;
+    int count = 0;
+    for (int i = start; i < n && count < max; ++i) frames[count++] = uintptr_t(raw[i]);
+    return count;
+}
+
+bool crash_symbol(uintptr_t address, char* name, size_t name_size, uintptr_t* offset) {
+    if (name_size) name[0] = 0;
+    uintptr_t map_start = 0, map_offset = 0;
+    bool found = find_mapping([&](const Mapping& m) {
+        if (address < m.start || address >= m.end || m.path[0] != '/') return false;
+        copy_text(symbol_file, sizeof symbol_file, m.path);
+        map_start = m.start;
+        map_offset = m.offset;
+        return true;
+    });
+    if (!found) return false;
+    int fd = open(symbol_file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool named = find_symbol(fd, address - map_start + map_offset, name, name_size, offset);
+    close(fd);
+    return named;
 }
 
 } // namespace platform

@@ -17,8 +17,11 @@ struct CrashContext {
     uintptr_t pc = 0;            // the instruction that faulted
     uintptr_t frame = 0;         // the frame pointer of the faulting function
     uintptr_t stack = 0;         // the stack pointer at the fault
-    int access = -1;             // for a segmentation fault: 0 read, 1 write, -1 the context does not tell
-    int register_count = 0;      // general registers of the context, in the order of register_names
+    // Where the call stack starts: pc, or after a jump to an address outside code the return address the
+    // call left on the stack (the walk then goes on from the caller).
+    uintptr_t stack_start = 0;
+    int access = -1;        // for a segmentation fault: 0 read, 1 write, -1 the context does not tell
+    int register_count = 0; // general registers of the context, in the order of register_names
     const char* const* register_names = nullptr;
     uint64_t registers[max_registers] = {};
 };
@@ -29,7 +32,8 @@ using CrashHandler = void (*)(const CrashContext& context);
 constexpr int crash_exit_status = 253;
 
 // Installs the handler for the five signals on its own stack, and notes what the handler cannot ask for
-// later (the executable's path, the system's name and release, the local time offset). A second fault
+// later (the executable's path, the system's name and release, the local time offset) and loads the
+// unwinder, whose first use would allocate. A second fault
 // while the handler runs ends the process at once with crash_exit_status.
 bool crash_install(CrashHandler handler);
 // Puts the signals back to their default handling.
@@ -54,10 +58,20 @@ bool crash_find_module(uintptr_t address, char* path, size_t path_size, uintptr_
 // The file's last modification in seconds since 1970; false when it cannot be read.
 bool crash_file_time(const char* path, int64_t* seconds);
 
+// The call stack from the frame whose address is `first` outwards: that address, then each caller's return
+// address, at most max of them; the count. Taken with the unwind tables (no frame pointer needed), through
+// the handler's signal frame: with a fault's stack_start it lists the faulting frame first, with a return
+// address of the calling function the frames from there. 0 when `first` is not on the stack.
+int crash_call_stack(uintptr_t first, uintptr_t* frames, int max);
+// The name of the function holding the address from its file's symbol table (or its dynamic symbols),
+// cut to name_size, and the address's offset into it; false when the file names no function there.
+bool crash_symbol(uintptr_t address, char* name, size_t name_size, uintptr_t* offset);
+
 // Creates or truncates the file and writes n bytes; false when either fails.
 bool crash_write_file(const char* path, const char* text, size_t n);
 void crash_write_stderr(const char* text, size_t n);
-// Runs `program argument` as a new process and waits for it to end; false when it cannot start.
-bool crash_run_and_wait(const char* program, const char* argument);
+// Replaces the process with `program argument`, every descriptor but the standard three closed first (the
+// display's connection with them, so the pointer and keyboard grabs end); returns only when that fails.
+void crash_exec(const char* program, const char* argument);
 
 } // namespace platform

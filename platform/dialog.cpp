@@ -5,11 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace platform {
 
@@ -33,36 +35,72 @@ int headless_answer(uint32_t style) {
     }
 }
 
-// Hands the keyboard to a box that is up, as transient of the owner's X window; false until it is mapped.
-bool focus_box_of(Display* display, Window owner) {
-    Window root = 0, parent = 0, *children = nullptr;
+// A mapped window among the root's children and theirs (a window manager frames the boxes it manages) that
+// is not one of `old`: transient for the owner, or without an owner one that carries the caption as its name.
+Window find_box(Display* display, Window parent, Window owner, const char* caption, const std::vector<Window>& old,
+                int depth) {
+    Window root = 0, up = 0, *children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
-    bool found = false;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i) {
-        Window for_window = 0;
         XWindowAttributes attributes;
-        if (!XGetTransientForHint(display, children[i], &for_window) || for_window != owner) continue;
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        XSetInputFocus(display, children[i], RevertToParent, CurrentTime);
-        XSync(display, False);
-        found = true;
+        // An earlier window of that name (the game's own, say) is not the box.
+        bool earlier = std::find(old.begin(), old.end(), children[i]) != old.end();
+        Window for_window = 0;
+        XTextProperty name{};
+        if (!earlier && owner) {
+            if (XGetTransientForHint(display, children[i], &for_window) && for_window == owner) found = children[i];
+        } else if (!earlier && XGetWMName(display, children[i], &name) && name.value) {
+            // The name's bytes, whether Latin-1 or UTF-8 (SDL's boxes take UTF-8).
+            if (name.format == 8 && name.nitems == std::strlen(caption) &&
+                std::memcmp(name.value, caption, name.nitems) == 0)
+                found = children[i];
+            XFree(name.value);
+        }
+        if (!found && depth > 1) found = find_box(display, children[i], owner, caption, old, depth - 1);
     }
     if (children) XFree(children);
     return found;
 }
 
-// SDL_ShowMessageBox, with the keyboard for the box. Without a window manager nobody gives a new box the
-// focus: the owner keeps the one SDL forced on it when it was shown, so Return and Escape never reach the
-// box. While the box is up (SDL shows it from a thread of its own here), it is handed the focus.
+// Centres the box over its owner, or on the screen without one, and the first time hands it the keyboard.
+void place_box(Display* display, Window box, Window owner, bool focus) {
+    XWindowAttributes size;
+    if (!XGetWindowAttributes(display, box, &size)) return;
+    int x = 0, y = 0, width = DisplayWidth(display, DefaultScreen(display));
+    int height = DisplayHeight(display, DefaultScreen(display));
+    XWindowAttributes area;
+    Window child = 0;
+    if (owner && XGetWindowAttributes(display, owner, &area) &&
+        XTranslateCoordinates(display, owner, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+        width = area.width;
+        height = area.height;
+    }
+    XMoveWindow(display, box, x + (width - size.width) / 2, y + (height - size.height) / 2);
+    if (focus) XSetInputFocus(display, box, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+// SDL_ShowMessageBox, with the box centred and given the keyboard. SDL puts a box a third of the way down,
+// and without a window manager nobody gives a new box the focus: the owner keeps the one SDL forced on it
+// when it was shown, so Return and Escape never reach the box. While the box is up (SDL shows it from a
+// thread of its own here), it is moved and handed the focus.
 int show_box(const SDL_MessageBoxData& data, int* answer) {
+    Window owner = 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!data.window || !SDL_GetWindowWMInfo(data.window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return SDL_ShowMessageBox(&data, answer);
+    if (data.window) {
+        if (!SDL_GetWindowWMInfo(data.window, &info) || info.subsystem != SDL_SYSWM_X11)
+            return SDL_ShowMessageBox(&data, answer);
+        owner = info.info.x11.window;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (!display) return SDL_ShowMessageBox(&data, answer);
-    Window owner = info.info.x11.window;
+    const char* caption = data.title ? data.title : "";
+    std::vector<Window> old;
+    for (Window w; (w = find_box(display, DefaultRootWindow(display), owner, caption, old, 2)) != 0;) old.push_back(w);
     // An SDL thread, so that SDL frees what it keeps per thread when the thread ends.
     struct BoxCall {
         const SDL_MessageBoxData* data;
@@ -81,8 +119,13 @@ int show_box(const SDL_MessageBoxData& data, int* answer) {
         XCloseDisplay(display);
         return SDL_ShowMessageBox(&data, answer);
     }
-    for (bool focused = false; !call.done; SDL_Delay(20))
-        if (!focused) focused = focus_box_of(display, owner);
+    // SDL may still move the box just after it appears: it is placed again for a moment.
+    constexpr int placings = 25;
+    Window shown = 0;
+    for (int placed = 0; !call.done; SDL_Delay(20)) {
+        if (!shown) shown = find_box(display, DefaultRootWindow(display), owner, caption, old, 2);
+        if (shown && placed < placings) place_box(display, shown, owner, placed++ == 0);
+    }
     SDL_WaitThread(box, nullptr);
     XCloseDisplay(display);
     return call.result;

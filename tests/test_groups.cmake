@@ -16,16 +16,17 @@ function(tw_test_group folder group)
   set_property(GLOBAL PROPERTY tw_test_group_${folder}_${group} ${paths})
 endfunction()
 
-# Compiles the target's grouped sources a group at a time (tests/<folder> for test_<folder>, tests/support for
-# the support library). GCC warns about a test class deriving from a fixture in an anonymous namespace only
-# when the fixture comes from an included file, as it does in a group.
+# Compiles the target's grouped sources a group at a time (tests/<folder> for test_<folder>,
+# tests/support/<folder> for the folder's support library). GCC warns about a test class deriving from a
+# fixture in an anonymous namespace only when the fixture comes from an included file, as it does in a group.
 function(tw_test_groups target folder)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   get_property(groups GLOBAL PROPERTY tw_test_groups_${folder})
   foreach(group ${groups})
     get_property(paths GLOBAL PROPERTY tw_test_group_${folder}_${group})
     if(paths)
-      tw_unity_source(${target} ${folder}_${group} ${paths})
+      string(REPLACE "/" "_" name ${folder}_${group})
+      tw_unity_source(${target} ${name} ${paths})
     endif()
   endforeach()
 endfunction()
@@ -89,7 +90,8 @@ tw_test_group(render3d 2 mesh/bone_table_test.cpp camera_move_test.cpp states/de
   states/display_mode_test.cpp particles/effects_gl_test.cpp scene/fog_block_test.cpp textures/jpeg_writer_test.cpp
   particles/lens_flare_test.cpp scene/light_test.cpp scene/render_order_test.cpp)
 tw_test_group(render3d 3 frame_golden_test.cpp load_request_test.cpp mesh/material_test.cpp mesh/mesh_file_test.cpp
-  mesh/model_compiler_test.cpp mesh/model_content_test.cpp mesh/morph_test.cpp)
+  mesh/model_compiler_test.cpp mesh/model_content_test.cpp mesh/morph_test.cpp mesh/land_animal_models_test.cpp
+  mesh/model_draw_gl_test.cpp mesh/person_models_test.cpp mesh/sea_animal_models_test.cpp)
 tw_test_group(render3d 4 scene/lighting_scene_test.cpp mesh/model_handle_test.cpp mesh/model_look_test.cpp
   mouse_cursor_test.cpp oriented_box_test.cpp overlay_2d_test.cpp particles/particle_compile_test.cpp)
 tw_test_group(render3d 5 scene/mirror_scene_test.cpp particles/particle_emitter_test.cpp
@@ -141,11 +143,15 @@ tw_test_group(world 8 park/zoo_recal_test.cpp rides/car_system_test.cpp routes/p
   thought_bubble_test.cpp world_object_test.cpp)
 tw_test_group(world 9 park/zoo_dressing_test.cpp park/zoo_ground_test.cpp)
 
-tw_test_group(support 1 cursor_fixtures.cpp data_fixtures.cpp fake_units.cpp flock_fixtures.cpp image_compare.cpp
-  image_fixtures.cpp test_env.cpp unit_fixtures.cpp)
-tw_test_group(support 2 global_state.cpp global_state_data.cpp global_state_engine.cpp global_state_game.cpp
-  global_state_gx2d.cpp global_state_platform.cpp global_state_render3d.cpp global_state_units.cpp
-  global_state_view.cpp global_state_world.cpp)
+tw_test_group(support/platform 1 global_state.cpp global_state_platform.cpp image_compare.cpp image_fixtures.cpp
+  test_env.cpp)
+tw_test_group(support/engine 1 global_state_engine.cpp pack_fixtures.cpp)
+tw_test_group(support/render3d 1 cursor_fixtures.cpp global_state_render3d.cpp model_content.cpp)
+tw_test_group(support/data 1 data_fixtures.cpp global_state_data.cpp)
+tw_test_group(support/world 1 fake_units.cpp flock_fixtures.cpp global_state_world.cpp)
+tw_test_group(support/units 1 global_state_units.cpp moves_park.cpp unit_fixtures.cpp)
+tw_test_group(support/animals 1 animal_world.cpp demo_animals.cpp)
+tw_test_group(support/people 1 global_state_people.cpp people_fixtures.cpp visitor_fixtures.cpp)
 
 tw_test_group(animals 1 animal_answers_test.cpp life/animal_comfort_test.cpp life/animal_health_test.cpp
   species_row_test.cpp)
@@ -172,7 +178,9 @@ tw_test_group(units 8 door_content_test.cpp orders/rest_content_test.cpp script/
 tw_test_group(units 9 tasks/unit_generic_tasks_test.cpp orders/unit_rest_orders_test.cpp unit_rides_test.cpp)
 tw_test_group(units 10 orders/unit_orders_basic_test.cpp orders/unit_sub_orders_test.cpp)
 tw_test_group(animals 3 animal_base_tasks_test.cpp animal_cells_test.cpp animal_content_test.cpp
-  animal_recipes_test.cpp)
+  animal_recipes_test.cpp animal_calls_content_test.cpp species/bear_content_test.cpp species/camel_content_test.cpp
+  species/panda_content_test.cpp species/zebra_life_content_test.cpp sea/sea_content_test.cpp
+  species_rows_content_test.cpp)
 tw_test_group(animals 4 animal_species_test.cpp animal_variables_test.cpp life/animal_walk_test.cpp
   animal_task_rows_test.cpp)
 tw_test_group(people 4 staff/manager_tasks_test.cpp people_variables_test.cpp visitors/visitor_base_tasks_test.cpp
@@ -211,6 +219,8 @@ tw_test_group(animals 17 cats/tiger_test.cpp birds_reptiles/tortoise_test.cpp sp
   species/zebra_test.cpp)
 tw_test_group(game 16 shell/curer_answers_test.cpp shell/demo_residents_test.cpp shell/visitor_game_answers_test.cpp)
 tw_test_group(game 17 undo/store_undo_test.cpp undo/unit_undo_test.cpp)
+tw_test_group(game 18 shell/demo_bears_test.cpp shell/demo_grazers_test.cpp shell/demo_keepers_test.cpp
+  shell/demo_land_animals_test.cpp shell/demo_residents_test.cpp shell/demo_water_animals_test.cpp)
 tw_test_group(people 7 staff/carer_capture_test.cpp staff/maintenance_worker_test.cpp player_character_test.cpp
   visitors/visitor_gear_test.cpp)
 tw_test_group(people 8 staff/park_workers_test.cpp visitors/visitor_misbehave_test.cpp visitors/visitor_see_test.cpp

@@ -13,12 +13,15 @@
 #include "engine/text/animation_names.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_encoding.h"
+#include "render3d/scene/actor.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/zoo_list.h"
@@ -325,4 +328,74 @@ TrainStation* Unit::get_boarding_train_station() const {
 TrainStation* Unit::get_riding_train_station() const {
     Item* it = inside_when(*this, task_state::riding_train);
     return it ? it->as_train_station() : nullptr;
+}
+
+// What the park world asks of the unit
+
+bool Unit::identify(uint16_t& out_id, uint32_t& out_serial) const {
+    if (id < 1) return false;
+    out_id = static_cast<uint16_t>(id);
+    out_serial = serial;
+    return true;
+}
+
+UnitKind Unit::unit_kind() const {
+    if (is_staff()) return UnitKind::staff;
+    if (is_animal()) return UnitKind::animal;
+    if (is_visitor()) return UnitKind::visitor;
+    return UnitKind::other;
+}
+
+void Unit::remove_from_zoo(Zoo& park, bool refund) { zoo_remove_unit(park, *this, true, refund); }
+
+void Unit::place_in_moved_item(int cx, int cz, int orientation) {
+    set_cell_position(cx, cz); // centred on its footprint, on the ground there
+    heading.set_octant(orientation & 7);
+}
+
+bool Unit::position(float& out_x, float& out_y, float& out_z) const {
+    out_x = x;
+    out_y = z;
+    out_z = height;
+    return true;
+}
+
+bool Unit::actor_head(float& out_x, float& out_y, float& out_height) const {
+    constexpr int32_t head_bone = 1;
+    Vec3 head{};
+    if (!actor || !actor->bone_position(head_bone, head)) return false;
+    out_x = head.x, out_y = head.y, out_height = head.z;
+    return true;
+}
+
+void Unit::show_thought_icon(const char* icon) {
+    constexpr int32_t head_bone = 1;
+    const float none[3] = {0, 0, 0};
+    add_effect(icon, 1, 0, head_bone, none, none);
+}
+
+namespace {
+uint32_t id_of(const Item* item) { return item ? item->id : 0; }
+} // namespace
+
+uint32_t Unit::waiting_train_station() const { return id_of(get_boarding_train_station()); }
+std::optional<uint32_t> Unit::riding_train_station() const { return id_of(get_riding_train_station()); }
+uint32_t Unit::waiting_boat_lake() const { return id_of(get_boarding_boat_lake()); }
+uint32_t Unit::riding_boat_lake() const { return id_of(get_riding_boat_lake()); }
+
+void Unit::current_cell(int& out_x, int& out_z) const {
+    out_x = cell_x;
+    out_z = cell_z;
+}
+
+void Unit::footprint_rect(int& x1, int& z1, int& x2, int& z2) const {
+    x1 = cell_x;
+    z1 = cell_z;
+    x2 = cell_x + size - 1;
+    z2 = cell_z + size - 1;
+}
+
+uint16_t Unit::own_tank() const {
+    const Tank* t = get_tank(-1, -1);
+    return t ? t->id : 0;
 }

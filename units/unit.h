@@ -13,7 +13,7 @@
 #include "units/tasks/task_table.h"
 #include "units/unit_class.h"
 #include "units/unit_records.h"
-#include "world/world_object.h"
+#include "world/unit_body.h"
 
 #include <cstdint>
 #include <optional>
@@ -69,7 +69,7 @@ enum class StaffSkill : uint8_t { subdue, animal_care, feed, cure, communication
 extern uint8_t unit_control_flags;
 constexpr uint8_t unit_control_no_scan = 1;
 
-class Unit : public WorldObject {
+class Unit : public UnitBody {
 public:
     static constexpr int max_saved_tasks = 3;
     static constexpr int max_orders = 3;
@@ -195,7 +195,7 @@ public:
     void switch_medium();
     // Takes the unit's models out of the scene (fading them when asked): its props' models, its effects, its
     // bubble, its attached object's model and its own (units/unit_upkeep.cpp).
-    virtual void remove_from_scene(bool fade);
+    void remove_from_scene(bool fade) override;
     virtual void set_cell(int x, int z);
 
     // Placement and geometry.
@@ -229,18 +229,45 @@ public:
     void process_head_rotate();
     // The response rules of this unit with another (go_event_unit_process).
     void respond(Unit& other);
-    bool leaving() const { return (flags & flag_leaving) != 0; }
+
+    // What the park world asks of the unit (world/unit_body.h), answered from its own fields.
+    bool identify(uint16_t& out_id, uint32_t& out_serial) const override;
+    UnitKind unit_kind() const override;
+    void tick() override { process(); }
+    bool leaving() const override { return (flags & flag_leaving) != 0; }
+    void set_leaving() override { flags |= flag_leaving; }
+    uint32_t current_task() const override { return task.task; }
+    // The unit leaves the zoo with its bookings (the sale of an animal with refund), exhibits and panels.
+    void remove_from_zoo(Zoo& park, bool refund) override;
+    void place_in_moved_item(int cx, int cz, int orientation) override;
+    bool position(float& out_x, float& out_y, float& out_z) const override;
+    // The head is the model's bone 1: its world place and height.
+    bool actor_head(float& out_x, float& out_y, float& out_height) const override;
+    uint32_t inside_item_id() const override { return inside_item; }
+    // A unit shows while it has an actor; a thought icon rises from its bone 1, one of its eight effects.
+    bool has_scene_model() const override { return actor != nullptr; }
+    void show_thought_icon(const char* icon) override;
+    uint32_t waiting_train_station() const override;
+    std::optional<uint32_t> riding_train_station() const override;
+    uint32_t waiting_boat_lake() const override;
+    uint32_t riding_boat_lake() const override;
+    void current_cell(int& out_x, int& out_z) const override;
+    void footprint_rect(int& x1, int& z1, int& x2, int& z2) const override;
+    uint16_t own_tank() const override;
+    bool swims() const override { return in_water != 0; }
+    float standing_height() const override { return height; }
+    void set_standing_height(float h) override { height = h; }
 
     // The task layer.
     void set_task(uint32_t task, int32_t parameter);
-    void stop_task(int blend);
+    void stop_task(int blend) override;
     void end_all_tasks();
     void finish_task();
     void end_task(int result);
     void push_task();
     void pop_task();
     void process_task();
-    void notify_task(int result);
+    void notify_task(int result) override;
     void report_order_result(int result) { notify_task(result); }
     void begin_task();
     bool queue_empty() const { return order_count == 0; }
@@ -264,7 +291,7 @@ public:
     // The thought bubble over the unit: an advice entry and the number (1..3) of the condition that picked it;
     // a new bubble replaces the one shown. Clearing drops it from the bubble list.
     void show_thought_bubble(int16_t entry, uint8_t condition);
-    void clear_thought_bubble();
+    void clear_thought_bubble() override;
     // The angles (yaw, pitch, roll) the head turns toward, and the actor's pose step turning the model's head
     // bone by the current ones.
     void set_head_target(float yaw, float pitch, float roll);
@@ -583,7 +610,7 @@ public:
     int order_move(int cx, int cz, int facing, int mode, int target_height);
     int order_in_place(const char* name, int p4);
     // The game time the unit's ride began (boarded the train or a boat); none while it does not ride.
-    std::optional<uint32_t> ride_start_time() const;
+    std::optional<uint32_t> ride_start_time() const override;
 
     // Items the unit uses (units/unit_items.cpp); the interaction points and props are above.
     // Into an item: off the map and out of the scene; a bad id enters nothing. A visitor takes a free seat
@@ -624,7 +651,7 @@ public:
     virtual bool water_rect_ok(int, int, int, int) const { return true; }
     virtual float swim_offset() const { return 0; }
     // The ride of the item the unit is inside (a sky tower, a submarine) is over.
-    virtual void item_ride_finished() {}
+    void item_ride_finished() override {}
 
     // What the staff's work orders ask of the staff classes (units/orders/unit_orders_staff.cpp), with neutral
     // answers in the base: a skill and setting it; a keeper's food put down beside it (an ItemInfo index),
@@ -722,7 +749,7 @@ public:
     MeetingState meeting;
     uint8_t walk_retries = 0;
     // Turns a unit in water took looking for open water ahead; counted apart from the walk's retries, which
-    // its waits count (not saved: a loaded unit starts its turns afresh).
+    // its waits count.
     uint8_t clearance_turns = 0;
     uint8_t movement_options = 0; // movement_* bits
     uint16_t wait_ms = 0;
@@ -761,6 +788,10 @@ private:
     char own_name[max_name_bytes + sizeof empty_text] = {}; // ends with a whole zero unit
     bool named = false;
 };
+
+// A unit the park world hands back by its body; every body the runtime gives the world is one of its units.
+inline Unit* unit_of(UnitBody* body) { return static_cast<Unit*>(body); }
+inline const Unit* unit_of(const UnitBody* body) { return static_cast<const Unit*>(body); }
 
 // The goal test of a route onto the roads: every cell of the rectangle has a road tile and the first cell
 // is no road edge.

@@ -6,7 +6,8 @@
 #include "units/unit.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,7 @@ FenceDoor* door_of(uint32_t item_id) {
 
 int Unit::plan_door_route(int16_t gx, int16_t gz) {
     door_count = 0;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return 0;
     const ZooCell* goal_cell = park->cell(gx, gz);
     const uint16_t start = cell_cage_id();

@@ -54,6 +54,7 @@ bool Unit::reserve_interact_point(Item& item, int16_t group, int16_t point) {
 }
 
 void Unit::release_interact_point(Item& item) {
+    if (reservation_count > max_reservations) reservation_count = max_reservations;
     for (int16_t k = reservation_count; k-- > 0;) {
         if (reservations[k].item != item.id) continue;
         if (item.occupant(reservations[k].group) == static_cast<uint16_t>(id))
@@ -65,14 +66,12 @@ void Unit::release_interact_point(Item& item) {
 }
 
 void Unit::release_interact_points() {
+    if (reservation_count > max_reservations) reservation_count = max_reservations;
     while (reservation_count > 0) {
+        const int16_t before = reservation_count;
         const InteractReservation last = reservations[reservation_count - 1];
-        Item* it = last.item ? item_array.item(last.item) : nullptr;
-        if (it) {
-            release_interact_point(*it);
-        } else {
-            // The item is gone: nothing holds the group any more.
-            reservations[--reservation_count] = InteractReservation();
-        }
+        if (Item* it = last.item ? item_array.item(last.item) : nullptr) release_interact_point(*it);
+        // The item is gone, or does not carry the id the reservation holds: nothing holds the group any more.
+        if (reservation_count == before) reservations[--reservation_count] = InteractReservation();
     }
 }

@@ -8,7 +8,7 @@
 #include "units/tasks/generic_tasks.h"
 #include "units/unit.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,10 +46,10 @@ bool meet_amphibious(const Unit& u) { return u.is_animal() && u.is_amphibious();
 
 // The height a swimmer of the pair keeps at a cell: the water surface less the larger swim offset.
 int meet_swim_height(const Unit& s, const Unit& p, int cx, int cz) {
-    const Zoo* park = s.zoo();
+    const ZooGrid* park = grid_of(s.zoo());
     const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
     if (!c) return order_no_height;
-    const float surface = Zoo::level_to_height(c->water_level());
+    const float surface = ZooGrid::level_to_height(c->water_level());
     return static_cast<int>(surface - std::max(s.swim_offset(), p.swim_offset()));
 }
 
@@ -267,7 +267,7 @@ void Unit::meeting_process() {
     }
 
     // Far apart, or no room beside the unit: a meeting point between the two, small offsets likelier.
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const int ddx = p->cell_x - x0, ddz = p->cell_z - z0;
     const float span_x = static_cast<float>(std::abs(ddx)) * 0.5f + 4.0f;
     const float span_z = static_cast<float>(std::abs(ddz)) * 0.5f + 4.0f;

@@ -11,7 +11,7 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <initializer_list>
 
@@ -136,12 +136,12 @@ bool Unit::is_sitting() const {
 }
 
 bool Unit::get_water_surface(float& out) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     auto pool = [&](int cx, int cz) {
         const ZooCell* c = park->cell(cx, cz);
         if (!c || c->water_level() == zoo_no_water_level || c->water_kind() != water_pool) return false;
-        out = Zoo::level_to_height(c->water_level());
+        out = ZooGrid::level_to_height(c->water_level());
         return true;
     };
     if (pool(cell_x + size / 2, cell_z + size / 2)) return true;

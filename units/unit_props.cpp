@@ -7,7 +7,7 @@
 #include "units/unit.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 #include <cstring>
@@ -53,7 +53,7 @@ void Unit::attach_prop(int16_t info, uint8_t slots, int bone_or_flag, const floa
 }
 
 void Unit::detach_prop(int index, bool fade) {
-    if (index < 0 || index >= prop_count) return;
+    if (index < 0 || index >= prop_count || index >= max_props) return;
     if (Item* it = item_array.item(props[index].item)) {
         it->release_models(fade);
         item_array.remove(props[index].item);
@@ -63,6 +63,7 @@ void Unit::detach_prop(int index, bool fade) {
 }
 
 void Unit::detach_props(bool fade) {
+    if (prop_count > max_props) prop_count = max_props;
     while (prop_count > 0) detach_prop(prop_count - 1, fade);
 }
 

@@ -129,7 +129,7 @@ void ride_boat_activity(Unit& u, Boat& boat) {
     if (occupied >= 2 && u.queue_empty() && own && seats > 0) {
         int opposite = (seats / 2 + own) % seats;
         if (opposite == 0) opposite = seats;
-        Unit* other = boat.seat_unit(opposite);
+        Unit* other = unit_of(boat.seat_unit(opposite));
         if (other && other != &u && other->queue_empty() && misc.random(2)) {
             const bool talks = misc.random(2) != 0;
             ride_order(u, talks ? "ORDER_SIT_TALK_LISTEN" : "ORDER_SIT_LISTEN_TALK");

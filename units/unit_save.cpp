@@ -10,6 +10,7 @@
 #include "world/routes/path_curve.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace unit_save {
@@ -184,6 +185,63 @@ bool read_unit_name(File& file, char (&text)[Unit::max_name_bytes + 1]) {
     return file.read(text, Unit::max_name_bytes < length ? Unit::max_name_bytes : length) != 0;
 }
 
+// A running effect: its script and placement, on the unit's bone or free-standing, and its start.
+struct StoredEffect {
+    char script[WorldObject::script_name_size] = {};
+    uint8_t attach_mode = 0, time_mode = 0, on_unit = 0;
+    uint32_t bone = 0;
+    float offset[3] = {}, rotation[3] = {};
+    uint32_t start_ms = 0;
+};
+
+void put_effects(ByteWriter& w, const Unit& u) {
+    int8_t n = 0;
+    for (int k = 0; k < u.effect_count && k < Unit::max_effects; ++k) n += u.effects[k].object != nullptr;
+    w.i8(n);
+    for (int k = 0; k < u.effect_count && k < Unit::max_effects; ++k) {
+        const WorldObject* o = u.effects[k].object;
+        if (!o) continue;
+        w.fixed_string(o->particle_script, WorldObject::script_name_size);
+        w.u8(o->particle_place.attach_mode);
+        w.u8(o->particle_place.time_mode);
+        w.u8(o->attach_owner() == &u ? 1 : 0);
+        w.u32(o->attach_flags);
+        for (float v : o->start_position) w.f32(v);
+        for (float v : o->start_rotation) w.f32(v);
+        w.u32(u.effects[k].start_ms);
+    }
+}
+
+bool get_effects(ByteReader& r, std::vector<StoredEffect>& out) {
+    const int8_t n = r.i8();
+    if (n < 0 || n > Unit::max_effects) return false;
+    out.resize(static_cast<size_t>(n));
+    for (StoredEffect& e : out) {
+        if (!r.fixed_string(e.script, sizeof e.script, sizeof e.script)) return false;
+        e.attach_mode = r.u8();
+        e.time_mode = r.u8();
+        e.on_unit = r.u8();
+        e.bone = r.u32();
+        for (float& v : e.offset) v = r.f32();
+        for (float& v : e.rotation) v = r.f32();
+        e.start_ms = r.u32();
+    }
+    return true;
+}
+
+void restart_effect(Unit& u, const StoredEffect& e) {
+    auto* effect = new WorldObject;
+    effect->set_active();
+    effect->attach_to(e.on_unit ? &u : nullptr, e.on_unit ? e.bone : 0, e.offset, e.rotation);
+    effect->particle_place.zoo = u.zoo_index;
+    if (!effect->start_particle_script(e.script, e.attach_mode, e.time_mode, false)) {
+        std::memcpy(effect->particle_script, e.script, sizeof effect->particle_script);
+        effect->particle_place.attach_mode = e.attach_mode;
+        effect->particle_place.time_mode = e.time_mode;
+    }
+    u.effects[u.effect_count++] = UnitEffect{effect, e.start_ms};
+}
+
 } // namespace unit_save
 
 uint32_t Unit::callback_code(uint32_t word) { return word <= unit_save::highest_callback_code ? word : 0; }
@@ -282,6 +340,10 @@ int Unit::write(File& file) {
     w.i8(goal_count);
     for (uint32_t d : doors) w.u32(d);
     w.i8(door_count);
+    // Past the fields above the block is zero in older files: a unit read from one has taken no turns and
+    // runs no effects.
+    w.u8(clearance_turns);
+    put_effects(w, *this);
     if (!w.ok() || bytes.size() > block_size) return 0;
     bytes.resize(block_size, 0);
     if (!file.write(bytes.data(), block_size)) return 0;
@@ -374,7 +436,7 @@ int Unit::read(File& file) {
     flags = r.u8();
     StoredOrderRefs order_refs[max_orders];
     for (int k = 0; k < max_orders; ++k) get_order(r, orders[k], order_refs[k]);
-    order_count = r.i16();
+    const int16_t orders_read = r.i16();
     watch_start_minute = r.f32();
     get_action(r, action);
     action_start_ms = r.u32();
@@ -382,20 +444,20 @@ int Unit::read(File& file) {
     get_task(r, task);
     get_task(r, last_task);
     for (TaskRecord& t : saved_tasks) get_task(r, t);
-    saved_task_count = r.i8();
+    const int8_t saved_tasks_read = r.i8();
     for (InteractReservation& v : reservations) {
         v.item = r.u32();
         v.group = r.u16();
         v.index = r.u16();
     }
-    reservation_count = r.i16();
+    const int16_t reservations_read = r.i16();
     partner_id = r.u16();
     partner_serial = r.u32();
     for (AttachedProp& p : props) {
         p.slots = r.u8();
         p.item = r.u32();
     }
-    prop_count = r.i16();
+    const int16_t props_read = r.i16();
     for (float& v : head_angles) v = r.f32();
     for (float& v : head_targets) v = r.f32();
     floor_item = r.u32();
@@ -409,7 +471,7 @@ int Unit::read(File& file) {
         v.word = r.u32();
         v.start_minute = r.f32();
     }
-    history_count = r.i16();
+    const int16_t history_read = r.i16();
     meeting.leader = r.u8();
     meeting.offset_x = r.i16();
     meeting.offset_z = r.i16();
@@ -423,15 +485,26 @@ int Unit::read(File& file) {
         g.z = r.i16();
         g.height = r.i16();
     }
-    goal_count = r.i8();
+    const int8_t goals_read = r.i8();
     for (uint32_t& d : doors) d = r.u32();
-    door_count = r.i8();
+    const int8_t doors_read = r.i8();
+    clearance_turns = r.u8();
+    std::vector<StoredEffect> stored_effects;
+    if (!get_effects(r, stored_effects)) return 0;
     if (!r.ok()) return 0;
     const auto within = [](int v, int n) { return v >= 0 && v <= n; };
-    if (!within(order_count, max_orders) || !within(saved_task_count, max_saved_tasks) ||
-        !within(reservation_count, max_reservations) || !within(prop_count, max_props) ||
-        !within(history_count, max_history) || !within(goal_count, max_goals) || !within(door_count, max_doors))
+    // The counts become the unit's only once each fits its array: a refused unit is torn down with none.
+    if (!within(orders_read, max_orders) || !within(saved_tasks_read, max_saved_tasks) ||
+        !within(reservations_read, max_reservations) || !within(props_read, max_props) ||
+        !within(history_read, max_history) || !within(goals_read, max_goals) || !within(doors_read, max_doors))
         return 0;
+    order_count = orders_read;
+    saved_task_count = saved_tasks_read;
+    reservation_count = reservations_read;
+    prop_count = props_read;
+    history_count = history_read;
+    goal_count = goals_read;
+    door_count = doors_read;
 
     uint32_t codes[2] = {};
     if (!get_u32_piece(file, codes[0]) || !get_u32_piece(file, codes[1])) return 0;
@@ -519,12 +592,14 @@ int Unit::read(File& file) {
         orders[k].order.mapping = nullptr;
     }
 
-    // What belongs to this run only: the crown and the effects are made again, the actor by the park view.
+    // What belongs to this run only: the crown is made again, the actor by the park view. The effects are
+    // started again where they ran.
     delete attached;
     attached = nullptr;
     for (int k = 0; k < effect_count && k < max_effects; ++k) delete effects[k].object;
     for (UnitEffect& e : effects) e = UnitEffect{};
     effect_count = 0;
+    for (const StoredEffect& e : stored_effects) restart_effect(*this, e);
     flags |= flag_actor_built;
     return 1;
 }
@@ -560,12 +635,14 @@ int UnitArray::read(File& file) {
         }
         uint16_t type = 0, subspecies = 0;
         if (!get_u16_piece(file, type) || !get_u16_piece(file, subspecies)) return 0;
-        Unit* u = create_unit(type, type ? 0 : subspecies);
+        std::unique_ptr<Unit> u(create_unit(type, type ? 0 : subspecies));
         if (!u) return 0;
         const int32_t slot = first + k;
-        if (static_cast<int32_t>(slots.add(u)) != slot) return 0;
+        if (static_cast<int32_t>(slots.next_id()) != slot) return 0;
         u->id = static_cast<int16_t>(slot);
+        // Listed only once its record is read and its id checked: a refused unit is never found by id.
         if (!u->read(file) || u->id != slot) return 0;
+        slots.add(u.release());
     }
     // The free list's count is no tagged piece: a file that ends inside it is cut, not a list of none.
     if (bytes_left(file) < 4 || !slots.read_free_list(file) || !slots.free_slots_valid()) return 0;

@@ -3,7 +3,9 @@
 #include "engine/app_globals.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 
 #include <algorithm>
 
@@ -83,7 +85,7 @@ void Unit::pre_process() {
     } else if (is_manager()) {
         code = scan_manager;
     }
-    Zoo* z0 = zoo();
+    ZooGrid* z0 = grid_of(zoo());
     if (!z0 || list_count == 0) return;
 
     const Cage* cage = get_cage();
@@ -128,7 +130,7 @@ int32_t Unit::on_event(uint32_t event, const void* args) {
     case go_event_rts_move: {
         if (!args) return 0;
         const auto& a = *static_cast<const RtsMoveArgs*>(args);
-        const Zoo* z0 = zoo();
+        const ZooGrid* z0 = grid_of(zoo());
         const int32_t tx = a.x < 0 ? 0 : std::min<int32_t>(a.x, (z0 ? z0->width : 0) - size);
         const int32_t tz = a.z < 0 ? 0 : std::min<int32_t>(a.z, (z0 ? z0->depth : 0) - size);
         const int32_t parameter = tx * 65536 + tz;

@@ -17,7 +17,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/thought_bubble.h"
 
 namespace {

@@ -19,20 +19,14 @@ void install_units() {
     // The catalogues' conditions are parsed by the expression engine, the order description table names
     // built-in unit orders and the response rules name tasks of the catalogue.
     install_unit_script_side(&scripts);
-    // The park world asks the units by id, ticks them and asks where they stand and what they ride.
+    // The park world asks the units by id.
     install_unit_side(&answers);
-    install_unit_scene_side(&answers);
-    install_animal_side(&answers);
-    install_rider_side(&answers);
     // The sound manager hears the units' actions, the animals' calls and the rides' vehicles.
     install_actor_sounds(&sounds);
 }
 
 void uninstall_units() {
     install_actor_sounds(nullptr);
-    install_rider_side(nullptr);
-    install_animal_side(nullptr);
-    install_unit_scene_side(nullptr);
     install_unit_side(nullptr);
     install_unit_script_side(nullptr);
     clear_task_catalogue();

@@ -20,7 +20,7 @@ void zoo_announce_animal_event(Zoo& zoo, int kind, uint16_t unit_id) {
     const SubspeciesInfo* info = species_res.get_subspecies(animal->subspecies());
     const float rarity = info ? static_cast<float>(static_cast<int8_t>(info->rarity)) : 0.0f;
     for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
-        Unit* v = zoo.unit_at(list_visitors, k);
+        Unit* v = unit_of(zoo.unit_at(list_visitors, k));
         if (!v || v == animal) continue;
         if (kind == 0) {
             v->change_animal_interest(rarity * uvisitor_dh_inc, uvisitor_da_inc);

@@ -11,7 +11,7 @@
 #include "view/picking.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <initializer_list>
 
@@ -39,7 +39,7 @@ void ZooView::update_cursor() {
         // The ray is cast only every 10th frame; in between the shape stays.
         if (app_frame_counter % 10 != 0) return;
         int16_t cx = 0, cz = 0;
-        Zoo* zoo = current_zoo();
+        ZooGrid* zoo = grid_of(current_zoo());
         const ZooCell* cell = nullptr;
         if (!panels.mouse_over_panels() && zoo &&
             picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))

@@ -21,7 +21,7 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include "game/app/config_record.h"
 
@@ -187,7 +187,7 @@ Unit* ZooView::followed_unit() const { return unit_by(follow_unit_id, follow_uni
 Unit* ZooView::first_person_unit() const { return unit_by(first_person_unit_id, first_person_unit_serial); }
 
 void ZooView::clamp_camera(Camera& c) {
-    Zoo* zoo = current_zoo();
+    ZooGrid* zoo = grid_of(current_zoo());
     if (!zoo || first_person_unit()) return;
     const CameraLimitTuning& lim = limit_tuning();
     c.mode = Camera::perspective;
@@ -314,13 +314,13 @@ void ZooView::rotate_camera() {
 }
 
 void ZooView::keep_eye_above_water() {
-    Zoo* zoo = current_zoo();
+    ZooGrid* zoo = grid_of(current_zoo());
     if (!zoo || !has_views(*this)) return;
     const Camera& now = view->current_camera;
     const CameraEye eye = Camera::from_orbit(now);
     const ZooCell* cell = zoo->cell(int(eye.eye.x / 32.0f), int(eye.eye.y / 32.0f));
     if (!cell || cell->water_level() == zoo_no_water_level) return;
-    const float h = Zoo::level_to_height(cell->water_level());
+    const float h = ZooGrid::level_to_height(cell->water_level());
     float sign;
     if (camera_move->progress < 1.0f) {
         const float target_eye = Camera::from_orbit(camera_move->target).eye.z;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class UAnimal;
-class Unit;
+class UnitBody;
 
 class AnimalProfileSide {
 public:
@@ -23,11 +23,11 @@ public:
     // The message text of its death of old age in a theater, built from the theater's name; null: no text.
     virtual const char* old_age_death_text(const UAnimal& animal, const char* theater_name);
     // The price of the animal's subspecies, its happiness and its reputation.
-    virtual float subspecies_price(const Unit* animal);
-    virtual float happiness(const Unit* animal);
-    virtual float reputation(const Unit* animal);
+    virtual float subspecies_price(const UnitBody* animal);
+    virtual float happiness(const UnitBody* animal);
+    virtual float reputation(const UnitBody* animal);
     // The own-merchandise flag: its stuffed toy is sold in the park's toy shops.
-    virtual bool own_merchandise(const Unit* animal);
+    virtual bool own_merchandise(const UnitBody* animal);
     // One of its stuffed toys was sold: its sales fame rises one step.
     virtual void credit_toy_sale(UAnimal& animal);
 };

@@ -18,8 +18,8 @@ uint16_t find_crown(int size) {
 
 Zoo* Crown::zoo() {
     if (owner_unit < 1) return nullptr;
-    Unit* u = unit_side().get(static_cast<uint16_t>(owner_unit));
-    return u ? unit_side().zoo(u) : nullptr;
+    UnitBody* u = unit_side().get(static_cast<uint16_t>(owner_unit));
+    return u ? u->zoo() : nullptr;
 }
 
 ModelInfo* Crown::model(int size) {

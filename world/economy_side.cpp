@@ -5,7 +5,7 @@
 #include <limits>
 
 ZooFirm* EconomySide::firm(uint16_t) { return nullptr; }
-void EconomySide::dismiss(Zoo&, Unit*) {}
+void EconomySide::dismiss(Zoo&, UnitBody*) {}
 float EconomySide::group_cash(const Zoo&) { return std::numeric_limits<float>::max(); }
 VisitorStatistics* EconomySide::visitor_statistics(const Zoo&, int) { return nullptr; }
 bool EconomySide::research_to_announce(const Zoo&, ResearchNews&) { return false; }

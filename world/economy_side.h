@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class Item;
-class Unit;
+class UnitBody;
 class Zoo;
 class ZooFirm;
 struct Goods;
@@ -34,7 +34,7 @@ public:
     // The firm of that id, null when none.
     virtual ZooFirm* firm(uint16_t firm_id);
     // Dismisses a staff member, which also takes the member out of the zoo.
-    virtual void dismiss(Zoo& zoo, Unit* staff);
+    virtual void dismiss(Zoo& zoo, UnitBody* staff);
     // The cash of the zoo's group.
     virtual float group_cash(const Zoo& zoo);
     // which 0 the firm's, 1 the group's; null when there is no firm.

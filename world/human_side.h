@@ -10,7 +10,7 @@
 
 class Item;
 class UHuman;
-class Unit;
+class UnitBody;
 class UMarineSpec;
 class UStaff;
 class UZooKeeper;
@@ -44,8 +44,8 @@ public:
     virtual bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out);
     // An animal of the zoo was born, or its death has played out: the animals call these once, and every
     // staff member of the zoo reacts.
-    virtual void animal_born(Zoo& zoo, Unit& animal);
-    virtual void animal_died(Zoo& zoo, Unit& animal);
+    virtual void animal_born(Zoo& zoo, UnitBody& animal);
+    virtual void animal_died(Zoo& zoo, UnitBody& animal);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -11,7 +11,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/object_list.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <cmath>
@@ -36,28 +36,27 @@ BubbleIcon* ThoughtBubble::shown_icon() const {
 }
 
 Zoo* ThoughtBubble::zoo() {
-    Unit* u = unit_side().get(unit);
-    return u ? unit_side().zoo(u) : nullptr;
+    UnitBody* u = unit_side().get(unit);
+    return u ? u->zoo() : nullptr;
 }
 
 bool ThoughtBubble::bubble(ActorOwnerRecord*& unit_record, int8_t& priority) {
-    Unit* u = unit_side().get(unit);
-    unit_record = u ? unit_side().world_object(u) : nullptr;
+    unit_record = unit_side().get(unit);
     const AdviceEntry* entry = advice_res.get(advice);
     priority = entry ? static_cast<int8_t>(entry->priority) : 0;
     return true;
 }
 
 bool ThoughtBubble::update_position() {
-    const Unit* u = unit_side().get(unit);
+    const UnitBody* u = unit_side().get(unit);
     if (!u || !shown_icon()) return true;
 
     float ux = 0, uy = 0, uz = 0;
-    unit_scene_side().position(u, ux, uy, uz);
+    u->position(ux, uy, uz);
     x = ux, y = uy, z = uz + 128.0f;
     float height = 0;
-    uint32_t inside = unit_scene_side().inside_item(u);
-    if (unit_scene_side().actor_head(u, ux, uy, height)) {
+    uint32_t inside = u->inside_item_id();
+    if (u->actor_head(ux, uy, height)) {
         x = ux, y = uy, z = height + 60.0f;
     } else if (const Item* it = inside ? item_array.item(inside) : nullptr) {
         const ItemInfo* info = it->info();
@@ -146,7 +145,7 @@ void ThoughtBubbleList::process() {
     for (int32_t k = bubbles.slot_count(); k >= 1; --k) {
         ThoughtBubble* b = bubbles.get(static_cast<uint32_t>(k));
         if (!b || !b->update_position()) continue;
-        if (Unit* u = unit_side().get(b->unit)) unit_scene_side().clear_thought_bubble(u);
+        if (UnitBody* u = unit_side().get(b->unit)) u->clear_thought_bubble();
         // A unit that is gone, or that held another slot, leaves the bubble to the list.
         if (bubbles.get(static_cast<uint32_t>(k)) == b) bubbles.remove(static_cast<uint32_t>(k));
     }

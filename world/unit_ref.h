@@ -10,14 +10,14 @@ struct UnitRef {
     uint32_t serial = 0;
 
     // The reference to a unit; none when the unit cannot be named.
-    static UnitRef of(const Unit* unit) {
+    static UnitRef of(const UnitBody* unit) {
         UnitRef r;
-        if (unit && !unit_side().identify(unit, r.id, r.serial)) r = UnitRef();
+        if (unit && !unit->identify(r.id, r.serial)) r = UnitRef();
         return r;
     }
     bool empty() const { return id == 0; }
     // The unit named; null for none, or when it is gone or its id went to another unit.
-    Unit* unit() const { return id ? unit_side().find(id, serial) : nullptr; }
+    UnitBody* unit() const { return id ? unit_side().find(id, serial) : nullptr; }
 
     bool operator==(const UnitRef&) const = default;
 };

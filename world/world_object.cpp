@@ -9,7 +9,7 @@
 #include "render3d/particles/particle_emitter.h"
 #include "render3d/transform_frame.h"
 #include "world/park/fade_out_list.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <cmath>
@@ -96,11 +96,11 @@ bool WorldObject::start_particle_script(const char* name, uint8_t attach_mode, u
 }
 
 float WorldObject::water_height_at(const Vec3& p) const {
-    Zoo* z = zoo_list.zoo(particle_place.zoo);
+    ZooGrid* z = grid_of(zoo_list.zoo(particle_place.zoo));
     if (!z) return p.z;
     const ZooCell* c = z->cell(static_cast<int>(std::trunc(p.x / 32.0f)), static_cast<int>(std::trunc(p.y / 32.0f)));
     if (!c) return 0.0f;
-    return Zoo::level_to_height(c->water_level()); // the no-water level reads as 0
+    return ZooGrid::level_to_height(c->water_level()); // the no-water level reads as 0
 }
 
 void WorldObject::shift_positions(const Vec3& p) {

@@ -12,7 +12,7 @@
 #include "units/orders/action_kinds.h"
 #include "units/unit_constants.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
 
 namespace {
@@ -112,7 +112,7 @@ void UCrocodile::float_step() {
         notify_task(0);
         return;
     }
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const float step = rise_rate * static_cast<float>(world_frame_game_ms);
     if (is_floating) {
         height -= step;

@@ -5,8 +5,9 @@
 #include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <vector>
 
@@ -42,7 +43,7 @@ bool komodo_in_deep_water(const Unit& u) {
 } // namespace
 
 Item* UKomodo::nearest_usable_item(int item_type, const char* point) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const Cage* cage = park ? get_cage() : nullptr;
     if (!cage) return nullptr;
     const std::vector<Item*> items = park->items_in_rect(CellRect{cage->x1, cage->z1, cage->x2, cage->z2}, 1);

@@ -16,8 +16,9 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <cstring>
 #include <vector>
@@ -139,7 +140,7 @@ void UOstrich::process_pebbles() {
     case 1: break;
     default: return;
     }
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     const ZooCell* own = park ? park->cell(cell_x, cell_z) : nullptr;
     Cage* cage = own && own->cage_id() ? park->cages.get(own->cage_id()) : nullptr;
     std::vector<std::pair<int16_t, int16_t>> cells;

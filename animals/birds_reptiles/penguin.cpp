@@ -5,7 +5,7 @@
 #include "engine/misc.h"
 #include "units/tasks/task_field.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ int32_t penguin_pack(int x, int z) { return static_cast<int32_t>((static_cast<ui
 bool UPenguin::is_free() const {
     if (inside_item) return false;
     if (!in_water) return true;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
     return !(c && c->tank_id() != 0);
 }
@@ -59,7 +59,7 @@ UPenguin* UPenguin::get_leader() {
 }
 
 bool UPenguin::on_dry_ground() const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
     return c && c->water_kind() == water_none;
 }
@@ -156,7 +156,7 @@ bool UPenguin::is_ice(int x, int z) const {
 }
 
 bool UPenguin::all_ice(int x1, int z1, int x2, int z2, bool skip_off_map) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     for (int x = x1; x <= x2; ++x)
         for (int z = z1; z <= z2; ++z) {
@@ -177,7 +177,7 @@ void UPenguin::get_onto_ice() {
     int x1 = cell_x - penguin_ice_reach, z1 = cell_z - penguin_ice_reach;
     int x2 = cell_x + size + penguin_ice_reach - 1, z2 = cell_z + size + penguin_ice_reach - 1;
     if (const Cage* cage = get_cage()) x1 = cage->x1, z1 = cage->z1, x2 = cage->x2, z2 = cage->z2;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     for (int n = 0; park && n < penguin_ice_tries; ++n) {
         const int x = misc.random_range(x1, x2);
         const int z = misc.random_range(z1, z2);

@@ -5,7 +5,7 @@
 #include "animals/species_row.h"
 #include "engine/misc.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr uint32_t tortoise_sleep_shelter = 1, tortoise_sleep_spot = 2, tortoise
 } // namespace
 
 bool UGTortoise::draw_sleep_spot(int16_t& out_x, int16_t& out_z) {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     int x1 = cell_x - tortoise_spot_reach, z1 = cell_z - tortoise_spot_reach;
     int x2 = cell_x + size + tortoise_spot_reach - 1, z2 = cell_z + size + tortoise_spot_reach - 1;

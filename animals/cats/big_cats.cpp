@@ -5,7 +5,7 @@
 #include "animals/species_row.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 namespace {

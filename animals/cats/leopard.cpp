@@ -12,9 +12,10 @@
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
+#include <vector>
 
 namespace {
 
@@ -206,7 +207,7 @@ void ULeopard::eat_finished(int16_t result) {
     switch (s) {
     case leopard_eat_decide: {
         // Another animal of its cage within 5 cells: the food is carried off.
-        Zoo* park = zoo();
+        ZooGrid* park = grid_of(zoo());
         const Cage* cage = park ? park->cage_at(cell_x, cell_z) : nullptr;
         if (!cage || cage->id == 0) {
             task.state = leopard_eat_last;

@@ -6,7 +6,7 @@
 #include "engine/misc.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ void UAnimal::periodic_update() {
 void UAnimal::spread_disease() {
     const Disease* own = block.disease ? disease_res.get(block.disease) : nullptr;
     if (!own || block.health == health_death || inside_item || !(own->flags & disease_contagious)) return;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park || !(uanimal_cdisdist > 0)) return;
     const Cage* cage = get_cage();
     const DynArray& mates = cage ? cage->animals : park->list(list_animals);

@@ -7,7 +7,7 @@
 #include "engine/misc.h"
 #include "render3d/scene/actor.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
 

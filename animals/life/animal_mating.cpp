@@ -7,7 +7,7 @@
 #include "data/living/model_species_res.h"
 #include "engine/misc.h"
 #include "world/human_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -79,7 +79,7 @@ void UAnimal::process_derived() {
                                                     block.training_potential * uanimal_traincon);
             block.training_level = moved(block.training_level, gain);
             if (block.training_level >= 100.0f) {
-                const Zoo* park = zoo();
+                const ZooGrid* park = grid_of(zoo());
                 const std::string name = get_display_name();
                 game_side().post_message(message_fully_trained, static_cast<uint16_t>(id), park ? park->firm_id : 0,
                                          name.c_str());
@@ -147,7 +147,7 @@ void UAnimal::process_derived() {
 }
 
 bool UAnimal::hunger_rises() const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return true;
     const int cx = static_cast<int>((x - static_cast<float>(size) * 16.0f) / 32.0f) + size - 1;
     const int cz = static_cast<int>((z - static_cast<float>(size) * 16.0f) / 32.0f) + size - 1;

@@ -3,7 +3,7 @@
 
 #include "engine/misc.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 
 #include <array>
@@ -40,7 +40,7 @@ void UAnimal::process_search_seabed() {
     MoveArea area(*this);
     area.centre_x = area.centre_y = -1;
     const Tank* tank = get_tank(-1, -1);
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!tank || !park) {
         notify_task(0);
         return;
@@ -68,7 +68,7 @@ void UAnimal::process_search_seabed() {
     int filled = 0; // the empty spots, above any ground, sort last
     while (filled < seabed_spot_count && spots[filled].height < SeabedSpot{}.height) ++filled;
     const ZooCell* centre = park->cell(cell_x + size / 2, cell_z + size / 2);
-    const float surface = centre ? Zoo::level_to_height(centre->water_level()) : 0.0f;
+    const float surface = centre ? ZooGrid::level_to_height(centre->water_level()) : 0.0f;
     // Only the spots filled weigh, deepest most, never below 0; without any weight the deepest is taken.
     std::array<float, seabed_spot_count> weights{};
     float total = 0;

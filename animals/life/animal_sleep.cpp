@@ -6,7 +6,7 @@
 #include "engine/misc.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +29,12 @@ bool UAnimal::sleeps_floating() {
 }
 
 bool UAnimal::tank_surface_under(float& surface) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     auto holds = [&](int cx, int cz) {
         const ZooCell* c = park->cell(cx, cz);
         if (!c || c->water_kind() != water_pool || !c->water_level()) return false;
-        surface = Zoo::level_to_height(c->water_level());
+        surface = ZooGrid::level_to_height(c->water_level());
         return true;
     };
     if (holds(static_cast<int>(x / 32.0f), static_cast<int>(z / 32.0f))) return true;
@@ -57,7 +57,7 @@ void UAnimal::sleep_floating() {
         set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, order_no_height);
         return;
     }
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const auto need = static_cast<float>(static_cast<int>(2.0f * half_height()));
     MoveArea area(*this);
     area.tries = 1;
@@ -69,7 +69,7 @@ void UAnimal::sleep_floating() {
         for (int cx = dx; cx < dx + size && deep; ++cx)
             for (int cz = dz; cz < dz + size && deep; ++cz) {
                 const ZooCell* c = park->cell(cx, cz);
-                const float ground = c ? Zoo::level_to_height(c->ground_level()) : 0.0f;
+                const float ground = c ? ZooGrid::level_to_height(c->ground_level()) : 0.0f;
                 deep = c && t - ground > need;
                 floor = std::max(floor, ground);
             }

@@ -8,8 +8,9 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <vector>
 
@@ -151,7 +152,7 @@ void UAnimal::process_climb_tree() {
         return;
     }
     if (task.state != climb_state_climb) return;
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     const char* point = walk_tree_point(*this);
     const uint16_t cage_id = cell_cage_id();
     std::vector<Item*> trees;

@@ -9,7 +9,8 @@
 #include "units/unit_constants.h"
 #include "world/cell_rect.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <cstring>
 #include <strings.h>
@@ -115,7 +116,7 @@ void UAnimal::process_fishing() {
     case fish_fish: break;
     default: return;
     }
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) {
         notify_task(0);
         return;
@@ -178,7 +179,7 @@ void UAnimal::process_use_water_container() {
     case container_drink: break;
     default: return;
     }
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     const char* name = water_drink_point(*this);
     const uint16_t cage = cell_cage_id();
     std::vector<WaterPoint> found;

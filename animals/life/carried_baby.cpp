@@ -3,7 +3,7 @@
 #include "engine/app_globals.h"
 #include "platform/byte_stream.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 UBabyCarrier* UBabyCarrier::get_carrying_mother() const {
     if (carrier_id == 0) return nullptr;
@@ -139,7 +139,7 @@ bool UBabyCarrier::set_down_child(const BabySpotTable& table, uint32_t baby_task
 bool UBabyCarrier::walk_beside(const UBabyCarrier& adult, const BabySpotTable& table) {
     int16_t x = 0, z = 0;
     uint8_t facing = 0;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* own = park ? park->cell(cell_x, cell_z) : nullptr;
     const ZooCell* there = own && adult.baby_spot(table, *this, x, z, facing) ? park->cell(x, z) : nullptr;
     if (!there || there->cage_id() != own->cage_id() || !can_occupy(x, z, x + size - 1, z + size - 1, false))

@@ -7,9 +7,10 @@
 #include "units/tasks/generic_tasks.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
+#include <vector>
 
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ Item* escape_reserved_item(const Unit& a) {
 }
 
 void escape_post(const USpecies& a, int type, Item* it) {
-    const Zoo* park = it ? it->zoo() : a.zoo();
+    const ZooGrid* park = grid_of(it ? it->zoo() : a.zoo());
     const std::string name = a.get_display_name();
     const uint16_t firm = park ? park->firm_id : 0;
     // The theft names the item it stole from too.
@@ -47,7 +48,7 @@ void escape_post(const USpecies& a, int type, Item* it) {
 
 void escape_steal_process(USpecies& a, uint32_t first, const EscapeNames& names) {
     if (!a.steps_process(first, first + 3)) return;
-    Zoo* park = a.zoo();
+    ZooGrid* park = grid_of(a.zoo());
     if (a.get_cage() || !park) {
         a.notify_task(0);
         return;
@@ -102,7 +103,7 @@ void escape_steal_end(USpecies& a) {
 
 void escape_ride_process(USpecies& a, uint32_t first, bool train) {
     if (!a.steps_process(first, first + 2)) return;
-    Zoo* park = a.zoo();
+    ZooGrid* park = grid_of(a.zoo());
     if (a.get_cage() || !park) {
         a.notify_task(0);
         return;
@@ -127,7 +128,7 @@ void escape_ride_process(USpecies& a, uint32_t first, bool train) {
 
 void escape_damage_process(USpecies& a, uint32_t first, const EscapeNames& names) {
     if (!a.steps_process(first, first + 2)) return;
-    Zoo* park = a.zoo();
+    ZooGrid* park = grid_of(a.zoo());
     if (a.get_cage() || !park) {
         a.notify_task(0);
         return;

@@ -6,7 +6,8 @@
 #include "platform/byte_stream.h"
 #include "units/tasks/task_catalogue.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <cstring>
 #include <vector>
@@ -73,7 +74,7 @@ bool UGOctopus::fit_orientation_box() {
     collision_box = box_at(at, heading);
     bool fits = check_position(x, z, height, heading) == 1 && !check_item3d_collision(at, heading);
     if (fits) {
-        const Zoo* park = zoo();
+        const ZooGrid* park = grid_of(zoo());
         int x1 = 0, z1 = 0, x2 = 0, z2 = 0;
         get_cell_bounds(x1, z1, x2, z2);
         for (int cx = x1; fits && cx <= x2; ++cx)

@@ -5,7 +5,7 @@
 #include "engine/misc.h"
 #include "units/tasks/task_catalogue.h"
 #include "units/tasks/task_res.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,10 +178,10 @@ void USeaMammal::process_dash(const SeaTask& row) {
 std::string USeaMammal::trick_order(const SeaTask& row) const { return row.order ? row.order : ""; }
 
 int16_t USeaMammal::trick_height(uint32_t number, int x, int y) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* c = park ? park->cell(x, y) : nullptr;
     const int level = c ? c->water_level() : 0;
-    const int surface = sea_level_dry(level) ? 0 : static_cast<int>(Zoo::level_to_height(level));
+    const int surface = sea_level_dry(level) ? 0 : static_cast<int>(ZooGrid::level_to_height(level));
     // A trick started without a list entry (a directed one) is played at the surface.
     const AnimalTaskEntry* entry = task_entry(number);
     return static_cast<int16_t>(surface + (entry ? entry->water_delta : 0));
@@ -312,13 +312,13 @@ std::string UDolphin::trick_order(const SeaTask& row) const {
 }
 
 void UDolphin::update_height() {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return;
     const int cx = static_cast<int>((x - 16.0f * static_cast<float>(size)) / 32.0f),
               cz = static_cast<int>((z - 16.0f * static_cast<float>(size)) / 32.0f);
     const ZooCell* c = park->cell(cx, cz);
     if (!c || sea_level_dry(c->water_level())) return;
-    const float surface = Zoo::level_to_height(c->water_level());
+    const float surface = ZooGrid::level_to_height(c->water_level());
     const float floor = park->min_corner_height(CellRect{cx, cz, cx, cz});
     height = std::clamp(height, std::min(floor, surface), surface);
 }

@@ -6,7 +6,8 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/tasks/task_res.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <vector>
 
@@ -50,7 +51,7 @@ void USeaSpecies::clamp_fish_height(Unit& unit) {
 }
 
 void USeaSpecies::hold_in_water_column(Unit& unit) {
-    const Zoo* park = unit.zoo();
+    const ZooGrid* park = grid_of(unit.zoo());
     if (!park) return;
     constexpr float cell_units = 32.0f;
     const float half = static_cast<float>(unit.size) * cell_units / 2.0f;
@@ -59,13 +60,13 @@ void USeaSpecies::hold_in_water_column(Unit& unit) {
     const ZooCell* c = park->cell(cx, cz);
     const int level = c ? c->water_level() : 0;
     if (level == 0 || level == zoo_no_water_level) return;
-    const float surface = Zoo::level_to_height(level);
+    const float surface = ZooGrid::level_to_height(level);
     const float bottom = park->min_corner_height({cx, cz, cx, cz});
     if (bottom < surface) unit.height = Misc::clamp_float(unit.height, bottom, surface);
 }
 
 void UCanth::head_stand() {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     int16_t tx = 0, ty = 0;
     // A packed cell off the map names no target: the fish looks for one as without a parameter.
     if (task.parameter == 0 || !unpack_cell(task.parameter, tx, ty)) {
@@ -82,7 +83,7 @@ void UCanth::head_stand() {
         return;
     }
     const AnimalTaskEntry* entry = task_entry(canth_head_stand);
-    const float surface = Zoo::level_to_height(c->water_level());
+    const float surface = ZooGrid::level_to_height(c->water_level());
     const auto height = static_cast<int16_t>(static_cast<int>(surface) + (entry ? entry->water_delta : 0));
     set_order("ORDER_CANTH_HEAD_STAND", static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), 0, 0, -1, 2, 0, height);
 }

@@ -9,9 +9,10 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
+#include <vector>
 
 #include <algorithm>
 #include <vector>
@@ -163,7 +164,7 @@ int32_t UBear::on_event(uint32_t event, const void* args) {
 }
 
 int UBear::terrain_class_at(int x, int y) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCorner* c = park ? park->corner(x, y) : nullptr;
     return c ? terrain_res.terrain_group(c->terrain_id()) : 0;
 }
@@ -186,7 +187,7 @@ void UBear::begin_bear_task() {
 }
 
 void UBear::leave_deep_water() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) {
         notify_task(0);
         return;
@@ -217,7 +218,7 @@ void UBear::process_bear_task() {
         if (s == 0 || s == 3) notify_task(1);
         else if (s == 1) leave_deep_water();
         else if (s == 2) {
-            const Zoo* park = zoo();
+            const ZooGrid* park = grid_of(zoo());
             if (t->task == 69 && park &&
                 park->min_corner_height({cell_x, cell_z, cell_x + size - 1, cell_z + size - 1}) < bear_deep_ground)
                 notify_task(0);
@@ -313,7 +314,7 @@ bool UBear::is_ice(int x, int y) const {
 }
 
 bool UBear::all_ice(int x1, int y1, int x2, int y2, bool skip_off_map) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     for (int x = x1; x <= x2; ++x)
         for (int y = y1; y <= y2; ++y) {
@@ -327,7 +328,7 @@ bool UBear::all_ice(int x1, int y1, int x2, int y2, bool skip_off_map) const {
 }
 
 int UBear::ground_search(bool ice, int16_t& out_x, int16_t& out_y) {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) return 0;
     int x1 = cell_x - bear_dig_reach, y1 = cell_z - bear_dig_reach;
     int x2 = cell_x + size + bear_dig_reach - 1, y2 = cell_z + size + bear_dig_reach - 1;
@@ -360,7 +361,7 @@ void UBear::find_dig_spot() {
 
 void UBear::use_step(uint32_t task_id) {
     const BearTask* t = bear_task(task_id);
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!t || !park) {
         notify_task(0);
         return;

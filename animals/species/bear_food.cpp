@@ -8,8 +8,9 @@
 #include "engine/misc.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +45,7 @@ int16_t bear_food_point(UAnimal& a, const Item& it, const ItemInfo& info, int16_
 
 std::vector<FoodCandidate> cage_food_candidates(UAnimal& a) {
     std::vector<FoodCandidate> found;
-    Zoo* park = a.zoo();
+    ZooGrid* park = grid_of(a.zoo());
     if (!park) return found;
     const Cage* cage = a.get_cage();
     const uint16_t cage_id = cage ? cage->id : 0;
@@ -161,7 +162,7 @@ void UBear::eat_carried_finished(int16_t result) {
 }
 
 void UBear::process_fish_spot() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     switch (task.state) {
     case bear_fish_first:
     case bear_fish_first + 5: notify_task(1); break;

@@ -10,7 +10,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -162,7 +162,7 @@ void UBear::process_lie_on_back() {
 }
 
 Item* UBear::nearest_drink_stand() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) return nullptr;
     const int x1 = cell_x - polar_stand_reach, y1 = cell_z - polar_stand_reach;
     const int x2 = cell_x + size + polar_stand_reach - 1, y2 = cell_z + size + polar_stand_reach - 1;
@@ -229,7 +229,7 @@ void UBear::steal_drink_finished(int16_t result) {
     case steal_take: {
         Item* stand = item_array.item(task.value);
         if (!stand) break; // taken care of by the caller: a stand gone ends the task
-        const Zoo* park = zoo();
+        const ZooGrid* park = grid_of(zoo());
         const std::string bear_name = display_name();
         const char* stand_name = stand->display_name();
         unit_game_side().post_unit_message(polar_message_theft, static_cast<uint16_t>(id), park ? park->firm_id : 0,

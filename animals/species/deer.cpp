@@ -12,9 +12,10 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
+#include <vector>
 
 #include <algorithm>
 #include <vector>
@@ -149,7 +150,7 @@ void UDeer::process_graze() {
     case 1: break;
     default: return;
     }
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Cage* cage = get_cage();
     std::vector<std::pair<int16_t, int16_t>> grass;
     for (int x = cage ? cage->x1 : 1; cage && park && x <= cage->x2; ++x)

@@ -9,9 +9,10 @@
 #include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
+#include <vector>
 
 #include <vector>
 
@@ -171,7 +172,7 @@ void UElephan::herd_task_process(const HerdTask& t) {
         if (!t.terrain_class) {
             ready = is_deep_water_rect(cell_x, cell_z, x2, y2);
         } else {
-            const Zoo* park = zoo();
+            const ZooGrid* park = grid_of(zoo());
             for (int x = cell_x; ready && x <= x2; ++x)
                 for (int y = cell_z; ready && y <= y2; ++y) {
                     const ZooCorner* c = park ? park->corner(x, y) : nullptr;
@@ -203,7 +204,7 @@ void UElephan::herd_task_finished(const HerdTask& t, int16_t result) {
 }
 
 void UElephan::find_terrain_spot(const HerdTask& t) {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) {
         notify_task(0);
         return;

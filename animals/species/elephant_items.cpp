@@ -14,8 +14,9 @@
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <strings.h>
 #include <vector>
@@ -76,7 +77,7 @@ int take_reserved_food(UAnimal& a) {
 }
 
 bool weighted_food_search(UAnimal& a, const char* order, uint16_t p4) {
-    Zoo* park = a.zoo();
+    ZooGrid* park = grid_of(a.zoo());
     if (!park) {
         a.notify_task(0);
         return false;
@@ -190,7 +191,7 @@ void UElephan::process_pick_up() {
         walk_off();
         return;
     }
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Item* chosen = nullptr;
     int32_t best = 0;
     const std::vector<Item*> items =
@@ -265,7 +266,7 @@ void UElephan::process_spray() {
         notify_task(1);
         return;
     }
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     const uint16_t cage = cell_cage_id();
     const DynArray* visitors = park ? &park->list(list_visitors) : nullptr;
     if (step == 2) {

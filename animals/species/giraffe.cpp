@@ -17,9 +17,10 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
+#include <vector>
 
 #include <cstring>
 #include <vector>
@@ -101,7 +102,7 @@ void UGiraffe::meal_failed(uint32_t walk_state, uint32_t done_state) {
 }
 
 void UGiraffe::eat_from(bool tree) {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Cage* cage = get_cage();
     const char* point = tree ? "USE_TREE_GIRAFFE2" : "USE_ANIMAL_EAT";
     const SubspeciesInfo* sub = species_res.get_subspecies(block.subspecies);

@@ -6,7 +6,7 @@
 #include "engine/misc.h"
 #include "units/tasks/task_field.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 namespace {

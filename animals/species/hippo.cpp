@@ -12,8 +12,9 @@
 #include "units/unit_constants.h"
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <algorithm>
 #include <vector>
@@ -130,7 +131,7 @@ void UHippo::graze_step() {
         call_sub_task(animal_task::walk_around, 0, false);
         return;
     }
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const Cage* cage = park ? get_cage() : nullptr;
     if (!cage) {
         notify_task(0);

@@ -7,8 +7,9 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <vector>
 
@@ -82,7 +83,7 @@ void UKangaro::task_steps_finished(int16_t result) {
 }
 
 bool UKangaro::draw_dig_spot(int16_t& out_x, int16_t& out_z) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     int x1 = cell_x - dig_reach, z1 = cell_z - dig_reach;
     int x2 = cell_x + size + dig_reach - 1, z2 = cell_z + size + dig_reach - 1;
@@ -119,7 +120,7 @@ void UKangaro::dig_step() {
 }
 
 void UKangaro::ball_walk_step() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     const Cage* cage = park ? get_cage() : nullptr;
     std::vector<Item*> balls;
     if (cage) {

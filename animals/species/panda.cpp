@@ -13,7 +13,8 @@
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <strings.h>
@@ -175,7 +176,7 @@ void UPanda::log_step(int value, bool by_class, const char* point, const char* o
 // Eating
 
 bool UPanda::fetch_food() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     const bool adult = block.is_adult != 0;
     const char* name = adult ? "USE_ANIMAL_EAT" : "USE_PANDA_BABY_EAT";

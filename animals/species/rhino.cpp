@@ -6,8 +6,9 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
+#include <vector>
 
 #include <vector>
 
@@ -21,7 +22,7 @@ bool rhino_chase(uint32_t task) { return task == rhino_task::chasing || task == 
 } // namespace
 
 bool URhino::ground_destination(int16_t kind, int16_t& out_x, int16_t& out_z) {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     const ZooCell* own = park ? park->cell(cell_x, cell_z) : nullptr;
     const Cage* cage = own ? park->cages.get(own->cage_id() & 0x7FFF) : nullptr;
     if (!cage || cage->id == 0) return false;

@@ -14,10 +14,11 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/world_object.h"
+#include <vector>
 
 #include <cstring>
 #include <vector>
@@ -201,7 +202,7 @@ void USpecies::run_around_step() {
 }
 
 void USpecies::surface_display(const char* order_name) {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     int16_t tx = 0, tz = 0;
     bool given = false;
     if (task.parameter != 0 && park && unpack_cell(task.parameter, tx, tz)) {
@@ -220,14 +221,15 @@ void USpecies::surface_display(const char* order_name) {
     }
     const ZooCell* c = park ? park->cell(tx, tz) : nullptr;
     const int level = c ? c->water_level() : 0;
-    const int surface = level == 0 || level == zoo_no_water_level ? 0 : static_cast<int>(Zoo::level_to_height(level));
+    const int surface =
+        level == 0 || level == zoo_no_water_level ? 0 : static_cast<int>(ZooGrid::level_to_height(level));
     const AnimalTaskEntry* entry = task_entry(task.task);
     const auto h = static_cast<int16_t>(surface + (entry ? entry->water_delta : 0));
     set_order(order_name, static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, 0, -1, 2, 0, h);
 }
 
 int16_t USpecies::terrain_kind(int x, int z) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCorner* c = park && park->cell(x, z) ? park->corner(x, z) : nullptr;
     return c ? terrain_res.terrain_group(c->terrain_id()) : 0;
 }
@@ -235,7 +237,7 @@ int16_t USpecies::terrain_kind(int x, int z) const {
 // Items
 
 Item* USpecies::reserve_cage_item(int item_type, const char* point) {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Cage* cage = get_cage();
     if (!park || !cage) return nullptr;
     DynArray scratch{};
@@ -271,7 +273,7 @@ void USpecies::use_cage_item(int item_type, const char* point, const char* order
 }
 
 Item* USpecies::reserve_zoo_item(bool by_class, uint16_t value, const char* point, int cage_id) {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) return nullptr;
     std::vector<Item*> kept;
     for (int32_t k = park->list(list_animal_use_items).count; k >= 1; --k) {
@@ -291,7 +293,7 @@ Item* USpecies::reserve_zoo_item(bool by_class, uint16_t value, const char* poin
 
 bool USpecies::step_stays_home(const UAnimal& animal, int x1, int z1, int x2, int z2) {
     if (!animal.can_occupy(x1, z1, x2, z2, false)) return false;
-    const Zoo* park = animal.zoo();
+    const ZooGrid* park = grid_of(animal.zoo());
     const uint16_t home = animal.cell_cage_id();
     for (int cx = x1; cx <= x2; ++cx)
         for (int cz = z1; cz <= z2; ++cz)
@@ -301,7 +303,7 @@ bool USpecies::step_stays_home(const UAnimal& animal, int x1, int z1, int x2, in
 
 void USpecies::put_back_at_point() {
     if (flags & flag_footprint_marked) return;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     Item* it = reservation_count > 0 ? item_array.item(reservations[0].item) : nullptr;
     const ItemInfo* info = it ? it->info() : nullptr;
     InteractPoint pt{};

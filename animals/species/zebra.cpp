@@ -7,7 +7,7 @@
 #include "platform/byte_stream.h"
 #include "units/tasks/task_field.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
 
@@ -51,7 +51,7 @@ void UZebra::read_own(ByteReader& in) {
 }
 
 UZebra* UZebra::get_leader() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Cage* cage = park ? get_cage() : nullptr;
     if (!cage) return this;
     UZebra* oldest = nullptr;
@@ -64,7 +64,7 @@ UZebra* UZebra::get_leader() {
 }
 
 bool UZebra::find_mud(int16_t& out_x, int16_t& out_z) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     int x1 = cell_x - zebra_mud_reach, z1 = cell_z - zebra_mud_reach;
     int x2 = cell_x + size + zebra_mud_reach - 1, z2 = cell_z + size + zebra_mud_reach - 1;

@@ -52,7 +52,6 @@ void AnimationRes::init() {
     deinit();
     Misc::for_each_file("ANIM\\", "*.AM2", add_listed_file, 0);
     read_groups(long_pack_sections("RESOURCE\\ANIMGRP.RES"));
-    install_animation_names(this);
 }
 
 void AnimationRes::deinit() {
@@ -64,7 +63,6 @@ void AnimationRes::deinit() {
     entries.shrink_to_fit();
     groups.clear();
     groups.shrink_to_fit();
-    if (&animation_names() == this) install_animation_names(nullptr);
 }
 
 void AnimationRes::read_groups(const std::vector<std::pair<std::string, std::string>>& sections) {

@@ -1,7 +1,6 @@
 #include "data/media/model_res.h"
 
 #include "data/living/animation_res.h"
-#include "data/media/model_catalogue_link.h"
 #include "data/script_input.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
@@ -113,7 +112,6 @@ void ModelRes::init() {
     Misc::for_each_file("MODEL\\", "*.SMO", add_smo, 1);
     sort();
     read_settings(long_pack_sections("RESOURCE\\MODEL.RES"));
-    install_model_catalogue_link(); // the engine's models find their entries, shadows and groups here
 }
 
 void ModelRes::read_settings(const std::vector<std::pair<std::string, std::string>>& sections) {
@@ -133,7 +131,6 @@ void ModelRes::init_records(int16_t n) {
 }
 
 void ModelRes::deinit() {
-    remove_model_catalogue_link();
     for (ModelInfo& m : records) m.release_model();
     records.clear();
     records.shrink_to_fit();

@@ -16,10 +16,10 @@ uint32_t texture_effect_word(const char* word);
 // passes or stages than it holds, or a negative count: *why names the count.
 bool read_texture_effect(TextReader& reader, TextureEffect& effect, std::string* why);
 
+// Its destruction touches only its own pack: the records belong to texture_effect_res, which frees them
+// itself, and a global destroyed at exit may not reach into another that may be gone already.
 class TextureEffectLoader {
 public:
-    ~TextureEffectLoader() { deinit(); }
-
     // Opens the pack, reads every recipe (a bad one is fatal, naming its entry) and hands the records over.
     void init();
     // Frees the records and closes the pack.

@@ -2,6 +2,8 @@
 // What the sound manager asks of the park: the actors that carry unit sounds (the 3D engine's actors with
 // their owners: units, animals, the train and boats) and the camera of the park view. The owners install
 // their answers; until they do, no actor is a unit's and there is no camera, so nothing plays by itself.
+#include "engine/service.h"
+
 #include <cstdint>
 
 class Actor; // the 3D engine's actor; the sound manager only keeps the pointer
@@ -49,7 +51,7 @@ public:
 };
 
 // The installed answers (neutral ones when none is installed); null restores the neutral ones.
-const ActorSounds& actor_sounds();
-void install_actor_sounds(const ActorSounds* answers);
-const ListenerView& listener_view();
-void install_listener_view(const ListenerView* view);
+inline const ActorSounds& actor_sounds() { return ServiceSlot<ActorSounds>::get(); }
+inline void install_actor_sounds(ActorSounds* answers) { ServiceSlot<ActorSounds>::install(answers); }
+inline const ListenerView& listener_view() { return ServiceSlot<ListenerView>::get(); }
+inline void install_listener_view(ListenerView* view) { ServiceSlot<ListenerView>::install(view); }

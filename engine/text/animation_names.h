@@ -2,6 +2,8 @@
 // The animation names the sound table keys its unit sounds by: animation groups, actions and
 // conditions. The game data catalogue owns the lists and installs its lookups; until it does, every
 // lookup answers "unknown" (group 0, action and condition −1).
+#include "engine/service.h"
+
 #include <cstdint>
 
 class AnimationNames {
@@ -23,5 +25,5 @@ constexpr int16_t action_turn_right = 4;
 constexpr int16_t action_sleeping = 11;
 
 // The installed lookups (the neutral ones when none is installed). Installing null restores them.
-const AnimationNames& animation_names();
-void install_animation_names(const AnimationNames* names);
+inline const AnimationNames& animation_names() { return ServiceSlot<AnimationNames>::get(); }
+inline void install_animation_names(AnimationNames* names) { ServiceSlot<AnimationNames>::install(names); }

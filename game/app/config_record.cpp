@@ -14,6 +14,10 @@ namespace {
 
 float mouse_factor(uint8_t level) { return float(int(level) - 1) * (1.0f / 9.0f) + 0.5f; }
 
+// The grass radius is turned into cell indices around the camera: a file's value must be a distance no park
+// comes near.
+constexpr float farthest_grass_distance = 1.0e6f;
+
 // The identity pairs by index; the game only ever asks for index 1.
 constexpr int32_t identity_a_table[] = {0, 1};
 constexpr uint8_t identity_b_table[] = {0, 1};
@@ -125,6 +129,7 @@ bool ConfigRecord::read(const uint8_t* bytes, uint32_t size) {
     c.bloom_strength = r.u16();
     c.autosave = r.u8();
     if (!r.ok() || r.remaining() != 0) return false;
+    if (!(c.grass_distance >= 0.0f && c.grass_distance <= farthest_grass_distance)) return false;
     *this = c;
     return true;
 }

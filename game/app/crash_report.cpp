@@ -8,7 +8,9 @@
 namespace {
 
 constexpr size_t path_size = 1024;
+constexpr size_t symbol_size = 256;
 char report_path[path_size] = "";
+char viewer_program[path_size] = "";
 char viewer_argument[path_size + 32] = "";
 bool report_in_box = false;
 CrashText report;
@@ -93,12 +95,11 @@ void append_fault(CrashText& text, const platform::CrashContext& c) {
 void on_crash(const platform::CrashContext& context) {
     crash_report_text(report, &context);
     bool written = report_path[0] && platform::crash_write_file(report_path, report.c_str(), report.size());
-    bool shown =
-        report_in_box && written && platform::crash_run_and_wait(platform::crash_executable_path(), viewer_argument);
-    if (!shown) {
-        platform::crash_write_stderr(report.c_str(), report.size());
-        platform::crash_write_stderr("\n", 1);
-    }
+    // The box comes from a fresh image of the program: nothing of the faulting one is needed, not even its
+    // heap (whose lock the fault may hold). Back here only when it cannot start.
+    if (report_in_box && written) platform::crash_exec(viewer_program, viewer_argument);
+    platform::crash_write_stderr(report.c_str(), report.size());
+    platform::crash_write_stderr("\n", 1);
 }
 
 } // namespace
@@ -164,21 +165,16 @@ void crash_report_text(CrashText& text, const platform::CrashContext* context) {
 }
 
 void append_call_stack(CrashText& text, const platform::CrashContext* context) {
-    uintptr_t frame = context ? context->frame : uintptr_t(__builtin_frame_address(0));
-    uintptr_t address = context ? context->pc : uintptr_t(__builtin_return_address(0));
-    // A call to a wild address faults before the callee's first instruction: the stack's top word is the
-    // caller's return address and the frame pointer still the caller's, so the walk starts there.
-    bool at_fault = context != nullptr;
-    if (context && !platform::crash_executable(address) &&
-        platform::crash_readable(context->stack, sizeof(uintptr_t))) {
-        address = *reinterpret_cast<const uintptr_t*>(context->stack);
-        at_fault = false;
-    }
+    uintptr_t frames[crash_stack_frames];
+    uintptr_t first = context ? context->stack_start : uintptr_t(__builtin_return_address(0));
+    int count = platform::crash_call_stack(first, frames, crash_stack_frames);
+    // A jump to a wild address starts at the caller, which is no fault offset.
+    bool at_fault = context && context->stack_start == context->pc;
     uintptr_t last_base = 0;
-    bool climbing = true;
     char module[path_size];
-    for (int n = 0; n < crash_stack_frames; ++n) {
-        if (!platform::crash_executable(address)) break;
+    char name[symbol_size];
+    for (int n = 0; n < count; ++n) {
+        uintptr_t address = frames[n];
         uintptr_t base = 0;
         if (platform::crash_find_module(address, module, sizeof module, &base)) {
             if (base != last_base) {
@@ -195,21 +191,23 @@ void append_call_stack(CrashText& text, const platform::CrashContext* context) {
             text.line("");
             text.hex(address, 16);
         }
-        // The next frame: the saved frame pointer and the return address above it, read only when mapped.
-        // A chain that stops climbing the stack ends after that return address.
-        if (!climbing || frame % sizeof(uintptr_t) != 0 || !platform::crash_readable(frame, 2 * sizeof(uintptr_t)))
-            break;
-        const uintptr_t* words = reinterpret_cast<const uintptr_t*>(frame);
-        climbing = words[0] > frame;
-        address = words[1];
-        frame = words[0];
+        // A return address lies after its call: the call's byte names the calling function.
+        uintptr_t into = 0;
+        uintptr_t probe = n == 0 && at_fault ? address : address - 1;
+        if (platform::crash_symbol(probe, name, sizeof name, &into)) {
+            text.add("  ");
+            text.add(name);
+            text.add("+");
+            text.hex(into + (address - probe), 1);
+        }
     }
 }
 
-bool install_crash_reporter(const char* path, bool show_box) {
+bool install_crash_reporter(const char* path, bool show_box, const char* viewer) {
     if (!platform::crash_install(on_crash)) return false;
     if (path) copy_path(report_path, sizeof report_path, path, nullptr);
     else copy_path(report_path, sizeof report_path, platform::crash_executable_path(), ".dmz");
+    copy_path(viewer_program, sizeof viewer_program, viewer ? viewer : platform::crash_executable_path(), nullptr);
     copy_path(viewer_argument, sizeof viewer_argument, crash_report_argument, report_path);
     report_in_box = show_box;
     return true;

@@ -1,6 +1,5 @@
 #include "game/app/game_app.h"
 
-#include "animals/animals_install.h"
 #include "engine/app_globals.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/input/input.h"
@@ -14,16 +13,11 @@
 #include "engine/video_writer.h"
 #include "game/app/config_record.h"
 #include "game/app/game_shell_side.h"
-#include "game/economy/economy_install.h"
-#include "game/exhibit/cage_file_array.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
-#include "people/people_install.h"
 #include "platform/audio.h"
 #include "platform/dialog.h"
 #include "render3d/textures/surface.h"
-#include "units/units_install.h"
-#include "world/world_install.h"
 
 #include <cstring>
 
@@ -50,8 +44,6 @@ void read_code_page() {
 
 } // namespace
 
-void GameApp::InputPoll::poll_input() { game_app.poll_input(); }
-
 GameApp::~GameApp() { deinit(); }
 
 int GameApp::init(void* instance) {
@@ -74,16 +66,6 @@ int GameApp::create_window() {
 
 int GameApp::init_resources() {
     resources = true;
-    // What the folders below ask of the folders above, bottom up; long route searches poll the input.
-    install_game_app_side(&input_poll);
-    install_world();
-    install_units();
-    install_people();
-    install_animals();
-    install_economy();
-    install_exhibit();
-    services = true;
-
     // The players, then the sound device (silent when none opens; without a display the silent output, so
     // nothing probes for sound hardware).
     if (platform::dialog_headless()) platform::al_use_silent_output();
@@ -118,18 +100,6 @@ void GameApp::stop_video_capture() {
     video_recording = 0;
 }
 
-void GameApp::uninstall_services() {
-    if (!services) return;
-    services = false;
-    uninstall_exhibit();
-    uninstall_economy();
-    uninstall_animals();
-    uninstall_people();
-    uninstall_units();
-    uninstall_world();
-    install_game_app_side(nullptr);
-}
-
 void GameApp::deinit() {
     stop_video_capture();
     // With a window, closing it comes back here inside its destroy message.
@@ -147,7 +117,5 @@ void GameApp::deinit() {
         release_resources();
         app_initialised = 0;
     }
-    // The services stay until the 3D side is down: its teardown asks them.
     Window3D::deinit();
-    uninstall_services();
 }

@@ -6,7 +6,6 @@
 //
 /// game_app holds the run's resources from init_resources until release_resources; whichever way the
 /// window closes, its destroy message releases them once, before the 3D side goes.
-#include "engine/game_app_side.h"
 #include "render3d/window3d.h"
 
 #include <cstdint>
@@ -63,9 +62,9 @@ public:
     // The global keys of this pass's input event, then the park view's input step in mode 1.
     void process_keys();
 
-    // The save record: speed, kept speed, running flag, game time, the kept fast-mode start and both random
-    // seeds, one piece each. A kept fast-mode start read back moves to the current real time; a speed
-    // outside 0..4 is refused.
+    // The save record: speed, kept speed, running flag, game time (with the main loop's pass counter in its
+    // piece), the kept fast-mode start and both random seeds, one piece each. A kept fast-mode start read back moves to
+    // the current real time; a speed outside 0..4 is refused.
     int write_record(File& file) const;
     int read_record(File& file);
 
@@ -101,20 +100,11 @@ public:
     MusicDeck* music = nullptr;
 
 private:
-    // The long searches below poll the input through the application.
-    class InputPoll : public GameAppSide {
-    public:
-        void poll_input() override;
-    };
-
-    void uninstall_services();
     void shift_mouse_deltas();
     void stop_video_capture();
     void publish_clocks();
 
     bool resources = false;
-    bool services = false;
-    InputPoll input_poll;
 };
 
 extern GameApp game_app;

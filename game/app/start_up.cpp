@@ -2,21 +2,18 @@
 
 #include "engine/app_globals.h"
 #include "engine/error_reporter.h"
-#include "engine/message_box_scope.h"
 #include "game/app/config_record.h"
 #include "game/app/crash_report.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
-#include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "platform/clock.h"
+#include "platform/crash.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/media/video_writer_backend.h"
-#include "render3d/states/device_object.h"
 #include "render3d/states/display_mode.h"
-#include "render3d/textures/surface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +24,7 @@ Misc second_misc;
 
 namespace {
 
+// The crashed game, started anew in its own process: shows the report and ends with the crash's status.
 int show_crash_report(const char* path) {
     std::string text;
     if (FILE* f = std::fopen(path, "rb")) {
@@ -34,10 +32,32 @@ int show_crash_report(const char* path) {
         for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
         std::fclose(f);
     }
-    if (text.empty()) return 1;
-    platform::message_box(nullptr, text.c_str(), "Tidewild Call Stack", platform::MB_OK | platform::MB_ICONHAND);
-    return 0;
+    if (!text.empty())
+        platform::message_box(nullptr, text.c_str(), "Tidewild Call Stack", platform::MB_OK | platform::MB_ICONHAND);
+    return platform::crash_exit_status;
 }
+
+// While the game runs, an exit() from inside it (Xlib's when the display goes away, a fatal error's) ends
+// the process at once with its status: the orderly shut-down did not run, and the globals, destroyed in
+// an order of their own, would reach into others that are gone already.
+class EndAtOnceOnExit {
+public:
+    EndAtOnceOnExit() {
+        running = true;
+        on_exit(end_at_once, nullptr);
+    }
+    ~EndAtOnceOnExit() { running = false; }
+    EndAtOnceOnExit(const EndAtOnceOnExit&) = delete;
+    EndAtOnceOnExit& operator=(const EndAtOnceOnExit&) = delete;
+
+private:
+    static void end_at_once(int status, void*) {
+        if (!running) return;
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    static inline bool running = false;
+};
 
 } // namespace
 
@@ -51,6 +71,7 @@ int game_main(int argc, char** argv) {
     platform::fs_set_root(game_dir && *game_dir ? game_dir : ".");
     bool headless = platform::dialog_headless();
     install_crash_reporter(nullptr, !headless);
+    EndAtOnceOnExit end_at_once;
     app_windows_media = platform::media_writer_available() ? 1 : 0;
     if (!Misc::folder_exists("RESOURCE")) {
         if (game_dir && *game_dir)
@@ -60,12 +81,6 @@ int game_main(int argc, char** argv) {
     }
 
     if (!config.load()) config.set_defaults();
-
-    // The boxes of the start-up itself already let the display give way.
-    error_reporter.before_box = device_before_box;
-    error_reporter.after_box = device_after_box;
-    MessageBoxScope::on_enter = show_system_cursor;
-    MessageBoxScope::on_leave = hide_system_cursor;
 
     // Without a display the device keeps everything in memory (TW_DEVICE=gl asks for an offscreen GL one).
     const char* device_kind = std::getenv("TW_DEVICE");
@@ -78,11 +93,8 @@ int game_main(int argc, char** argv) {
     game_app.frame_limit = headless ? 3 : 0;
     if (const char* f = std::getenv("TW_FRAMES")) game_app.frame_limit = uint32_t(std::strtoul(f, nullptr, 10));
 
-    // The game answers the application (and the folders below) from the start to the end of the run.
-    install_game_shell();
     if (!game_app.init(nullptr)) {
         game_app.deinit();
-        uninstall_game_shell();
         // The player's cancel in the display-mode box ends the game quietly.
         if (display_mode_choice.cancelled) return 0;
         std::puts("Tidewild: the display could not be set up.");
@@ -94,7 +106,6 @@ int game_main(int argc, char** argv) {
     second_misc.set_seed(seconds);
     game_shell_side().run();
     game_app.deinit();
-    uninstall_game_shell();
     std::printf("Tidewild: the window showed %u frames of the park; its clock stood at %.2f minutes of day %u.\n",
                 game_app.frame_count, static_cast<double>(game_clock.minutes), game_clock.day);
     return 0;

@@ -18,8 +18,9 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ std::string animal_display_name(const AnimalState& state, const char* own_name) 
 std::vector<Unit*> park_animals_last_first() {
     std::vector<Unit*> out;
     for (int32_t z = zoo_list.count(); z >= 1; --z) {
-        const Zoo* zoo = zoo_list.zoo(z);
+        const ZooGrid* zoo = grid_of(zoo_list.zoo(z));
         if (!zoo) continue;
         const DynArray& list = zoo->list(list_animals);
         for (int64_t k = list.count; k >= 1; --k)

@@ -5,11 +5,11 @@
 #include "engine/files/resource_pack.h"
 #include "engine/sound/music_player.h"
 #include "engine/sound/sound_man.h"
-#include "game/career/exhibit_list_side.h"
 #include "game/career/player_data.h"
 #include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/group.h"
+#include "game/exhibit/cage_file_array.h"
 #include "game/shell/game.h"
 #include "platform/fs.h"
 #include "units/unit.h"
@@ -166,7 +166,7 @@ void PlayerProfile::scenario_won(int level, int variant) {
     }
     if (group) unlock_bred_subspecies(*group);
     unlock_happy_exhibits(*this, group);
-    exhibit_list_side().rescan();
+    cage_file_array.init();
 
     animal_serial = unit_array.serial;
     last_level = static_cast<int16_t>(level);
@@ -198,7 +198,7 @@ int PlayerProfile::unlock_exhibits(int subspecies) {
     const std::string name = design_name(subspecies);
     if (name.empty()) return 0;
     const std::string design = "EXHIBIT\\UNLOCKED\\" + name + ".XBT";
-    const bool already = exhibit_list_side().lists_exhibit(design.c_str());
+    const bool already = cage_file_array.find(design.c_str()) != 0;
     for (const char* folder : {"EXHIBIT", "EXHIBIT\\UNLOCKED"}) {
         platform::FindEntry found;
         if (!platform::fs_stat(folder, found)) platform::fs_make_dir(folder);
@@ -210,5 +210,5 @@ int PlayerProfile::unlock_exhibits(int subspecies) {
 
 void unlock_every_exhibit() {
     for (int s = 1; s <= species_res.subspecies_count(); ++s) player_profile.unlock_exhibits(s);
-    exhibit_list_side().rescan();
+    cage_file_array.init();
 }

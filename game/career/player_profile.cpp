@@ -11,8 +11,8 @@
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
 #include "units/unit.h"
+#include "units/unit_answers.h"
 #include "world/animal_profile_side.h"
-#include "world/animal_side.h"
 
 #include <algorithm>
 #include <cctype>
@@ -345,8 +345,7 @@ float PlayerProfile::score() const {
             if (subspecies_locked(r.subspecies)) locked.insert(r.subspecies);
         }
         for (Unit* u : park_animals_last_first()) {
-            UAnimal* animal = animal_side().animal(static_cast<uint16_t>(u->id));
-            sum += animal ? animal_profile_side().animal_rating(*animal) : 0.0f;
+            sum += animal_profile_side().animal_rating(*animal_handle(u));
             ++counted;
             if (subspecies_locked(u->subspecies())) locked.insert(u->subspecies());
         }

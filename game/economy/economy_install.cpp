@@ -19,8 +19,8 @@ Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.get(zoo.firm_id)
 
 ZooFirm* GameEconomy::firm(uint16_t firm_id) { return firm_array.get(firm_id); }
 
-void GameEconomy::dismiss(Zoo& zoo, Unit* staff) {
-    if (UStaff* member = as_UStaff(staff)) fire_staff(zoo, *member, true);
+void GameEconomy::dismiss(Zoo& zoo, UnitBody* staff) {
+    if (UStaff* member = as_UStaff(unit_of(staff))) fire_staff(zoo, *member, true);
 }
 
 float GameEconomy::group_cash(const Zoo& zoo) {

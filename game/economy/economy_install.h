@@ -10,7 +10,7 @@ class GameEconomy : public EconomySide {
 public:
     ZooFirm* firm(uint16_t firm_id) override;
     // A leaving staff member is dismissed with the departure message.
-    void dismiss(Zoo& zoo, Unit* staff) override;
+    void dismiss(Zoo& zoo, UnitBody* staff) override;
     float group_cash(const Zoo& zoo) override;
     VisitorStatistics* visitor_statistics(const Zoo& zoo, int which) override;
     bool research_to_announce(const Zoo& zoo, ResearchNews& news) override;

@@ -190,7 +190,7 @@ void Firm::hourly() {
     if (const Zoo* z = zoo()) {
         const DynArray& list = z->list(list_visitors);
         for (int i = 1; i <= list.count; ++i)
-            if (const Unit* u = unit_side().get(id_at(list, i))) {
+            if (const UnitBody* u = unit_side().get(id_at(list, i))) {
                 ++visitors;
                 sum += visitor_side().satisfaction(u);
             }
@@ -214,6 +214,8 @@ void Firm::monthly() {
     Group* g = group();
     if (g) g->add_expense(ledger_maintenance, m);
     month_word = 0;
+    // The closing month keeps the ratings as they stand at its end.
+    calc_rating();
     close_month();
     if (advertising_spend > 0) {
         add_expense(ledger_advertising, advertising_spend);

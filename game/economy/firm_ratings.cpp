@@ -12,7 +12,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <algorithm>
@@ -96,7 +96,7 @@ float Firm::animal_happiness_rating() {
     const ZooAnimals animals(zoo());
     if (animals.all.empty()) return happiness_cache = 0.0f;
     float sum = 0;
-    for (const Unit* u : animals.off_stage) sum += animal_profile_side().happiness(u);
+    for (const UnitBody* u : animals.off_stage) sum += animal_profile_side().happiness(u);
     value = ratio(sum, static_cast<float>(animals.off_stage.size()));
     return store_rating(&Firm::happiness_cache, rating_happiness, state, dirty_happiness, percent(value));
 }
@@ -107,7 +107,7 @@ float Firm::reputation_rating() {
     if (!(state & dirty_reputation)) return reputation_cache;
     const ZooAnimals animals(zoo());
     float sum = 0;
-    for (const Unit* u : animals.off_stage) sum += animal_profile_side().reputation(u);
+    for (const UnitBody* u : animals.off_stage) sum += animal_profile_side().reputation(u);
     value = ratio(sum, static_cast<float>(animals.off_stage.size()));
     return store_rating(&Firm::reputation_cache, rating_reputation, state, dirty_reputation, value);
 }
@@ -126,8 +126,8 @@ float Firm::variety_rating() {
     const ZooAnimals animals(zoo());
     bool seen[subspecies_room] = {};
     int land_kept = 0, water_kept = 0;
-    for (const Unit* u : animals.all) {
-        const SpeciesModelInfo* m = unit_scene_side().species_model(u);
+    for (const UnitBody* u : animals.all) {
+        const SpeciesModelInfo* m = u->species_model_info();
         if (!m || m->subspecies < 1 || m->subspecies >= subspecies_room || seen[m->subspecies]) continue;
         seen[m->subspecies] = true;
         ++(water_model(m) ? water_kept : land_kept);

@@ -14,7 +14,7 @@
 #include "game/interface_side.h"
 #include "game/shell/game.h"
 #include "world/human_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstring>
 
@@ -112,7 +112,7 @@ float Firm::item_research(int item, bool follow_pattern) const {
 float Firm::managers_research(int kind, int index) const {
     if (park_view_shell().all_research()) return complete;
     float best = unresearched;
-    const Zoo* z = zoo();
+    const ZooGrid* z = grid_of(zoo());
     if (!z) return best;
     const DynArray& staff = z->list(list_staff);
     for (int64_t k = staff.count; k >= 1; --k) {

@@ -7,12 +7,12 @@
 #include "game/economy/group.h"
 #include "units/tasks/task_field.h"
 #include "units/unit.h"
+#include "units/unit_answers.h"
+#include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/animal_profile_side.h"
-#include "world/animal_side.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
-#include "world/unit_side.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,7 +30,10 @@ const GoodsInfo* record_of(const Goods& g) { return goods_res.get_goods(goods_ty
 
 bool is_toy(const Goods& g) { return g.goods_type == 0; }
 
-UAnimal* toy_animal(const Goods& g) { return g.animal ? animal_side().animal(g.animal) : nullptr; }
+UAnimal* toy_animal(const Goods& g) {
+    Unit* u = g.animal ? unit_array.get(g.animal) : nullptr;
+    return u && u->is_animal() ? animal_handle(u) : nullptr;
+}
 
 // Subspecies whose female toys look different.
 bool drawn_by_sex(int subspecies) {
@@ -41,7 +44,7 @@ bool drawn_by_sex(int subspecies) {
 
 Firm* shop_firm(const Goods& g) {
     Item* shop = item_array.item(g.shop_item);
-    const Zoo* zoo = shop ? shop->zoo() : nullptr;
+    const ZooGrid* zoo = grid_of(shop ? shop->zoo() : nullptr);
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 
@@ -93,7 +96,7 @@ bool goods_for_sale(const Goods& g) { return g.researched && goods_research_fact
 
 const char* goods_display_name(const Goods& g) {
     if (is_toy(g)) {
-        const Unit* u = unit_side().get(g.animal);
+        const Unit* u = unit_array.get(g.animal);
         return t_good.get(text_toy_name, u && u->name() ? u->name() : "");
     }
     const GoodsInfo* r = record_of(g);
@@ -109,7 +112,7 @@ char* goods_icon_name(const Goods& g, char* buffer) {
     const UAnimal* a = toy_animal(g);
     const SubspeciesInfo* s = a ? species_res.get_subspecies(animal_profile_side().animal_subspecies(*a)) : nullptr;
     if (!s) return buffer;
-    const Unit* u = unit_side().get(g.animal);
+    const Unit* u = unit_array.get(g.animal);
     const bool female = u && u->task_field(TaskField::is_female) != 0.0f;
     std::snprintf(buffer, GoodsArray::icon_name_size, "%s%s", s->name, female && drawn_by_sex(s->index) ? "F" : "");
     return buffer;

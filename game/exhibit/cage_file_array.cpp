@@ -1,6 +1,5 @@
 #include "game/exhibit/cage_file_array.h"
 
-#include "game/career/exhibit_list_side.h"
 #include "game/career/player_data.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
@@ -34,15 +33,6 @@ std::string upper_path(const char* path) {
         out += *path == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(*path)));
     return out;
 }
-
-// The career's questions, answered from the list.
-class CageFileListSide : public ExhibitListSide {
-public:
-    bool lists_exhibit(const char* path) override { return path && cage_file_array.find(path) != 0; }
-    void rescan() override { cage_file_array.init(); }
-};
-
-CageFileListSide list_side;
 
 } // namespace
 
@@ -123,6 +113,3 @@ void CageFileArray::sort() {
         return strcasecmp(a->exhibit_name, b->exhibit_name) < 0;
     });
 }
-
-void install_exhibit() { install_exhibit_list_side(&list_side); }
-void uninstall_exhibit() { install_exhibit_list_side(nullptr); }

@@ -48,7 +48,3 @@ private:
 };
 
 extern CageFileArray cage_file_array;
-
-// Installs the list's answers to the career (and removes them).
-void install_exhibit();
-void uninstall_exhibit();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -86,6 +87,8 @@ bool read_body(ByteReader& in, uint16_t version, CageData& d) {
             if (terrain > terrain_names) return false;
             d.corner(x, z)->terrain = terrains[terrain];
             d.corner(x, z)->height = in.f32();
+            // The placement brings a height into the ground's range; a height that is no number it cannot.
+            if (!std::isfinite(d.corner(x, z)->height)) return false;
         }
     for (int x = 0; x < width; ++x)
         for (int z = 0; z < depth; ++z) {

@@ -94,7 +94,7 @@ public:
                 }
             }
         for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k)
-            if (const Unit* u = zoo.unit_at(list_visitors, k))
+            if (const Unit* u = unit_of(zoo.unit_at(list_visitors, k)))
                 if (CellRect::sized(u->cell_x, u->cell_z, std::max<int>(u->size, 1), std::max<int>(u->size, 1))
                         .overlaps(site))
                     return refuse_visitor;

@@ -12,7 +12,7 @@
 #include "render3d/states/device_object.h"
 #include "render3d/textures/surface.h"
 #include "units/unit.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_drawing_side.h"
 
 #include <algorithm>
@@ -73,12 +73,12 @@ void capture(const Photo& photo, View3D& view) {
 } // namespace
 
 void Photo::detect_content() {
-    Zoo* zoo = park_view_shell().current_zoo();
+    ZooGrid* zoo = grid_of(park_view_shell().current_zoo());
     View3D* view = park_drawing_side().main_view();
     if (!zoo || !view) return;
     int32_t counts[photo_subject_count] = {};
     for (int32_t k = zoo->list(list_animals).count; k >= 1; --k) {
-        Unit* animal = zoo->unit_at(list_animals, k);
+        Unit* animal = unit_of(zoo->unit_at(list_animals, k));
         if (!animal || !in_view(*animal, *view)) continue;
         for (int i = 0; i < photo_subject_count; ++i)
             if (photo_subjects[i].subspecies == animal->subspecies()) ++counts[i];

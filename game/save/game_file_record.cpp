@@ -14,7 +14,8 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <vector>
 
 const char* const load_temp_name = "SAVE\\loadgame.TMP";
+const char* const kept_game_name = "SAVE\\keepgame.TMP";
 
 namespace {
 
@@ -80,7 +82,10 @@ int GameFileRecord::read_trailer(File& file) {
     file.seek(static_cast<int32_t>(size - 4), 0);
     version_tag = file.read_u32();
     if (version_tag != save_tag_current && version_tag != save_tag_older) {
-        game_file_array.record_text(save_text_unknown_version);
+        // A tag of the version family is another version's file; anything else ends a cut-short or
+        // overwritten one.
+        const bool other_version = (version_tag & 0xFFFFFF00u) == (save_tag_current & 0xFFFFFF00u);
+        game_file_array.record_text(other_version ? save_text_unknown_version : save_text_damaged);
         return 0;
     }
     file.seek(static_cast<int32_t>(size - 8), 0);
@@ -222,4 +227,29 @@ bool SaveGameLoad::read() {
     game_app.previous_mode = static_cast<int8_t>(record.header.previous_mode);
     panel_steps().rebuild_staff_lists();
     return true;
+}
+
+// The running game kept
+
+KeptGame::~KeptGame() {
+    if (kept) platform::fs_remove(kept_game_name);
+}
+
+bool KeptGame::keep() {
+    GameFileRecord record;
+    File file;
+    kept = open_save_file(file, kept_game_name, SaveOpen::create, 1) && record.write_records(file);
+    file.close();
+    if (!kept) platform::fs_remove(kept_game_name);
+    return kept;
+}
+
+bool KeptGame::put_back() {
+    if (!kept) return false;
+    GameFileRecord record;
+    record.version_tag = save_tag_current;
+    File file;
+    const bool ok = open_save_file(file, kept_game_name, SaveOpen::read, 1) && record.read_records(file);
+    file.close();
+    return ok;
 }

@@ -78,13 +78,32 @@ private:
     bool checked = false;
 };
 
+// The running game's record stream, kept plain in SAVE\keepgame.TMP while a load replaces it: a load refused
+// after the world was cleared reads it back. The file goes with the object.
+class KeptGame {
+public:
+    KeptGame() = default;
+    ~KeptGame();
+    KeptGame(const KeptGame&) = delete;
+    KeptGame& operator=(const KeptGame&) = delete;
+
+    // False when the stream could not be written (nothing is kept then).
+    bool keep();
+    // Reads the kept stream into a cleared world; false when nothing was kept or it did not read.
+    bool put_back();
+
+private:
+    bool kept = false;
+};
+
 // The record stream compressed in place; 1 when it was, 0 when the compressor declined and it stays plain.
 int compress_save_file(const char* name);
 // The compressed stream of the file expanded in place; 1 when it was.
 int expand_save_file(const char* name);
 
-// Where a compressed save is expanded for reading.
+// Where a compressed save is expanded for reading, and where the running game waits during a load.
 extern const char* const load_temp_name;
+extern const char* const kept_game_name;
 
 // The owner of record k (1..17).
 const char* save_record_owner(int k);

@@ -17,7 +17,7 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <string>
@@ -30,7 +30,7 @@ constexpr int message_birth = 8;
 // The animal's zoo's toy shops, each with the place of the animal's toy line in it (0 none).
 template <class Visit>
 void for_each_toy_shop(UAnimal& animal, Visit visit) {
-    Zoo* zoo = animal.zoo();
+    ZooGrid* zoo = grid_of(animal.zoo());
     if (!zoo) return;
     for (int32_t k = zoo->list(list_shops).count; k >= 1; --k) {
         Shop* shop = zoo->shop(k);
@@ -111,7 +111,7 @@ UAnimal* AnimalGameAnswers::add_young(Zoo& zoo, int model_row, int x, int z, UAn
 }
 
 void AnimalGameAnswers::book_birth(UAnimal& young, UAnimal& father, UAnimal& mother) {
-    const Zoo* zoo = young.zoo();
+    const ZooGrid* zoo = grid_of(young.zoo());
     Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
     if (!firm) return;
     const int s = young.block.subspecies;
@@ -135,7 +135,7 @@ void AnimalGameAnswers::book_birth(UAnimal& young, UAnimal& father, UAnimal& mot
 }
 
 void AnimalGameAnswers::count_death(UAnimal& animal, bool young) {
-    const Zoo* zoo = animal.zoo();
+    const ZooGrid* zoo = grid_of(animal.zoo());
     Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
     if (!firm) return;
     Group* group = firm->group();

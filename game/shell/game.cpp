@@ -34,6 +34,7 @@
 #include "data/park/item_res.h"
 #include "data/park/road_res.h"
 #include "data/park/terrain_res.h"
+#include "engine/error_reporter.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/sound/music_player.h"
 #include "engine/sound/sound_man.h"
@@ -70,7 +71,8 @@
 #include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
 #include "world/nature/flock_list.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/park/zoo_settings.h"
 #include "world/regions/water_surface.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/car_system.h"
@@ -80,6 +82,7 @@
 #include "world/zoo_list.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 Game game;
@@ -108,7 +111,9 @@ const char* const sprite_set_names[Game::sprite_set_count] = {
 
 // The sets themselves; "LFLARE" is the lens flares' own set.
 SpriteSet interface_sprite_sets[Game::sprite_set_count];
-bool sprite_set_missing_listed = false;
+// The interface's pack does not hold every set yet: a missing one stays empty without a word. Once it holds
+// them all, a missing set is a broken installation: set this, and the load stops on it.
+constexpr bool missing_sprite_set_is_fatal = false;
 
 SpriteSet& sprite_set(int i) { return i == 1 ? flare_sprites : interface_sprite_sets[i]; }
 
@@ -355,6 +360,10 @@ void Game::progress_step(const char* label) { progress_screen.step(label); }
 
 void Game::init() {
     if (initialised) return;
+    // A program that ends without its shut-down (the exit of a fatal error) takes its world down first, while
+    // the catalogues its objects share (the particle scripts of a train's smoke among them) are still there.
+    static const bool exit_step = std::atexit([] { game.clear_world(); }) == 0;
+    (void)exit_step;
     progress_screen.init();
     load_sprite_sets();
     uint16_t std_set = resource_set_list.find("STD");
@@ -394,15 +403,12 @@ void Game::load_sprite_sets() {
     if (sprites_loaded) return;
     if (uint16_t set = resource_set_list.find("INTERFAC")) {
         resource_set_list.select(set);
-        std::string missing;
         for (int i = 0; i < sprite_set_count; ++i) {
             if (resource_set_list.pack.find(sprite_set_names[i])) sprite_set(i).load(sprite_set_names[i]);
-            else if (!sprite_set_missing_listed)
-                missing += std::string(missing.empty() ? "" : " ") + sprite_set_names[i];
+            else if (missing_sprite_set_is_fatal)
+                error_reporter.fatal("RESOURCE\\INTERFAC.SET has no sprite set %s", sprite_set_names[i]);
             if (i + 1 < sprite_set_count) progress_step("");
         }
-        if (!missing.empty()) std::printf("Tidewild: interface sets not in the pack yet: %s\n", missing.c_str());
-        sprite_set_missing_listed = true;
         resource_set_list.close_set();
     }
     lens_flare_sprites = &flare_sprites;

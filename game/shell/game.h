@@ -74,9 +74,13 @@ public:
 
     // The load branch of a game's start. The slot's file is checked first: a refused file leaves the running
     // game as it was. A record that fails once the world was cleared leaves no half-built world: it is
-    // cleared and the demo park starts in its place. Either failure shows the save system's message and
+    // cleared and the running game, kept beside the saves before the clear, is read back (the demo park
+    // starts when there was none or it cannot be). Either failure shows the save system's message and
     // gives false; nothing ends the program.
     bool load_game(GameFileRecord& record);
+    // A load's last steps, once its records are read: the tips, the tanks and terrain, the dry cells and
+    // the models.
+    void finish_load();
     // "SAVE\AUTOSAV.SAV", written paused; the speed (and the fast mode) resume afterwards. A failed save is
     // shown in a box and the previous autosave stays.
     void autosave();

@@ -20,7 +20,7 @@
 #include "units/unit_array.h"
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ constexpr uint32_t notice_white = 0xFFFFFFFFu;
 
 // The firm of the park the view shows; null when none.
 Firm* shown_firm() {
-    const Zoo* zoo = park_view_shell().current_zoo();
+    const ZooGrid* zoo = grid_of(park_view_shell().current_zoo());
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 

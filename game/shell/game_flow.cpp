@@ -500,7 +500,10 @@ void Game::check_goals() {
 }
 
 void Game::check_deadline() {
-    if (scenario_result != 0 || static_cast<int64_t>(game_clock.day) < deadline()) return;
+    if (scenario_result != 0) return;
+    // A deadline past the calendar's last year (a free game's 999999 months) is never reached.
+    const int32_t last_day = deadline();
+    if (last_day < 0 || static_cast<int64_t>(game_clock.day) < last_day) return;
     scenario_result = 255;
     if (scenario_level == 0) return;
     player_profile.scenario_lost(scenario_level, scenario_variant);

@@ -108,17 +108,32 @@ bool Game::load_game(GameFileRecord& record) {
         show_save_message();
         return false;
     }
+    // The records can still be refused once the world is cleared: the running game waits beside the saves.
+    const int8_t mode = game_app.mode;
+    const int8_t previous_mode = game_app.previous_mode;
+    KeptGame kept;
+    const bool keeping = world_created && kept.keep();
     game_app.set_mode(0);
     clear_world();
     park_view_saves().close_panels();
     player_profile.clear();
     player_profile_backup.clear();
     if (!load.read()) {
-        // What was read is taken down again: the world is whole or empty.
+        // What was read is taken down again; the running game comes back, else the demo park starts.
         world_created = 1;
         clear_world();
+        if (keeping && kept.put_back()) {
+            finish_load();
+            game_app.set_mode(mode);
+            game_app.previous_mode = previous_mode;
+        } else {
+            world_created = 1;
+            clear_world();
+            player_profile.clear();
+            player_profile_backup.clear();
+            start_demo_park();
+        }
         show_save_message();
-        start_demo_park();
         return false;
     }
     if (game_kind == 1 && (scenario_level < 1 || scenario_level > PlayerProfile::tutorial_levels)) {
@@ -129,6 +144,13 @@ bool Game::load_game(GameFileRecord& record) {
         first_attempt = is_first_attempt(profile ? profile : &player_profile, scenario_level);
     }
     restore_save_photos(save_base_name(record.file_name).c_str());
+    finish_load();
+    music_player.stop();
+    sound_man.stop_all(0);
+    return true;
+}
+
+void Game::finish_load() {
     tip_queue.fill();
     world_created = 1;
     // The tanks are found again over each whole map before its terrain is drawn.
@@ -144,7 +166,4 @@ bool Game::load_game(GameFileRecord& record) {
     settle_dry_cells();
     zoo_lake_dressing_switch = dressing;
     sync_models();
-    music_player.stop();
-    sound_man.stop_all(0);
-    return true;
 }

@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t demo_park_cash = 100000;
 const char* const demo_map = "HARBOUR";
 const char* const demo_entrance = "ZOO_ENTRANCE";
+const char* const demo_firm = "Harbour Zoo"; // the demo park's own name, not the new firm's placeholder
 
 class GameShellAnswers : public GameShellSide, public GameSide {
 public:
@@ -99,6 +100,7 @@ void Game::start_demo_park() {
     settings.species_share = 100;
     settings.entrance_item = static_cast<int16_t>(item_res.find_item_info(demo_entrance));
     settings.map_file = demo_map;
+    settings.firm_name = demo_firm;
     settings.keep_map_units = true; // the demo shows its park with its residents
     GameRequest request;
     request.settings = &settings;

@@ -2,7 +2,8 @@
 
 #include "engine/app_globals.h"
 #include "game/shell/game_clock.h"
-#include "world/unit_side.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
 
 MessageLog message_log;
 
@@ -14,8 +15,8 @@ void MessageRecord::init(int message_type, uint16_t unit_id, const char* message
     stamp = app_game_time_ms;
     day = game_clock.day;
     minute = static_cast<int32_t>(game_clock.minutes);
-    uint16_t known_id = 0;
-    if (unit_id) unit_side().identify(unit_side().get(unit_id), known_id, unit_stamp);
+    const Unit* known = unit_id ? unit_array.get(unit_id) : nullptr;
+    if (known && known->id >= 1) unit_stamp = known->serial;
 }
 
 uint16_t MessageLog::add(int type, uint16_t unit, const char* text, uint16_t firm) {

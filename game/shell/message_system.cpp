@@ -14,6 +14,7 @@
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_field.h"
 #include "units/unit.h"
+#include "units/unit_array.h"
 #include "world/animal_profile_side.h"
 #include "world/park_view_side.h"
 
@@ -226,7 +227,7 @@ bool firm_condition(int t, Firm& firm, float a, float b) {
     case type_all_happy: {
         const ZooAnimals animals(firm.zoo());
         if (animals.all.empty()) return false;
-        for (const Unit* u : animals.off_stage)
+        for (const UnitBody* u : animals.off_stage)
             if (!(animal_profile_side().happiness(u) > a)) return false;
         return true;
     }
@@ -284,7 +285,7 @@ uint16_t MessageSystem::post_va(int type, uint16_t unit, uint16_t firm_id, const
     const MessageType* kind = message_res.get(type);
     Firm* firm = firm_id ? firm_array.get(firm_id) : nullptr;
     if (!kind || !firm) return 0;
-    if (unit && !unit_side().get(unit)) return 0;
+    if (unit && !unit_array.get(unit)) return 0;
     if ((kind->flags & MessageType::flag_needs_open_zoo) && !zoo_open(*firm)) return 0;
     const char* text = message_text(*kind, args, count);
     if (!firm_takes(*kind, *firm, text)) return 0;
@@ -296,7 +297,7 @@ uint16_t MessageSystem::post_va(int type, uint16_t unit, uint16_t firm_id, const
 void MessageSystem::post_all_va(int type, uint16_t unit, const FormatArg* args, int count) {
     if (!posting_allowed()) return;
     const MessageType* kind = message_res.get(type);
-    if (!kind || (unit && !unit_side().get(unit))) return;
+    if (!kind || (unit && !unit_array.get(unit))) return;
     const char* text = message_text(*kind, args, count);
     for (int32_t f = firm_array.slot_count(); f >= 1; --f) {
         Firm* firm = firm_array.get(static_cast<uint32_t>(f));
@@ -318,7 +319,7 @@ void MessageSystem::check_condition(int t, Firm* firm) {
     if (is_animal_type(t)) {
         const ZooAnimals animals(firm->zoo());
         for (auto it = animals.all.rbegin(); it != animals.all.rend(); ++it) {
-            const Unit* u = *it;
+            const Unit* u = unit_of(*it);
             if (t == type_unresearched_disease) {
                 if (const Disease* disease = uncured_disease(u, *firm))
                     post(t, animal_id(u), firm->id, animal_name(u).c_str(), shown_name(*disease));

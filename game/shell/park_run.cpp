@@ -178,7 +178,6 @@ bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
         return false;
     }
     texture_manager.init();
-    install_game_shell();
     game_app.init_resources();
     started = true;
     speed = options.speed;
@@ -266,7 +265,6 @@ void ParkRun::finish() {
     texture_manager.deinit();
     device_object.deinit();
     game_app.deinit();
-    uninstall_game_shell();
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // it (the same catalogues, services and demo park), but on the null device, with a virtual clock of fixed
 // 33 ms passes and no frame drawn; the generators seeded, optionally saved and loaded half-way through the
 // real save and load. The result is a 64-bit digest of the record stream a save writes of the final state,
-// and on request a few lines per game day of what happened in the park.
+// and on request a few lines per game day of what happened in the park. Its caller installs the
+// folders' answers first (install_folders()).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -11,8 +11,8 @@
 #include "game/shell/game.h"
 #include "game/shell/message_system.h"
 #include "people/staff/staff.h"
+#include "units/zoo_units.h"
 #include "world/park/zoo.h"
-#include "world/unit_side.h"
 
 #include <cstring>
 #include <string>
@@ -82,7 +82,7 @@ void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
         if (UStaff* other = zoo.staff_member(k); other && other != &member) other->on_colleague_fired(member);
     member.pay_salary();
-    unit_side().remove(zoo, &member, false);
+    zoo_remove_unit(zoo, member, true, false);
 }
 
 void install_staff_game_answers() { install_staff_game_side(&answers); }

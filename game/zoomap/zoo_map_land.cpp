@@ -193,6 +193,8 @@ bool ZooMapReader::read_corners(bool double_grid) {
                 if (terrain == 0) continue; // names nothing: the corner stays as it is
                 kind = terrains[terrain];
             }
+            if (!(height >= static_cast<float>(zoo_min_height) && height <= static_cast<float>(zoo_max_height)))
+                return refuse("a corner's height lies outside the ground's range");
             ZooCorner& c = *zoo.corner(gx / step, gz / step);
             c.height = height;
             c.flags = static_cast<uint8_t>((c.flags & ZooCorner::locked) | (kind & ZooCorner::terrain_mask) |

@@ -32,7 +32,7 @@ bool is_litter(const Item& item, uint16_t zoo_id) {
 // Another staff member of the zoo runs the task on the target.
 bool taken_by_other(const Zoo& zoo, const Unit& self, uint32_t task, uint32_t target) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
-        const Unit* other = zoo.unit_at(list_staff, k);
+        const Unit* other = unit_of(zoo.unit_at(list_staff, k));
         if (other && other != &self && other->task.task == task &&
             static_cast<uint32_t>(other->task.parameter) == target)
             return true;

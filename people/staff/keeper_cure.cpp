@@ -10,7 +10,7 @@
 #include "units/unit_constants.h"
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 namespace {
@@ -46,13 +46,13 @@ bool UZooKeeper::may_cure(Unit& a) {
     }
     if (staff_works_on(*this, task_cure, a) || (mother && staff_works_on(*this, task_cure, *mother))) return false;
     if (!carer_cure::disease_researched(*this, a)) return false;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const uint16_t cage_id = a.cell_cage_id();
     return cage_id == 0 || (park && works_in(park->cages.get(cage_id)));
 }
 
 void UZooKeeper::choose_cure() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Unit* chosen = nullptr;
     const uint16_t own_cage = cell_cage_id();
     const DynArray* animals = park ? &park->list(list_animals) : nullptr;

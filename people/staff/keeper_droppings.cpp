@@ -29,7 +29,7 @@ bool is_dropping(const Item& item) {
 // Another staff member of the zoo is on its way to the dropping.
 bool claimed_by_other(const Zoo& zoo, const Unit& self, uint32_t dropping) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
-        const Unit* other = zoo.unit_at(list_staff, k);
+        const Unit* other = unit_of(zoo.unit_at(list_staff, k));
         if (other && other != &self && other->task.task == UZooKeeper::task_pick_up &&
             static_cast<uint32_t>(other->task.parameter) == dropping)
             return true;

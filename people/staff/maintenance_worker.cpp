@@ -33,7 +33,7 @@ bool repairable_kind(const ItemInfo& info) {
 // Another staff member of the zoo already repairs the item.
 bool taken_by_other(const Zoo& zoo, const Unit& self, uint32_t item_id) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
-        const Unit* other = zoo.unit_at(list_staff, k);
+        const Unit* other = unit_of(zoo.unit_at(list_staff, k));
         if (other && other != &self && other->task.task == UMaintWorker::task_repair &&
             static_cast<uint32_t>(other->task.parameter) == item_id)
             return true;

@@ -59,12 +59,12 @@ bool StaffAnswers::research_slot(uint16_t unit, int slot, ManagerResearchSlot& o
     return true;
 }
 
-void StaffAnswers::animal_born(Zoo& zoo, Unit& animal) {
+void StaffAnswers::animal_born(Zoo& zoo, UnitBody& animal) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
-        if (UStaff* member = zoo.staff_member(k)) member->on_new_animal(animal);
+        if (UStaff* member = zoo.staff_member(k)) member->on_new_animal(*unit_of(&animal));
 }
 
-void StaffAnswers::animal_died(Zoo& zoo, Unit& animal) {
+void StaffAnswers::animal_died(Zoo& zoo, UnitBody& animal) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
-        if (UStaff* member = zoo.staff_member(k)) member->on_animal_death(animal);
+        if (UStaff* member = zoo.staff_member(k)) member->on_animal_death(*unit_of(&animal));
 }

@@ -15,6 +15,6 @@ public:
     float research_slot_progress(uint16_t unit, int slot) override;
     bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) override;
     // The zoo's staff, last to first.
-    void animal_born(Zoo& zoo, Unit& animal) override;
-    void animal_died(Zoo& zoo, Unit& animal) override;
+    void animal_born(Zoo& zoo, UnitBody& animal) override;
+    void animal_died(Zoo& zoo, UnitBody& animal) override;
 };

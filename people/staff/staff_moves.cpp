@@ -3,7 +3,7 @@
 #include "engine/misc.h"
 #include "units/unit.h"
 #include "units/walking/move_area.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 void give_staff_order(Unit& unit, const char* name, int x, int z, uint32_t item, int para1, int para2) {
     const uint32_t running = unit.task.task, step = unit.task.state;
@@ -20,7 +20,7 @@ bool approach_four_sides(Unit& unit, int x1, int z1, int x2, int z2, bool outsid
         int x, z, octant;
     };
     const Side sides[4] = {{x1 - s, z2 - s + 1, 0}, {x1, z1 - s, 2}, {x2 + 1, z1, 4}, {x2 - s + 1, z2 + 1, 6}};
-    const Zoo* park = unit.zoo();
+    const ZooGrid* park = grid_of(unit.zoo());
     Side usable[4];
     int count = 0;
     for (const Side& side : sides) {

@@ -3,7 +3,8 @@
 #include "people/staff/carer_capture.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/regions/cage.h"
 
 namespace {
 

@@ -6,40 +6,40 @@
 namespace {
 
 // The visitor behind a unit pointer of the world's questions; null for any other unit.
-const UVisitor* visitor_of(const Unit* unit) { return as_UVisitor(const_cast<Unit*>(unit)); }
+const UVisitor* visitor_of(const UnitBody* unit) { return as_UVisitor(const_cast<Unit*>(unit_of(unit))); }
 
 } // namespace
 
 UVisitor* VisitorAnswers::visitor(uint16_t unit) { return as_UVisitor(unit_array.get(unit)); }
 
-float VisitorAnswers::admission(const Unit* unit) {
+float VisitorAnswers::admission(const UnitBody* unit) {
     const UVisitor* v = visitor_of(unit);
     return v ? v->admission_paid : 0.0f;
 }
 
-float VisitorAnswers::spending(const Unit* unit) {
+float VisitorAnswers::spending(const UnitBody* unit) {
     const UVisitor* v = visitor_of(unit);
     return v ? v->money_spent : 0.0f;
 }
 
-void VisitorAnswers::set_spending(Unit* unit, float total) {
-    if (UVisitor* v = as_UVisitor(unit)) v->money_spent = total;
+void VisitorAnswers::set_spending(UnitBody* unit, float total) {
+    if (UVisitor* v = as_UVisitor(unit_of(unit))) v->money_spent = total;
 }
 
-float VisitorAnswers::satisfaction(const Unit* unit) {
+float VisitorAnswers::satisfaction(const UnitBody* unit) {
     const UVisitor* v = visitor_of(unit);
     return v ? v->get_satisfaction() : 0.0f;
 }
 
-void VisitorAnswers::set_balloon(Unit* unit, int kind) {
+void VisitorAnswers::set_balloon(UnitBody* unit, int kind) {
     // The colours in the order the stand hands them out.
     static constexpr uint16_t balloon_types[3] = {303, 305, 304};
-    UVisitor* v = as_UVisitor(unit);
+    UVisitor* v = as_UVisitor(unit_of(unit));
     if (!v || kind < 1 || kind > 3) return;
     v->balloon_item_type = balloon_types[kind - 1];
 }
 
-bool VisitorAnswers::visitor_cells(const Unit* unit, int& x, int& z, int& width, int& depth) {
+bool VisitorAnswers::visitor_cells(const UnitBody* unit, int& x, int& z, int& width, int& depth) {
     const UVisitor* v = visitor_of(unit);
     if (!v || !v->zoo()) return false;
     x = v->cell_x;
@@ -48,12 +48,12 @@ bool VisitorAnswers::visitor_cells(const Unit* unit, int& x, int& z, int& width,
     return true;
 }
 
-uint16_t VisitorAnswers::watched_animal(const Unit* unit) {
+uint16_t VisitorAnswers::watched_animal(const UnitBody* unit) {
     const UVisitor* v = visitor_of(unit);
     return v ? v->watched_animal_id() : 0;
 }
 
-int VisitorAnswers::group_members(Unit* unit, Unit** members, int room) {
+int VisitorAnswers::group_members(UnitBody* unit, UnitBody** members, int room) {
     const UVisitor* v = visitor_of(unit);
     if (!v || !v->group) return 0;
     const int count = v->group->count;
@@ -61,7 +61,7 @@ int VisitorAnswers::group_members(Unit* unit, Unit** members, int room) {
     return count;
 }
 
-Unit* VisitorAnswers::group_leader(const Unit* unit) {
+UnitBody* VisitorAnswers::group_leader(const UnitBody* unit) {
     const UVisitor* v = visitor_of(unit);
     return v ? v->get_group_leader() : nullptr;
 }

@@ -13,16 +13,16 @@ class VisitorAnswers : public VisitorSide, public PeopleSide {
 public:
     // VisitorSide
     UVisitor* visitor(uint16_t unit) override;
-    float admission(const Unit* visitor) override;
-    float spending(const Unit* visitor) override;
-    void set_spending(Unit* visitor, float total) override;
-    float satisfaction(const Unit* visitor) override;
-    bool visitor_cells(const Unit* visitor, int& x, int& z, int& width, int& depth) override;
-    uint16_t watched_animal(const Unit* visitor) override;
+    float admission(const UnitBody* visitor) override;
+    float spending(const UnitBody* visitor) override;
+    void set_spending(UnitBody* visitor, float total) override;
+    float satisfaction(const UnitBody* visitor) override;
+    bool visitor_cells(const UnitBody* visitor, int& x, int& z, int& width, int& depth) override;
+    uint16_t watched_animal(const UnitBody* visitor) override;
     // The balloon's item type (kind 1..3) the stand hands the visitor.
-    void set_balloon(Unit* visitor, int kind) override;
-    int group_members(Unit* visitor, Unit** members, int room) override;
-    Unit* group_leader(const Unit* visitor) override;
+    void set_balloon(UnitBody* visitor, int kind) override;
+    int group_members(UnitBody* visitor, UnitBody** members, int room) override;
+    UnitBody* group_leader(const UnitBody* visitor) override;
     void collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int margin) override;
     uint32_t item_task(const Item& item) override;
 

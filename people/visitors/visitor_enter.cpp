@@ -6,7 +6,7 @@
 #include "units/park_tally.h"
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/world_object.h"
 
@@ -29,7 +29,7 @@ constexpr int failed_walks_before_wait = 2;
 void UVisitor::begin_enter_zoo() { task.state = task.result_state = enter_start; }
 
 void UVisitor::process_enter_zoo() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     switch (task.state) {
     case enter_start:
     case enter_done: notify_task(1); return;

@@ -9,7 +9,7 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstring>
 #include <string>

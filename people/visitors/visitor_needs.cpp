@@ -15,7 +15,7 @@
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,7 +204,7 @@ void UVisitor::drop_litter() {
 
 void UVisitor::show_mood() {
     const float gain = exp_point - shown_exp_point;
-    const bool shown = unit_scene_side().has_scene_model(this);
+    const bool shown = has_scene_model();
     if (gain > 0 && shown) visitor_game_side().show_amount(*this, std::max(1.0f, gain), gain_colour);
     if (gain >= uvisitor_hapfexpg) visitor_flags |= flag_happy_pending;
     const int complaint_count = get_opinion_count(1);
@@ -214,11 +214,11 @@ void UVisitor::show_mood() {
     const uint8_t both = flag_happy_pending | flag_unhappy_pending;
     if ((visitor_flags & both) == both) visitor_flags &= static_cast<uint8_t>(~both);
     if ((visitor_flags & flag_happy_pending) && shown) {
-        unit_scene_side().show_thought_icon(this, "ICON_HAPPY");
+        show_thought_icon("ICON_HAPPY");
         visitor_flags &= static_cast<uint8_t>(~flag_happy_pending);
     }
     if ((visitor_flags & flag_unhappy_pending) && shown) {
-        unit_scene_side().show_thought_icon(this, "ICON_UNHAPPY");
+        show_thought_icon("ICON_UNHAPPY");
         visitor_flags &= static_cast<uint8_t>(~flag_unhappy_pending);
     }
 }

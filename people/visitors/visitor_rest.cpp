@@ -8,7 +8,7 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 #include <cstring>
@@ -68,7 +68,7 @@ int32_t UVisitor::meal_amount(uint16_t type) {
 }
 
 Item* UVisitor::nearby_item(uint16_t item_type, uint16_t another_type, uint32_t task_id) const {
-    const Zoo* z = zoo();
+    const ZooGrid* z = grid_of(zoo());
     if (!z) return nullptr;
     const int x1 = cell_x - rest_near_cells, z1 = cell_z - rest_near_cells;
     const int x2 = cell_x + size - 1 + rest_near_cells, z2 = cell_z + size - 1 + rest_near_cells;

@@ -12,9 +12,11 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/routes/road_tile.h"
+#include <vector>
 
 #include <algorithm>
 #include <string>
@@ -74,7 +76,7 @@ uint16_t UVisitor::watched_animal_id() const {
 }
 
 bool UVisitor::pick_viewing_cell(int& x, int& z) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const RoadTile* tile = park ? park->road_tiles.tile(view_road_tile) : nullptr;
     if (!tile) return false;
     // The visitor's whole footprint stays on the tile, whatever its size.
@@ -96,7 +98,7 @@ bool UVisitor::pick_viewing_cell(int& x, int& z) const {
 
 std::vector<uint16_t> UVisitor::animals_in_view() const {
     std::vector<uint16_t> out;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return out;
     auto take = [&](uint16_t id) {
         const Unit* a = see_animal_unit(id);
@@ -121,7 +123,7 @@ void UVisitor::process_see_animal() {
             return;
         }
         const Unit* a = see_animal_unit(task.parameter);
-        Zoo* park = zoo();
+        ZooGrid* park = grid_of(zoo());
         if (!a || !park || a->cell_x < 0 || a->cell_z < 0 || a->cell_x + a->size - 1 >= park->width ||
             a->cell_z + a->size - 1 >= park->depth) {
             notify_task(0);

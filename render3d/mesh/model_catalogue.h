@@ -3,6 +3,8 @@
 // shadow models, the shared model of an entry (created on first use), the first animation of an
 // animation group and the morphs a new actor of a model gets. The game data installs its catalogue;
 // until it does, nothing is found.
+#include "engine/service.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,5 @@ public:
 };
 
 // The installed catalogue (the empty one when none is installed). Installing null restores it.
-ModelCatalogue& model_catalogue();
-void install_model_catalogue(ModelCatalogue* catalogue);
-bool model_catalogue_installed();
+inline ModelCatalogue& model_catalogue() { return ServiceSlot<ModelCatalogue>::get(); }
+inline void install_model_catalogue(ModelCatalogue* catalogue) { ServiceSlot<ModelCatalogue>::install(catalogue); }

@@ -5,8 +5,8 @@
 #include "data/living/order_res.h"
 #include "data/living/species_res.h"
 #include "engine/calendar.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 #include "world/animal_profile_side.h"
@@ -39,24 +39,21 @@ TEST(AnimalAnswers, ThePlacedAnimalIsSeenUntilTheAnswersGo) {
     EXPECT_EQ(animal_side().animal(static_cast<uint16_t>(person)), nullptr);
     EXPECT_EQ(animal_side().animal(0), nullptr);
     int x1 = -1, z1 = -1, x2 = -1, z2 = -1;
-    animal_side().animal_cell(*zebra, x1, z1);
+    zebra->current_cell(x1, z1);
     EXPECT_EQ(x1, 4);
     EXPECT_EQ(z1, 7);
-    animal_side().animal_footprint(*zebra, x1, z1, x2, z2);
+    zebra->footprint_rect(x1, z1, x2, z2);
     EXPECT_EQ((std::array<int, 4>{x1, z1, x2, z2}), (std::array<int, 4>{4, 7, 6, 9}));
-    EXPECT_EQ(animal_side().animal_height(*zebra), -12.5f);
-    animal_side().region_changed(static_cast<uint16_t>(id));
+    EXPECT_EQ(zebra->standing_height(), -12.5f);
+    zebra->region_changed();
     EXPECT_EQ(zebra->block.comfort_dirty, 0xFF);
     EXPECT_EQ(zebra->block.animal_flags & 0x20, 0x20);
     zebra->block.comfort_dirty = 0;
-    animal_side().mark_water_comfort(*zebra);
+    zebra->mark_water_comfort();
     EXPECT_EQ(zebra->block.comfort_dirty, 0x10);
     uninstall_animals();
 
     EXPECT_EQ(animal_side().animal(static_cast<uint16_t>(id)), nullptr);
-    x1 = z1 = -1;
-    animal_side().animal_cell(*zebra, x1, z1);
-    EXPECT_EQ(x1, -1);
     unit_array.clear();
 }
 
@@ -126,12 +123,12 @@ TEST_F(AnimalsInRect, HungryFromTwoThirdsOfTheWayAboveTheEatingLevel) {
     for (auto [level, hungry] :
          {std::pair{0.0f, false}, std::pair{79.9f, false}, std::pair{80.0f, true}, std::pair{100.0f, true}}) {
         zebra->block.hungry_level = level;
-        EXPECT_EQ(animal_side().animal_hungry(*zebra), hungry) << level;
+        EXPECT_EQ(zebra->is_hungry(), hungry) << level;
         EXPECT_EQ(cage.has_hungry_animal(), hungry) << level;
     }
     for (auto [level, hungry] : {std::pair{79.9f, false}, std::pair{80.0f, true}}) {
         dolphin->block.hungry_level = level;
-        EXPECT_EQ(animal_side().animal_hungry(*dolphin), hungry) << level;
+        EXPECT_EQ(dolphin->is_hungry(), hungry) << level;
         EXPECT_EQ(tank.has_hungry_animal(), hungry) << level;
     }
 }

@@ -3,8 +3,8 @@
 #include "animals/animal.h"
 
 #include "data/living/species_res.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/tasks/generic_tasks.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "data/living/model_species_res.h"
 #include "data/park/item_res.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/data/item_catalogue.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"

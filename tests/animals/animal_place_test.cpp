@@ -1,6 +1,6 @@
 #include "animals/animal.h"
 
-#include "tests/support/animal_world.h"
+#include "tests/support/animals/animal_world.h"
 #include "world/animal_side.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ TEST_P(AnimalPlace, FootprintAndBodyFromTheModelRow) {
 
     // The cage sees the animal where it stands.
     int x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    animal_side().animal_footprint(a, x1, z1, x2, z2);
+    a.footprint_rect(x1, z1, x2, z2);
     EXPECT_EQ(x1, 2);
     EXPECT_EQ(x2, 2 + GetParam().footprint - 1);
     EXPECT_EQ(a.cell_cage_id(), world.cage);

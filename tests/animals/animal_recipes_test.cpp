@@ -3,8 +3,8 @@
 #include "animals/animal.h"
 
 #include "data/living/order_res.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 

@@ -9,8 +9,8 @@
 #include "engine/calendar.h"
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 

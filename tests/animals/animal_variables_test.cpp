@@ -1,8 +1,8 @@
 // What the advice, response and goal conditions read of a real animal: the cached comfort parts, fame,
 // training, its mother and its disease.
 #include "animals/animal.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/expression_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/script/math_expression.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // that must choose that item, the eating order, and the bite that stills its hunger.
 #include "animals/animal.h"
 #include "data/park/item_res.h"
-#include "tests/support/animal_world.h"
+#include "tests/support/animals/animal_world.h"
 #include "units/unit_records.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

@@ -11,7 +11,7 @@
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "units/tasks/task_catalogue.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"

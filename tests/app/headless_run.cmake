@@ -31,6 +31,12 @@ endif()
 if(NOT out MATCHES "showed 3 frames of the park")
   message(FATAL_ERROR "The headless run did not show its frames:\n${out}")
 endif()
+# Start-up says nothing on stdout: the closing line is the run's only one.
+string(REGEX REPLACE "[^\n]" "" out_line_ends "${out}")
+string(LENGTH "${out_line_ends}" out_line_count)
+if(NOT out_line_count EQUAL 1)
+  message(FATAL_ERROR "The headless run printed more than its closing line:\n${out}")
+endif()
 # The game starts at 8 o'clock in its park and the clock runs on for the frames.
 if(NOT out MATCHES "clock stood at ([0-9]+\\.[0-9]+) minutes" OR CMAKE_MATCH_1 LESS_EQUAL 480)
   message(FATAL_ERROR "The headless run's park clock did not advance:\n${out}")

@@ -18,7 +18,7 @@
 #include "data/park/terrain_res.h"
 #include "platform/fs.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/expression_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

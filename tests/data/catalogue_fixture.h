@@ -2,8 +2,8 @@
 // Small catalogue sets for the data tests: the set "STD" written from tables (each a DBF image, most
 // written from a catalogue's declared columns), and loading with that set selected as start-up does.
 #include "engine/files/resource_set_list.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "data/catalogue_table.h"
 
 #include "engine/files/resource_table.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "data/game_play_res.h"
 
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

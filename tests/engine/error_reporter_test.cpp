@@ -1,8 +1,9 @@
 #include "engine/app_globals.h"
+#include "engine/display_side.h"
 #include "engine/error_reporter.h"
-#include "engine/message_box_scope.h"
 #include "platform/dialog.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,31 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
+// The display's steps around a box, each running the function given to it (when there is one).
+class BoxSteps : public DisplaySide {
+public:
+    using Step = void (*)();
+    void before_fatal() override { run(fatal); }
+    void before_error_box() override { run(before_box); }
+    void after_error_box() override { run(after_box); }
+    void enter_box_scope() override { run(enter); }
+    void leave_box_scope() override { run(leave); }
+    Step fatal = nullptr, before_box = nullptr, after_box = nullptr, enter = nullptr, leave = nullptr;
+
+private:
+    static void run(Step step) {
+        if (step) step();
+    }
+};
+
 class ErrorReporterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("TW_HEADLESS", "1", 1);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
     }
-    void TearDown() override {
-        error_reporter.before_fatal = error_reporter.before_box = error_reporter.after_box = nullptr;
-    }
+    BoxSteps display;
+    test::Installed<DisplaySide> display_scope{display};
 };
 
 TEST_F(ErrorReporterTest, FatalShowsOneBoxWithTheCaptionAndEndsWith254) {
@@ -31,7 +48,7 @@ TEST_F(ErrorReporterTest, FatalShowsOneBoxWithTheCaptionAndEndsWith254) {
         {
             test::ScriptedDialogs boxes;
             // The box's caption, and how many were shown, go to stderr once the box is closed.
-            error_reporter.after_box = [] {
+            display.after_box = [] {
                 const std::vector<platform::ShownBox>& shown = platform::dialog_script_shown();
                 std::fprintf(stderr, "<%zu box: %s>", shown.size(), shown.back().caption.c_str());
             };
@@ -42,15 +59,15 @@ TEST_F(ErrorReporterTest, FatalShowsOneBoxWithTheCaptionAndEndsWith254) {
 
 // Headless, the text goes to stderr once: the box does not repeat what the debugger output wrote.
 TEST_F(ErrorReporterTest, HooksRunInOrderAroundTheFatalBoxAndTheTextIsPrintedOnce) {
-    error_reporter.before_fatal = [] { std::fputs("<before-fatal>", stderr); };
-    error_reporter.before_box = [] { std::fputs("<before-box>", stderr); };
-    error_reporter.after_box = [] { std::fputs("<after-box>", stderr); };
+    display.fatal = [] { std::fputs("<before-fatal>", stderr); };
+    display.before_box = [] { std::fputs("<before-box>", stderr); };
+    display.after_box = [] { std::fputs("<after-box>", stderr); };
     EXPECT_EXIT(error_reporter.fatal("%s", "boom"), ExitedWithCode(254),
                 "^<before-fatal><before-box>boom\n<after-box>$");
 }
 
 TEST_F(ErrorReporterTest, FatalFromInsideAHookStillEndsTheProcess) {
-    error_reporter.before_box = [] { error_reporter.fatal("%s", "second failure"); };
+    display.before_box = [] { error_reporter.fatal("%s", "second failure"); };
     EXPECT_EXIT({ error_reporter.fatal("%s", "first failure"); }, ExitedWithCode(254), "second failure");
 }
 
@@ -58,7 +75,7 @@ TEST_F(ErrorReporterTest, MessageFromInsideABoxHookShowsNothingAndReturns) {
     test::ScriptedDialogs boxes;
     static int inner_returned = 0;
     inner_returned = 0;
-    error_reporter.before_box = [] {
+    display.before_box = [] {
         error_reporter.message("%s", "inner");
         ++inner_returned;
     };
@@ -69,7 +86,7 @@ TEST_F(ErrorReporterTest, MessageFromInsideABoxHookShowsNothingAndReturns) {
     EXPECT_EQ(boxes.style(0), platform::MB_ICONHAND);
     EXPECT_EQ(inner_returned, 1);
     // The re-entry flag is clear again afterwards.
-    error_reporter.before_box = nullptr;
+    display.before_box = nullptr;
     error_reporter.message("%s", "again");
     EXPECT_EQ(boxes.shown_count(), 2u);
 }
@@ -126,12 +143,11 @@ TEST_F(ErrorReporterTest, QuestionAndNoticeBoxesAreShownInsideTheScope) {
     static auto note = [](const char* what) {
         trace += what + std::to_string(platform::dialog_script_shown().size()) + " ";
     };
-    MessageBoxScope::on_enter = [] { note("enter@"); };
-    MessageBoxScope::on_leave = [] { note("leave@"); };
+    display.enter = [] { note("enter@"); };
+    display.leave = [] { note("leave@"); };
     boxes.answer(platform::IDYES);
     EXPECT_EQ(ask_yes_no("Quit?"), 1);
     show_info_box("Saved.");
-    MessageBoxScope::on_enter = MessageBoxScope::on_leave = nullptr;
     EXPECT_EQ(trace, "enter@0 leave@1 enter@1 leave@2 ");
 }
 

@@ -1,12 +1,11 @@
 // The test support itself: every test runs headless, and a test that leaves a global changed fails.
 #include "engine/app_globals.h"
-#include "engine/error_reporter.h"
-#include "engine/message_box_scope.h"
+#include "engine/display_side.h"
 #include "engine/misc.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
-#include "tests/support/global_state.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/global_state.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ struct LeftGlobal {
     const char* reported;
 };
 
-void no_hook() {}
+DisplaySide some_display;
 int some_window = 0;
 
 class LeftGlobals : public ::testing::TestWithParam<LeftGlobal> {};
@@ -51,8 +50,7 @@ const LeftGlobal left_globals[] = {
     {"BoxScript", [] { platform::dialog_script_begin(); }, "scripted boxes: script still active"},
     {"NumberLocale", [] { std::setlocale(LC_NUMERIC, "C.UTF-8"); }, "C library locale: changed"},
     {"DisplayVariable", [] { ::setenv("SDL_VIDEODRIVER", "x11", 1); }, "headless environment"},
-    {"ErrorHook", [] { error_reporter.after_box = no_hook; }, "error reporter hooks"},
-    {"BoxScopeHook", [] { MessageBoxScope::on_enter = no_hook; }, "message box scope hooks"},
+    {"DisplaySide", [] { install_display_side(&some_display); }, "installed services: 1 left installed"},
     {"MainWindow", [] { main_window_handle = &some_window; }, "main window handle left set"},
 };
 

@@ -3,7 +3,7 @@
 #include "engine/app_globals.h"
 #include "engine/video_writer.h"
 #include "platform/byte_stream.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "gx2d/font2d.h"
 #include "gx2d/help_text.h"
 #include "tests/gx2d/font_fixture.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 #include <gtest/gtest.h>
 

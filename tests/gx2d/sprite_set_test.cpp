@@ -2,8 +2,8 @@
 #include "gx2d/sprite_set.h"
 
 #include "engine/files/resource_set_list.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // gender, morale and skill.
 #include "data/living/opinion_res.h"
 #include "people/staff/staff.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/people/visitor_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/script/math_expression.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/d3d/device_state.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/d3d/window_image.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 #include <gtest/gtest.h>
 

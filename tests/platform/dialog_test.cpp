@@ -1,5 +1,5 @@
 #include "platform/dialog.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

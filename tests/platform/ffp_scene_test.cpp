@@ -9,7 +9,7 @@
 
 #include "platform/d3d/d3dx9.h"
 #include "platform/d3d/shaders/ffp_pipeline.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 using namespace d3d;
 using test::Image;

@@ -8,7 +8,7 @@
 #include "platform/d3d/d3dx9_shader.h"
 #include "platform/d3d/shaders/shader_constants.h"
 #include "platform/d3d/vertex_decl.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 using namespace d3d;
 
@@ -279,7 +279,8 @@ TEST_F(FragmentLinkerTest, IncludesAreGatheredOnceAndClosed) {
 
 TEST_F(FragmentLinkerTest, IncludesNestedTooDeepAreRefused) {
     for (int i = 0; i < 12; ++i)
-        include.files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n";
+        include.files[std::string("f").append(std::to_string(i))] =
+            std::string("#include \"f").append(std::to_string(i + 1)).append("\"\n");
     std::string errors;
     EXPECT_EQ(add("#include \"f0\"\n", &errors), D3DERR_INVALIDCALL);
     EXPECT_NE(errors.find("nest too deep"), std::string::npos) << errors;

@@ -5,8 +5,8 @@
 #include "platform/d3d/format_info.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/image_fixtures.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/image_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // they say or name the line that is wrong.
 #include "platform/d3d/d3dx9_image.h"
 #include "platform/d3d/null_adapter.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 #include "tools/image_writer.h"
 #include "tools/texture_gen.h"
 

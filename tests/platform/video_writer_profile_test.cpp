@@ -2,7 +2,7 @@
 // texts the writer refuses.
 #include "platform/byte_stream.h"
 #include "platform/media/video_writer_profile.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/utf16_writer.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "render3d/scene/scene.h"
 #include "render3d/scene/view3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/light_aim.h"
-#include "tests/support/plain_meshes.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/render3d/light_aim.h"
+#include "tests/support/render3d/plain_meshes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/dialog.h"
 #include "render3d/mouse_cursor.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/cursor_fixtures.h"
+#include "tests/support/render3d/cursor_fixtures.h"
 #include "tools/cursor_writer.h"
 
 #include <gtest/gtest.h>

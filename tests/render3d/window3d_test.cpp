@@ -16,7 +16,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "render3d/window3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/cursor_fixtures.h"
+#include "tests/support/render3d/cursor_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

@@ -1,7 +1,7 @@
 // The unit list and the factory: ids and their reuse, serials, removals, the clock's broadcasts and the
 // factory's refusals.
 #include "data/living/species_res.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_array.h"
 
 #include <gtest/gtest.h>

@@ -5,14 +5,13 @@
 #include "data/unit_script_side.h"
 #include "engine/text/game_text.h"
 #include "render3d/scene/actor.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/unit_array.h"
 #include "units/units_install.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
-#include "world/unit_scene_side.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +43,7 @@ TEST_P(UnitClasses, AClassAnswersForItselfAndItsBases) {
     EXPECT_EQ(u.is_zoo_keeper(), c.keeper);
     EXPECT_EQ(u.is_marine_specialist(), c.specialist);
     EXPECT_EQ(u.is_animal(), c.animal);
-    UnitAnswers answers;
-    EXPECT_EQ(answers.kind(&u), c.kind);
+    EXPECT_EQ(u.unit_kind(), c.kind);
 }
 
 constexpr ClassCase class_cases[] = {
@@ -234,29 +232,28 @@ TEST(UnitAnswersToTheWorld, IdsSerialsPlacesAndAnimalsAreTheUnitsOwn) {
 
     uint16_t id = 0;
     uint32_t serial = 0;
-    ASSERT_TRUE(side.identify(&fish, id, serial));
+    ASSERT_TRUE(fish.identify(id, serial));
     EXPECT_EQ(side.find(id, serial), &fish);
     EXPECT_EQ(side.find(id, serial + 1), nullptr);
     EXPECT_EQ(side.get(id), &fish);
-    EXPECT_EQ(side.zoo(&fish), &park.zoo);
-    EXPECT_EQ(side.world_object(&fish), static_cast<WorldObject*>(&fish));
+    EXPECT_EQ(fish.zoo(), &park.zoo);
 
     float x, y, z;
-    ASSERT_TRUE(unit_scene_side().position(&fish, x, y, z));
+    ASSERT_TRUE(fish.position(x, y, z));
     EXPECT_EQ(x, fish.x);
     EXPECT_EQ(y, fish.z);
     EXPECT_EQ(z, -30.0f);
 
-    AnimalSide& animals = animal_side();
-    EXPECT_EQ(animals.animal(static_cast<uint16_t>(visitor.id)), nullptr);
-    UAnimal* a = animals.animal(id);
-    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(visitor.unit_kind(), UnitKind::visitor);
+    ASSERT_EQ(fish.unit_kind(), UnitKind::animal);
     int x1, z1, x2, z2;
-    animals.animal_footprint(*a, x1, z1, x2, z2);
+    fish.footprint_rect(x1, z1, x2, z2);
     EXPECT_EQ((std::vector<int>{x1, z1, x2, z2}), (std::vector<int>{6, 7, 7, 8}));
-    EXPECT_EQ(animals.animal_tank(*a), tank);
-    EXPECT_TRUE(animals.animal_in_water(*a));
-    animals.set_animal_height(*a, -12.0f);
+    fish.current_cell(x1, z1);
+    EXPECT_EQ((std::vector<int>{x1, z1}), (std::vector<int>{6, 7}));
+    EXPECT_EQ(fish.own_tank(), tank);
+    EXPECT_TRUE(fish.swims());
+    fish.set_standing_height(-12.0f);
     EXPECT_EQ(fish.height, -12.0f);
 }
 
@@ -264,12 +261,11 @@ TEST(UnitAnswersToTheWorld, IdsSerialsPlacesAndAnimalsAreTheUnitsOwn) {
 TEST(UnitAnswersToTheWorld, AThoughtIconRisesFromAUnitThatShows) {
     SmallZoo park(16, 16);
     FixtureUnit& visitor = park.add_unit(UnitClass::visitor, 1, 1);
-    UnitSceneSide& scene = unit_scene_side();
-    EXPECT_FALSE(scene.has_scene_model(&visitor));
+    EXPECT_FALSE(visitor.has_scene_model());
     Actor actor;
     visitor.actor = &actor;
-    EXPECT_TRUE(scene.has_scene_model(&visitor));
-    scene.show_thought_icon(&visitor, "ICON_UNHAPPY");
+    EXPECT_TRUE(visitor.has_scene_model());
+    visitor.show_thought_icon("ICON_UNHAPPY");
     visitor.actor = nullptr;
     ASSERT_EQ(visitor.effect_count, 1);
     const WorldObject* icon = visitor.effects[0].object;
@@ -284,7 +280,7 @@ TEST(UnitAnswersToTheWorld, ARemovedUnitLeavesTheListsAndTheArray) {
     FixtureUnit& keeper = park.add_unit(UnitClass::zoo_keeper, 2, 2);
     park.add_unit(UnitClass::visitor, 3, 3);
     const int16_t id = keeper.id;
-    unit_side().remove(park.zoo, &keeper, false);
+    keeper.remove_from_zoo(park.zoo, false);
     EXPECT_EQ(unit_array.get(id), nullptr);
     EXPECT_EQ(park.zoo.list(list_units).count, 2);
     EXPECT_EQ(park.zoo.list(list_staff).count, 0);
@@ -302,7 +298,7 @@ TEST(UnitsInstalled, TheParkWorldFindsTheUnitsAndTheRulesFindTheCataloguesTasks)
     EXPECT_EQ(unit_script_side().task_index("UNIT_TASK_CHASED"), 540); // the catalogue's row
     test::RecordingTasks tasks({541});                                 // in place of the catalogue's row
     EXPECT_EQ(unit_side().get(id), keeper);
-    EXPECT_EQ(unit_side().kind(keeper), UnitKind::staff);
+    EXPECT_EQ(unit_side().get(id)->unit_kind(), UnitKind::staff);
     EXPECT_EQ(unit_script_side().task_index("unit_task_test_541"), 541);
     EXPECT_EQ(unit_script_side().task_index("UNIT_TASK_TEST_540"), 0);
     uninstall_units();

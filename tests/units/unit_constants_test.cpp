@@ -1,7 +1,7 @@
 // The unit tuning constants: every key of the seven sections read from the demo data into its global, the
 // typed readings, and a missing key stopping the start-up.
 #include "data/game_play_res.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "units/unit_constants.h"
 
 #include <gtest/gtest.h>

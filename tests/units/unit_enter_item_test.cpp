@@ -1,8 +1,8 @@
 // A unit entering an item and leaving it onto a cell.
 #include "data/park/item_codes.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"

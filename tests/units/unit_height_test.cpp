@@ -1,6 +1,6 @@
 // A unit's height on its support: an item, a carrier, the ground, or kept where it is.
 #include "data/living/animation_res.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -1,7 +1,7 @@
 // A unit's tick on a small zoo: the order of its steps, leaving, the response-rule scan, the events it
 // answers, head turning and the tank under its footprint.
 #include "engine/app_globals.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"

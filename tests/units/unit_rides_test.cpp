@@ -3,13 +3,12 @@
 // missing stations, a wait that runs out, and a vehicle gone under its rider.
 #include "data/park/item_res.h"
 #include "engine/error_reporter.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/world/order_fixtures.h"
 #include "tests/units/tasks/base_tasks_fixture.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
-#include "world/rider_side.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/boat_lake.h"
@@ -148,13 +147,13 @@ TEST_F(Rides, AVisitorRidesTheTrainThroughEveryStepAndPaysOnce) {
     EXPECT_GE(v.task.parameter, 3000);
     EXPECT_LE(v.task.parameter, 9000);
     run_to(v, train_wait, 10);
-    EXPECT_EQ(rider_side().waiting_train_station(&v), station->id);
+    EXPECT_EQ(v.waiting_train_station(), station->id);
 
     // The train seats it; the ride's start is its boarding time.
     TrainSystem& t = train();
     ASSERT_EQ(t.board(&v), 1);
     EXPECT_EQ(v.task.state, train_ride);
-    EXPECT_EQ(rider_side().boarding_time(&v), app_game_time_ms);
+    EXPECT_EQ(v.ride_start_time(), app_game_time_ms);
     EXPECT_EQ(v.opinions, (std::vector<int>{13}));
     t.start();
     v.process_task();
@@ -265,7 +264,7 @@ TEST_F(Rides, TheWaitAndRideTimesTravelWithTheTaskRecord) {
     const uint32_t boarded = app_game_time_ms;
     copy.task = v.task;
     app_game_time_ms += 5000;
-    EXPECT_EQ(rider_side().boarding_time(&copy), boarded);
+    EXPECT_EQ(copy.ride_start_time(), boarded);
 }
 
 TEST_F(Rides, ATrainGoneUnderItsRiderEndsTheRideWithoutAFare) {
@@ -400,10 +399,10 @@ TEST_F(Rides, AVisitorRidesABoatAndPaysTheLakesFare) {
     v.process_task();
     EXPECT_EQ(v.inside_item, l.id);
     EXPECT_EQ(v.task.state, boat_wait) << "no settle step";
-    EXPECT_EQ(rider_side().waiting_boat_lake(&v), l.id);
+    EXPECT_EQ(v.waiting_boat_lake(), l.id);
     ASSERT_TRUE(l.fleet->board(&v));
     EXPECT_EQ(v.task.state, boat_ride);
-    EXPECT_EQ(rider_side().riding_boat_lake(&v), l.id);
+    EXPECT_EQ(v.riding_boat_lake(), l.id);
     v.process_task();
     EXPECT_EQ(v.task.state, boat_ride);
     Boat* b = l.fleet->find_boat_of(&v);

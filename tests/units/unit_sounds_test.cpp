@@ -7,7 +7,7 @@
 #include "data/living/order_res.h"
 #include "engine/sound/sound_services.h"
 #include "render3d/scene/actor.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/units_install.h"
 #include "world/rides/boat.h"
 #include "world/rides/train_system.h"

@@ -1,7 +1,7 @@
 // An amphibious animal changes between walking and swimming by the water of its centre cell.
 #include "data/living/animation_res.h"
 #include "data/living/model_species_res.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit_constants.h"
 #include "world/park/zoo.h"

@@ -10,15 +10,14 @@
 #include "engine/misc.h"
 #include "render3d/geometry.h"
 #include "render3d/scene/actor.h"
-#include "tests/support/head_model.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/units/unit_fixtures.h"
+#include "tests/support/world/head_model.h"
 #include "units/tasks/task_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/thought_bubble.h"
-#include "world/unit_scene_side.h"
 
 #include <gtest/gtest.h>
 
@@ -368,14 +367,14 @@ TEST(UnitHead, TheHeadIsWhereTheActorShowsBoneOne) {
     head.actor.mesh = &mesh;
 
     float x = -1, y = -1, height = -1;
-    EXPECT_FALSE(unit_scene_side().actor_head(&u, x, y, height)) << "no actor";
+    EXPECT_FALSE(u.actor_head(x, y, height)) << "no actor";
     u.actor = &head.actor;
-    ASSERT_TRUE(unit_scene_side().actor_head(&u, x, y, height));
+    ASSERT_TRUE(u.actor_head(x, y, height));
     EXPECT_FLOAT_EQ(x, 70.0f);
     EXPECT_FLOAT_EQ(y, 90.0f);
     EXPECT_FLOAT_EQ(height, 44.0f);
     head.bones.storage[2].name_id = 8;
-    EXPECT_FALSE(unit_scene_side().actor_head(&u, x, y, height)) << "no head bone";
+    EXPECT_FALSE(u.actor_head(x, y, height)) << "no head bone";
     u.actor = nullptr;
 }
 

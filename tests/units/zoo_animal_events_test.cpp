@@ -1,7 +1,7 @@
 // The visitors' reaction to an animal's events: interest by the animal's rarity, shopping desire held in
 // 0..100, enjoyment; nothing for a unit that is no animal or a zoo without visitors.
 #include "data/living/species_res.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
 #include "world/park/zoo.h"

@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/cursor_fixtures.h"
+#include "tests/support/render3d/cursor_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"

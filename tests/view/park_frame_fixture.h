@@ -2,6 +2,8 @@
 // The application on Mesa's GL with the park view installed and the demo park "HARBOUR" loaded and shown
 // from the default camera, its terrain built: one frame is drawn through the application's frame step and
 // read back. Pixels of the main view's viewport, row 0 at the top.
+#include "animals/animals_install.h"
+#include "data/data_install.h"
 #include "data/game_side.h"
 #include "data/park/environment_sys_res.h"
 #include "data/park/item_res.h"
@@ -9,21 +11,26 @@
 #include "engine/files/resource_set_list.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
+#include "game/economy/economy_install.h"
+#include "people/people_install.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/native_window.h"
 #include "render3d/camera.h"
 #include "render3d/mesh/bone_name_res.h"
+#include "render3d/render3d_install.h"
 #include "render3d/scene/main_view.h"
 #include "render3d/scene/view3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/demo_map_data.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/demo_map_data.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/test_env.h"
+#include "units/units_install.h"
 #include "view/view_install.h"
 #include "view/zoo_view.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
+#include "world/world_install.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +55,14 @@ protected:
         std::filesystem::remove(dir.path() + "/CONFIG.DAT");
         dir.write("VIDEO.DAT", video_record(800, 600, 60));
         d3d::set_backend(d3d::Backend::gl);
+        // The folders' answers without the game shell's: the view draws the park at the neutral time of day.
+        install_render3d();
+        install_data();
+        install_world();
+        install_units();
+        install_people();
+        install_animals();
+        install_economy();
         install_view();
         if (!game_app.init(nullptr)) GTEST_SKIP() << "no OpenGL 3.3 here";
         app_started = true;
@@ -74,6 +89,13 @@ protected:
             game_app.deinit();
         }
         uninstall_view();
+        uninstall_economy();
+        uninstall_animals();
+        uninstall_people();
+        uninstall_units();
+        uninstall_world();
+        uninstall_data();
+        uninstall_render3d();
         d3d::set_backend(old_backend);
         app_real_time_ms = 0;
     }

@@ -172,7 +172,7 @@ TEST_F(Picking, NothingIsPickedWithoutAZoo) {
 #include "data/park/item_codes.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
 

@@ -2,7 +2,7 @@
 // tank fill whose reason stays; the demo game words every hint.
 #include "data/park/item_res.h"
 #include "engine/text/game_text.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/view/view_fixture.h"
 #include "view/modes/build_modes.h"
 #include "view/modes/move_mode.h"

@@ -44,7 +44,8 @@ TEST_F(TankFrameGl, TheTanksDolphinsHaveActorsInTheSectorsOfTheirCells) {
     ASSERT_NE(dolphin, 0);
     std::vector<Unit*> dolphins;
     for (int32_t k = 1; k <= zoo->list(list_units).count; ++k)
-        if (Unit* u = zoo->unit(static_cast<int16_t>(k)); u && u->subspecies() == dolphin) dolphins.push_back(u);
+        if (Unit* u = unit_of(zoo->unit(static_cast<int16_t>(k))); u && u->subspecies() == dolphin)
+            dolphins.push_back(u);
     ASSERT_EQ(dolphins.size(), 2u);
 
     // From above the tank, one frame builds the residents' actors.
@@ -83,7 +84,8 @@ TEST_F(TankFrameGl, TheTanksDolphinsArePosedBeforeTheirFirstAction) {
     const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
     std::vector<Unit*> dolphins;
     for (int32_t k = 1; k <= zoo->list(list_units).count; ++k)
-        if (Unit* u = zoo->unit(static_cast<int16_t>(k)); u && u->subspecies() == dolphin) dolphins.push_back(u);
+        if (Unit* u = unit_of(zoo->unit(static_cast<int16_t>(k))); u && u->subspecies() == dolphin)
+            dolphins.push_back(u);
     ASSERT_EQ(dolphins.size(), 2u);
     Camera camera = zoo_view.view->current_camera;
     camera.centre = {dolphins[0]->x, dolphins[0]->z, 0.0f};

@@ -8,7 +8,7 @@
 #include "render3d/mesh/anim_template.h"
 #include "render3d/scene/actor.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "view/zoo_view.h"
 #include "world/rides/boat.h"

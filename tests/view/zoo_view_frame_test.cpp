@@ -7,7 +7,7 @@
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
 #include "render3d/overlay_2d.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 #include "tests/view/view_fixture.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "tests/view/view_fixture.h"
 #include "view/drawing/shadow_setting.h"
 #include "view/modes/place_unit_modes.h"

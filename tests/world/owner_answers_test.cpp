@@ -2,6 +2,7 @@
 // record decides its display, distance and shadow, a decor object's type its display and distance, a
 // "BALSAM" item is drawn before other translucent items, and an actor of a catalogue model that lists
 // morphs gets them.
+#include "data/data_install.h"
 #include "data/living/animation_res.h"
 #include "data/media/model_res.h"
 #include "data/park/decor_res.h"
@@ -17,8 +18,8 @@
 #include "render3d/textures/surface.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
 
@@ -166,6 +167,7 @@ protected:
         root = std::make_unique<test::GameDataRoot>();
         texture_manager.init();
         bone_name_res.init(bone_name_seeds, bone_name_seed_count);
+        install_data(); // the engine's models find their entries in the catalogues
         animation_res.init();
         model_res.init();
     }
@@ -173,6 +175,7 @@ protected:
         actor_list.destroy_all();
         model_res.deinit();
         animation_res.deinit();
+        uninstall_data();
         bone_name_res.deinit();
         texture_manager.deinit();
         root.reset();

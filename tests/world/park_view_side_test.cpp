@@ -2,7 +2,7 @@
 // quiet for its scope, nested mutes until the outer one ends.
 #include "world/park_view_side.h"
 
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 
 #include <gtest/gtest.h>
 

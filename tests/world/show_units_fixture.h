@@ -6,7 +6,7 @@
 #include "data/living/species_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"

@@ -10,9 +10,9 @@
 #include "render3d/scene/view3d.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/image_fixtures.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/image_fixtures.h"
+#include "tests/support/world/fake_units.h"
 #include "world/thought_bubble.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // game day of what happened in the park, --visitors N raises the park's visitor target by N. The same options
 // print the same lines on every run, whether or not the game was saved and loaded on the way.
 //     tw_park_run --game DIR [--seed S] [--days N] [--speed K] [--reload-at D] [--visitors N] [--report]
+#include "app/folder_installs.h"
 #include "game/shell/park_run.h"
 
 #include <cinttypes>
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
         else return usage();
     }
     if (options.game_dir.empty()) return usage();
+    install_folders();
     const ParkRunResult result = run_park(options);
+    uninstall_folders();
     if (!result.ok) {
         std::fprintf(stderr, "tw_park_run: %s\n", result.error.c_str());
         return 1;

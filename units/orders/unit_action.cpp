@@ -7,7 +7,7 @@
 #include "units/orders/unit_order_table.h"
 #include "units/unit.h"
 #include "world/items/item_orders.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "units/unit.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <strings.h>
 
@@ -258,7 +258,7 @@ int start_queued_data_order(Unit& u, Order& order) {
     const int w = def->check_width, l = def->check_length + 3;
     u.room_width = static_cast<int16_t>(w);
     u.room_length = static_cast<int16_t>(l);
-    Zoo* z0 = u.zoo();
+    ZooGrid* z0 = grid_of(u.zoo());
     if (!z0 || !u.heading.is_axis()) return 0;
     const int octant = u.heading.get_octant();
     const int cx = static_cast<int>((u.x - u.size * 16) / zoo_cell_size);
@@ -289,7 +289,7 @@ int start_queued_data_order(Unit& u, Order& order) {
 void Unit::release_room() {
     if (!room_reserved) return;
     room_reserved = 0;
-    Zoo* z0 = zoo();
+    ZooGrid* z0 = grid_of(zoo());
     if (!z0) return;
     each_cell(room_rect(room_x, room_z, size, room_octant, room_width, room_length), [&](int cx, int cz) {
         ZooCell* c = z0->cell(cx, cz);
@@ -354,7 +354,7 @@ int Unit::play_queue_animation(Actor* target) {
 // Bounds
 
 bool Unit::can_take_bounds(float length, float width, float depth) const {
-    const Zoo* z0 = zoo();
+    const ZooGrid* z0 = grid_of(zoo());
     if (!z0) return false;
     float ex = std::max(length, width), ez = ex;
     if (heading.is_axis()) {
@@ -379,7 +379,7 @@ bool Unit::can_take_bounds(float length, float width, float depth) const {
                 marked && own.contains(cx, cz) && (c->kind() == cell_free_unit || c->kind() == cell_walkable_unit);
             if (c->kind() != cell_free && c->kind() != cell_walkable && !own_mark) return false;
             if (c->water_level() != zoo_no_water_level &&
-                2.0f * (height - Zoo::level_to_height(c->ground_level())) < depth)
+                2.0f * (height - ZooGrid::level_to_height(c->ground_level())) < depth)
                 return false;
         }
     return true;

@@ -11,7 +11,7 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 namespace {
 
@@ -363,7 +363,7 @@ int rest_jump_down(Unit& u, const RestActions& a) {
     Unit::octant_step(octant, dx, dz);
     // Sound: the jump ends inside the cat's own cage (the cells between the rock and a fence nearer than its
     // distance), never over the fence.
-    const Zoo* park = u.zoo();
+    const ZooGrid* park = grid_of(u.zoo());
     const uint16_t cage = u.cell_cage_id();
     const auto in_own_cage = [&](int cx, int cz) {
         const ZooCell* c = park ? park->cell(cx, cz) : nullptr;

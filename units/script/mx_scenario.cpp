@@ -254,7 +254,7 @@ template <class F>
 void for_each_unit(ZooIdList list, F f) {
     for_each_counted_zoo([&](Zoo& zoo) {
         for (int k = 1; k <= zoo.id_lists[list].count; ++k)
-            if (Unit* u = zoo.unit_at(list, k)) f(*u);
+            if (Unit* u = unit_of(zoo.unit_at(list, k))) f(*u);
     });
 }
 

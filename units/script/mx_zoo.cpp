@@ -197,7 +197,7 @@ int researched_education(const Zoo& zoo) {
 int animals_in_boxes(const Zoo& zoo) {
     int n = 0;
     for (int k = 1; k <= zoo.id_lists[list_animals].count; ++k) {
-        const Unit* u = zoo.unit_at(list_animals, k);
+        const Unit* u = unit_of(zoo.unit_at(list_animals, k));
         if (u && mx_item_type(u->inside_item) == type_animal_box) ++n;
     }
     return n;

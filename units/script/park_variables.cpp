@@ -50,7 +50,7 @@ CompanionCounts mx_companions(const Unit& animal, const Cage* cage, const Tank* 
     if (!zoo || (!cage && !tank) || !animal.is_animal()) return counts;
     const int n = zoo->id_lists[list_animals].count;
     for (int k = 1; k <= n; ++k) {
-        const Unit* other = zoo->unit_at(list_animals, k);
+        const Unit* other = unit_of(zoo->unit_at(list_animals, k));
         if (!other || other == &animal || !other->is_animal() || mx_is_show_animal(*other)) continue;
         if (cage ? other->get_cage() != cage : other->get_tank(-1, -1) != tank) continue;
         if (other->subspecies() == animal.subspecies()) {

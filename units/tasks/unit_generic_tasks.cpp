@@ -11,7 +11,7 @@
 #include "units/unit_game_side.h"
 #include "units/walking/move_area.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 
@@ -95,7 +95,7 @@ void Unit::chasing_process() {
     case chasing_first: {
         const Unit* other = partner();
         if (is_animal() && other && other->is_visitor()) {
-            const Zoo* park = zoo();
+            const ZooGrid* park = grid_of(zoo());
             const std::string name = display_name();
             unit_game_side().post_unit_message(message_attacks_visitor, static_cast<uint16_t>(id),
                                                park ? park->firm_id : 0, name.c_str(), nullptr);
@@ -169,7 +169,7 @@ void Unit::chase_end() { set_chase_marks(false); }
 void Unit::move_away_begin() { task.state = task.result_state = move_away; }
 
 void Unit::move_away_process() {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (task.state != move_away || !park) return;
     const int d = task.parameter & 0xFF;
     const uint16_t own_cage = cell_cage_id();

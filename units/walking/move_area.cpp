@@ -5,7 +5,6 @@
 #include "data/living/model_species_res.h"
 #include "engine/misc.h"
 #include "units/unit.h"
-#include "units/unit_answers.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>
@@ -279,9 +278,9 @@ void Unit::mark_tank_mates(bool on) {
     if (!tank) return;
     const CellRect own = CellRect::sized(cell_x, cell_z, size, size);
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k) {
-        UAnimal* a = tank->animal(k);
+        const Unit* a = unit_of(tank->animal_unit(k));
         if (!a) continue;
-        const Unit& mate = unit_of_animal(*a);
+        const Unit& mate = *a;
         if (&mate == this || (mate.is_amphibious() && !mate.in_water)) continue;
         const CellRect theirs = CellRect::sized(mate.cell_x, mate.cell_z, mate.size, mate.size);
         if (theirs.overlaps(own)) continue;

@@ -6,7 +6,7 @@
 #include "engine/math3d.h"
 #include "engine/misc.h"
 #include "world/cell_rect.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,14 +48,14 @@ void UnitRoute::split_legs() {
 }
 
 float Unit::water_surface_at(int cx, int cz, bool& has_water) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
     has_water = c && c->water_level() != zoo_no_water_level;
-    return has_water ? Zoo::level_to_height(c->water_level()) : 0.0f;
+    return has_water ? ZooGrid::level_to_height(c->water_level()) : 0.0f;
 }
 
 void Unit::set_swim_heights() {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park || route.count < 1) return;
     const float h = collision_box.half_extents[2];
     const SubspeciesInfo* info = species_res.get_subspecies(subspecies());
@@ -94,7 +94,7 @@ void Unit::set_swim_heights() {
 }
 
 void Unit::set_asked_heights(int16_t target) {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return;
     const float h = collision_box.half_extents[2];
     const float delta = static_cast<float>(target - truncated(height));
@@ -120,7 +120,7 @@ void Unit::set_asked_heights(int16_t target) {
 }
 
 void Unit::set_wading_heights() {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return;
     const float h = collision_box.half_extents[2];
     for (int32_t k = route.count; k >= 0; --k) {

@@ -6,7 +6,7 @@
 #include "units/orders/unit_order_table.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ int Unit::grid_step(float step, int octant) {
                            height, facing) == 0)
             return 0;
     }
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* target = park ? park->cell(tx, tz) : nullptr;
     if (!target || target->cage_id() != cell_cage_id()) return 0;
     if (heading.heading != facing.heading) {

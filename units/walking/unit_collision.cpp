@@ -4,9 +4,8 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "units/unit.h"
-#include "units/unit_answers.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 
 #include <algorithm>
@@ -20,7 +19,7 @@ constexpr float climb_rate = 0.1f;      // world units a millisecond
 constexpr int max_blocked_climbs = 5;
 constexpr int room_kind = 5; // cells reserved as a room in front of a unit
 
-float ground_of(const ZooCell& c) { return Zoo::level_to_height(c.ground_level()); }
+float ground_of(const ZooCell& c) { return ZooGrid::level_to_height(c.ground_level()); }
 
 Vec3 ahead(const Vec3& from, const Vec3& axis, float distance) {
     return Vec3{from.x + axis.x * distance, from.y + axis.y * distance, from.z + axis.z * distance};
@@ -30,15 +29,15 @@ Vec3 ahead(const Vec3& from, const Vec3& axis, float distance) {
 
 bool Unit::check_dynamic_collision(const Vec3& position, const Direction& direction) {
     const uint16_t tank_id = cell_tank_id();
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     Tank* tank = tank_id && park ? park->tanks.get(tank_id) : nullptr;
     if (!tank) return false;
     const OrientedBox box = box_at(position, direction);
     const Unit* mate = partner();
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k) {
-        UAnimal* a = tank->animal(k);
+        Unit* a = unit_of(tank->animal_unit(k));
         if (!a) continue;
-        Unit& other = unit_of_animal(*a);
+        Unit& other = *a;
         if (&other == this || &other == mate) continue;
         other.collision_box.centre = Vec3{other.x, other.z, other.height};
         if (box.overlaps(other.collision_box)) return true;
@@ -52,10 +51,10 @@ bool Unit::check_unit_collision(const Vec3& position, const Direction& direction
     const float push = !big_turn ? half_length * 4.0f / 3.0f : moved_distance > 0 ? half_length : 0.0f;
     box.centre = ahead(position, box.axes[0], push);
     const uint16_t tank_id = cell_tank_id();
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!tank_id || !park) return false;
     for (int16_t k = static_cast<int16_t>(park->list(list_units).count); k >= 1; --k) {
-        Unit* other = park->unit(k);
+        Unit* other = unit_of(park->unit(k));
         if (!other || other == this || other->cell_tank_id() != tank_id) continue;
         const Vec3 at{other->x, other->z, other->height};
         const float its_push = other->moved_distance > 0 ? other->collision_box.half_extents[0] : 0.0f;
@@ -133,7 +132,7 @@ bool Unit::can_step_to(int cx, int cz) const {
 }
 
 float Unit::max_ground_height(int x1, int z1, int x2, int z2) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const ZooCell* first = park ? park->cell(x1, z1) : nullptr;
     float highest = first ? ground_of(*first) : static_cast<float>(zoo_min_height);
     for (int cx = x1; park && cx <= x2; ++cx)
@@ -200,12 +199,12 @@ bool Unit::approach_floor_height(float target) {
 // Lifting a water route over the ground
 
 bool Unit::lift_route_over_ground(const RouteWaypoint& from, const RouteWaypoint& to, RouteWaypoint& out) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     const float hh = collision_box.half_extents[2];
     const int s = size;
     const ZooCell* start = park->cell(from.x, from.z);
-    const float water = start ? Zoo::level_to_height(start->water_level()) : 0.0f;
+    const float water = start ? ZooGrid::level_to_height(start->water_level()) : 0.0f;
     const bool along_z = from.x == to.x;
     if (along_z && from.z == to.z) return false;
     // The axis of the leg (a) and across it (b).

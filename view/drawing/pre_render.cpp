@@ -749,7 +749,7 @@ void ZooView::pre_render_unit() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     for (int32_t k = zoo->list(list_units).count; k >= 1; --k) {
-        Unit* unit = zoo->unit(static_cast<int16_t>(k));
+        Unit* unit = unit_of(zoo->unit(static_cast<int16_t>(k)));
         if (!unit) continue;
         if (unit->inside_item) {
             const int type = item_type_of(unit->inside_item);

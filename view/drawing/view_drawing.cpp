@@ -19,7 +19,6 @@ namespace {
 ViewDrawingSide view_drawing_side;
 ZooViewShell zoo_view_shell;
 ViewParkSide view_park_side;
-ViewActorSounds view_actor_sounds;
 ViewListener view_listener;
 } // namespace
 
@@ -108,13 +107,11 @@ void install_view() {
     install_unit_panels_side(&view_park_side);
     install_visitor_view_side(&view_park_side);
     install_park_view_saves(&zoo_view_saves);
-    install_actor_sounds(&view_actor_sounds);
     install_listener_view(&view_listener);
 }
 
 void uninstall_view() {
     install_listener_view(nullptr);
-    install_actor_sounds(nullptr);
     install_park_view_saves(nullptr);
     install_visitor_view_side(nullptr);
     install_unit_panels_side(nullptr);

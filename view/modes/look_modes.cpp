@@ -15,7 +15,8 @@
 #include "render3d/states/shader.h"
 #include "render3d/transform_frame.h"
 #include "view/modes/view_modes.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +174,7 @@ void LookModes::render_scattering_tuner() {
 
 void LookModes::process_light_show() {
     Scene* scene = park_scene();
-    Zoo* zoo = current_zoo();
+    ZooGrid* zoo = grid_of(current_zoo());
     if (!scene || !zoo) return;
     bool any_on = false;
     for (int32_t i = 0; i < scene->light_count() && !any_on; ++i)

@@ -31,11 +31,12 @@
 #include "world/park/item_edit_undo.h"
 #include "world/park/item_move_undo.h"
 #include "world/park/tank_edit_undo.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
 #include "world/world_object.h"
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -495,7 +496,7 @@ float MoveMode::move_unit_height(const Zoo& zoo, const Unit& unit) const {
     if (unit.is_marine())
         if (const ZooCell* c = zoo.cell(move_x, move_z); c && c->water_kind() != 0)
             if (const SpeciesModelInfo* m = model_species_res.get(unit.species_model()))
-                return Zoo::level_to_height(c->water_level()) - float(m->sizes[2]) * 32.0f / 2.0f;
+                return ZooGrid::level_to_height(c->water_level()) - float(m->sizes[2]) * 32.0f / 2.0f;
     return move_height;
 }
 

@@ -16,7 +16,7 @@
 #include "world/items/item.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/tank_edit_undo.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"

@@ -11,9 +11,10 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/park/tank_edit_undo.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
+#include <vector>
 
 #include <algorithm>
 #include <cmath>

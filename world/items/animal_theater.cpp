@@ -27,8 +27,8 @@ constexpr float trained = 100.0f;
 const UAnimal* animal_of(uint16_t unit) { return unit ? animal_side().animal(unit) : nullptr; }
 
 bool is_visitor(uint16_t unit) {
-    const Unit* u = unit ? unit_side().get(unit) : nullptr;
-    return u && unit_side().kind(u) == UnitKind::visitor;
+    const UnitBody* u = unit ? unit_side().get(unit) : nullptr;
+    return u && u->unit_kind() == UnitKind::visitor;
 }
 
 } // namespace
@@ -170,7 +170,7 @@ void AnimalTheater::retire_and_bury() {
         const char* text = animal_profile_side().old_age_death_text(*a, display_name());
         game_side().post_message(message_death, id, zz ? zz->firm_id : 0, text ? text : "");
         if (zz)
-            if (Unit* u = unit_side().get(id)) unit_side().remove(*zz, u, false);
+            if (UnitBody* u = unit_side().get(id)) u->remove_from_zoo(*zz, false);
     }
 }
 
@@ -182,7 +182,7 @@ void AnimalTheater::charge_living_cost(uint32_t minute) {
     for (int32_t k = inside_count; k >= 1; --k) {
         uint16_t id = inside_unit(k);
         if (!animal_of(id)) continue;
-        const Unit* u = unit_side().get(id);
+        const UnitBody* u = unit_side().get(id);
         if (!u) continue;
         float share = item_constants.living_cost * 0.01f * animal_profile_side().subspecies_price(u);
         cost = static_cast<int32_t>(static_cast<float>(cost) + share);

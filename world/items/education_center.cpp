@@ -6,7 +6,8 @@
 #include "platform/byte_stream.h"
 #include "world/economy_side.h"
 #include "world/items/item_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_cell.h"
+#include <vector>
 
 #include <new>
 #include <vector>

@@ -4,12 +4,13 @@
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/regions/cage.h"
 
 FeedingStation::~FeedingStation() { FeedingStation::release(); }
 
 void FeedingStation::leave_feeder_count() {
-    Zoo* zz = zoo();
+    ZooGrid* zz = grid_of(zoo());
     Cage* cage = zz ? zz->cage_at(x, y) : nullptr;
     if (cage && cage->feeder_count > 0) --cage->feeder_count;
 }
@@ -82,7 +83,7 @@ void FeedingStation::food_cell(uint16_t& out_x, uint16_t& out_z, int slot, uint1
 bool FeedingStation::is_slot_blocked(int slot) const {
     const ItemInfo* record = info();
     if (!record || slot < 0 || slot >= slot_count || slot + 1 > record->group_count) return true;
-    Zoo* zz = const_cast<FeedingStation*>(this)->zoo();
+    ZooGrid* zz = grid_of(const_cast<FeedingStation*>(this)->zoo());
     if (!zz) return true;
     const ItemType* t = type();
     const bool cage_only = t && (t->flags & item_type_cell_flag2);

@@ -10,7 +10,7 @@
 #include "render3d/mesh/anim_template.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
-#include "world/rider_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -229,7 +229,7 @@ int balloon_type(Prop& figure) {
     WorldObject* shop_object = figure.attach_owner();
     Item* shop = shop_object ? shop_object->as_item() : nullptr;
     uint16_t visitor_id = shop ? shop->occupant(1) : 0;
-    Unit* visitor = visitor_id ? unit_side().get(visitor_id) : nullptr;
+    UnitBody* visitor = visitor_id ? unit_side().get(visitor_id) : nullptr;
     if (!visitor) return types[0];
     int kind = misc.random_range(1, 3);
     visitor_side().set_balloon(visitor, kind);
@@ -349,7 +349,7 @@ bool Item::sub_order_done(ItemOrder& order, const SubOrderDef& sub) {
         (same(name, "ORDER_SUBMARINE_RIDE_MOVE") && same(sub.name, "SUBMARINE_RIDE_MOVE_END")) ||
         (same(name, "ORDER_UVP_MOVE") && same(sub.name, "UVP_END_MOVE"))) {
         for (int k = 1; k <= item->inside_count; ++k)
-            if (Unit* rider = unit_side().get(item->inside_unit(k))) rider_side().ride_finished(rider);
+            if (UnitBody* rider = unit_side().get(item->inside_unit(k))) rider->item_ride_finished();
         item->last_run = app_game_time_ms;
         item->busy = 0;
         return true;

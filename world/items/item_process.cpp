@@ -14,6 +14,7 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/tank.h"
+#include "world/unit_body.h"
 
 #include <strings.h>
 
@@ -63,7 +64,7 @@ void run_filter(Item& filter) {
         a->start_colour_fade(a->colour, target, 1000);
     }
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k)
-        if (UAnimal* a = tank->animal(k)) animal_side().mark_water_comfort(*a);
+        if (UnitBody* a = tank->animal_unit(k)) a->mark_water_comfort();
 }
 
 void particle_cycle(Item& item) {

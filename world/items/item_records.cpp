@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -94,10 +95,7 @@ bool PendingAttachments::resolve() const {
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         WorldObject* target = nullptr;
         switch (e->kind) {
-        case attachment_unit:
-            if (Unit* unit = unit_side().get(static_cast<uint16_t>(e->owner_id)))
-                target = unit_side().world_object(unit);
-            break;
+        case attachment_unit: target = unit_side().get(static_cast<uint16_t>(e->owner_id)); break;
         case attachment_item: target = item_array.item(e->owner_id); break;
         case attachment_prop:
             if (Item* item = item_array.item(e->owner_id)) target = item->server;
@@ -280,6 +278,9 @@ int Item::write(File& file) {
 }
 
 int Item::read(File& file) {
+    // An item the list made for a catalogue entry reads only a block of that entry: another one would make
+    // the next load create another class for the same data.
+    const int16_t made_for = info_index;
     if (!WorldObject::read(file)) return 0;
     uint8_t block[item_block_size];
     if (!file.read(block, sizeof block)) return 0;
@@ -322,7 +323,7 @@ int Item::read(File& file) {
     on_stage = r.u8();
     turn_back = r.u8();
     figure_variant = r.u16();
-    if (!r.ok()) return 0;
+    if (!r.ok() || (made_for != 0 && info_index != made_for)) return 0;
 
     const ItemInfo* record = info();
     if (!record) return 0;
@@ -437,13 +438,14 @@ int ItemArray::read(File& file) {
         }
         uint16_t index = 0;
         if (!get_u16_piece(file, index)) return 0;
-        int16_t info_index = static_cast<int16_t>(index);
+        const auto info_index = static_cast<int16_t>(index);
         if (!item_res.get_item_info(info_index)) return 0;
-        Item* it = create_item(info_index);
-        uint32_t slot = items.add(it);
-        if (!it->read(file)) return 0;
-        it->after_add();
-        if (slot != k || it->id != k) return 0;
+        // Listed only once its record is read and its id checked: a refused item is never found by id.
+        std::unique_ptr<Item> it(create_item(info_index));
+        it->info_index = info_index;
+        if (!it->read(file) || it->id != k || items.next_id() != k) return 0;
+        items.add(it.get());
+        it.release()->after_add();
     }
-    return items.read_free_list(file);
+    return items.read_free_list(file) && items.free_slots_valid();
 }

@@ -11,7 +11,7 @@
 #include "render3d/scene/actor.h"
 #include "render3d/scene/plane.h"
 #include "world/items/item_array.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,12 +67,12 @@ void Prop::turn_step(uint32_t frame_game_ms) {
     }
 }
 
-void Prop::face_point(const Unit* unit) {
+void Prop::face_point(const UnitBody* unit) {
     WorldObject* owner = attach_owner();
     Item* facility = owner ? owner->as_item() : nullptr;
     const ItemInfo* record = facility ? facility->info() : nullptr;
     float ux = 0.0f, uy = 0.0f, uz = 0.0f;
-    if (!record || !record->standard_server || !unit || !unit_scene_side().position(unit, ux, uy, uz)) return;
+    if (!record || !record->standard_server || !unit || !unit->position(ux, uy, uz)) return;
     const StandardServer& p = *record->standard_server;
     Direction facing;
     facing.set_octant(facility->orientation);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class Unit;
+class UnitBody;
 class plane;
 struct Actor;
 
@@ -34,7 +34,7 @@ public:
     void turn_step(uint32_t frame_game_ms);
     // Turns the target about the third axis so that the figure, standing at its facility's server point,
     // faces the unit. Nothing without a facility, a server point or a unit position.
-    void face_point(const Unit* unit);
+    void face_point(const UnitBody* unit);
     // Turns the head bone (bone id 1) of the posed mesh by the current angles; a figure at rest, a model
     // without that bone or a mesh without its frame is left as it is.
     void apply_rotation(plane& mesh);

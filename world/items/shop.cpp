@@ -96,7 +96,7 @@ int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cel
         for (int32_t k = 1; k <= animals.count; ++k) {
             uint16_t unit_id;
             std::memcpy(&unit_id, animals.get(k), sizeof unit_id);
-            const Unit* animal = unit_side().get(unit_id);
+            const UnitBody* animal = unit_side().get(unit_id);
             if (!animal || !animal_profile_side().own_merchandise(animal)) continue;
             if (Goods* entry = economy_side().add_goods(id, 0, unit_id)) add_goods(*entry);
         }

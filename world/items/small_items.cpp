@@ -5,7 +5,7 @@
 #include "engine/text/game_text.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -75,10 +75,10 @@ void EntranceMachine::process() {
     uint16_t wanted = 0;
     const DynArray& visitors = z->list(list_visitors);
     for (int32_t k = visitors.count; k >= 1; --k) {
-        Unit* v = z->unit_at(list_visitors, k);
+        UnitBody* v = z->unit_at(list_visitors, k);
         if (!v) continue;
-        if (unit_scene_side().inside_item(v)) continue;
-        const WorldObject* body = unit_side().world_object(v);
+        if (v->inside_item_id()) continue;
+        const WorldObject* body = v;
         if (body && body->attach_owner()) continue; // on a ride or a vehicle
         int vx, vz, vw, vd;
         if (!visitor_side().visitor_cells(v, vx, vz, vw, vd)) continue;

@@ -107,8 +107,7 @@ void send_to_units(Zoo* zoo, uint32_t event, const void* args) {
         if (!e) continue;
         uint16_t id;
         std::memcpy(&id, e, 2);
-        Unit* unit = unit_side().get(id);
-        if (WorldObject* u = unit ? unit_side().world_object(unit) : nullptr) u->send_event(event, args);
+        if (UnitBody* unit = unit_side().get(id)) unit->send_event(event, args);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "world/park/ground_undo.h"
 
+#include "world/park/zoo.h"
+
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
 #include "world/zoo_list.h"

@@ -1,8 +1,9 @@
 #pragma once
 // The park editor's undo records of the ground: a terrain stroke (every corner and every cell's water
 // taken whole before it) and a road edit (the former type of each road tile it changed).
-#include "world/park/zoo.h"
+#include "world/park/zoo_cell.h"
 #include "world/park/zoo_undo.h"
+#include <vector>
 
 #include <cstdint>
 #include <vector>

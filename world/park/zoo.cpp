@@ -59,7 +59,8 @@ bool ZooCorner::read(ByteReader& in) {
     if (!in.need(disk_size)) return false;
     height = in.f32();
     flags = in.u8();
-    return true;
+    // A height outside the ground's range (or no number) would be turned into levels and cell indices.
+    return height >= static_cast<float>(zoo_min_height) && height <= static_cast<float>(zoo_max_height);
 }
 
 // ZooBlock
@@ -231,20 +232,20 @@ void Zoo::deinit() {
     donation_total = departed_visitors = total_visit_hours = average_visit_hours = 0;
 }
 
-ZooBlock* Zoo::block_at(int x, int z) const {
+ZooBlock* ZooGrid::block_at(int x, int z) const {
     if (!blocks) return nullptr;
     x = std::clamp(x, 0, width - 1);
     z = std::clamp(z, 0, depth - 1);
     return blocks + (static_cast<size_t>(z >> 3) * blocks_across + (x >> 3));
 }
 
-int64_t Zoo::inner_area() const {
+int64_t ZooGrid::inner_area() const {
     int b = zoo_settings.border_size;
     if (width <= b || depth <= b) return 0;
     return static_cast<int64_t>(width - b) * (depth - b);
 }
 
-bool Zoo::clip(CellRect& area) const {
+bool ZooGrid::clip(CellRect& area) const {
     area = area.clipped(width, depth);
     return !area.empty();
 }
@@ -252,7 +253,7 @@ bool Zoo::clip(CellRect& area) const {
 // Heights
 
 template <class Pick>
-static float corner_extreme(const Zoo& zoo, CellRect area, Pick pick) {
+static float corner_extreme(const ZooGrid& zoo, CellRect area, Pick pick) {
     const ZooCorner* start = zoo.corner(std::clamp(area.x1, 0, static_cast<int>(zoo.width)),
                                         std::clamp(area.z1, 0, static_cast<int>(zoo.depth)));
     if (!start) return 0.0f;
@@ -263,15 +264,15 @@ static float corner_extreme(const Zoo& zoo, CellRect area, Pick pick) {
     return h;
 }
 
-float Zoo::min_corner_height(CellRect area) const {
+float ZooGrid::min_corner_height(CellRect area) const {
     return corner_extreme(*this, area, [](float a, float b) { return std::min(a, b); });
 }
 
-float Zoo::max_corner_height(CellRect area) const {
+float ZooGrid::max_corner_height(CellRect area) const {
     return corner_extreme(*this, area, [](float a, float b) { return std::max(a, b); });
 }
 
-float Zoo::avg_corner_height(CellRect area) const {
+float ZooGrid::avg_corner_height(CellRect area) const {
     double sum = 0;
     int n = 0;
     for (int x = std::max(area.x1, 0); x <= std::min(area.x2 + 1, static_cast<int>(width)); ++x)
@@ -287,20 +288,20 @@ float Zoo::avg_corner_height(CellRect area) const {
     return static_cast<float>(sum / n);
 }
 
-float Zoo::cell_top_height(int x, int z) const {
+float ZooGrid::cell_top_height(int x, int z) const {
     if (!cell(x, z)) return 0.0f;
     return std::max(std::max(corner(x, z)->height, corner(x + 1, z)->height),
                     std::max(corner(x, z + 1)->height, corner(x + 1, z + 1)->height));
 }
 
-float Zoo::level_to_height(int level) {
+float ZooGrid::level_to_height(int level) {
     if (level == zoo_no_water_level) return 0.0f;
     return static_cast<float>(std::min(level - zoo_level_offset, zoo_max_height));
 }
 
-int Zoo::height_to_level(float height) { return static_cast<int>(height + static_cast<float>(zoo_level_offset)); }
+int ZooGrid::height_to_level(float height) { return static_cast<int>(height + static_cast<float>(zoo_level_offset)); }
 
-float Zoo::min_water_depth(CellRect area) const {
+float ZooGrid::min_water_depth(CellRect area) const {
     float depth_min = 10000.0f;
     if (!clip(area)) return depth_min;
     for (int x = area.x1; x <= area.x2; ++x)
@@ -312,7 +313,7 @@ float Zoo::min_water_depth(CellRect area) const {
     return depth_min;
 }
 
-float Zoo::max_ground_height(CellRect area) const {
+float ZooGrid::max_ground_height(CellRect area) const {
     auto ground = [&](int x, int z) {
         const ZooCell* c = cell(x, z);
         return c ? static_cast<float>(c->ground_level() - zoo_level_offset) : static_cast<float>(zoo_min_height);
@@ -323,7 +324,7 @@ float Zoo::max_ground_height(CellRect area) const {
     return high;
 }
 
-float Zoo::water_depth(int x, int z) const {
+float ZooGrid::water_depth(int x, int z) const {
     const ZooCell* c = cell(x, z);
     if (!c || c->water_level() == zoo_no_water_level) return 0.0f;
     return std::max(0.0f, level_to_height(c->water_level()) - cell_top_height(x, z));
@@ -403,7 +404,7 @@ void Zoo::flag_unit_cells(CellRect area, int occupied, uint16_t tank) {
 
 // Items and regions
 
-Item* Zoo::item(int64_t k, int which) const {
+Item* ZooGrid::item(int64_t k, int which) const {
     const void* e = id_lists[which ? list_ground_items : list_other_items].get(k);
     if (!e) return nullptr;
     uint32_t id;
@@ -457,7 +458,7 @@ int32_t Zoo::count_items_of_kind_near(int item_class, int item_type, int entry, 
     return n;
 }
 
-void Zoo::collect_items_in_rect(DynArray& out, CellRect area, int which) const {
+void ZooGrid::collect_items_in_rect(DynArray& out, CellRect area, int which) const {
     TW_ASSERT(out.element_size == sizeof(Item*));
     int qx1 = area.x1, qz1 = area.z1, qx2 = area.x2, qz2 = area.z2;
     if (!blocks || !clip(area)) return;
@@ -478,7 +479,7 @@ void Zoo::collect_items_in_rect(DynArray& out, CellRect area, int which) const {
         }
 }
 
-std::vector<Item*> Zoo::items_in_rect(CellRect area, int which) const {
+std::vector<Item*> ZooGrid::items_in_rect(CellRect area, int which) const {
     DynArray found;
     found.init(sizeof(Item*), 10, 10);
     collect_items_in_rect(found, area, which);
@@ -492,12 +493,12 @@ std::vector<Item*> Zoo::items_in_rect(CellRect area, int which) const {
     return items;
 }
 
-uint16_t Zoo::road_type(const ZooCell& c) const {
+uint16_t ZooGrid::road_type(const ZooCell& c) const {
     const RoadTile* t = road_tiles.tile(c.road_tile_id());
     return t ? t->road_type() : 0;
 }
 
-int Zoo::is_road_rect(CellRect area) const {
+int ZooGrid::is_road_rect(CellRect area) const {
     for (int x = area.x1; x <= area.x2; ++x)
         for (int z = area.z1; z <= area.z2; ++z) {
             const ZooCell* c = cell(x, z);
@@ -518,3 +519,7 @@ int Zoo::is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char 
     }
     return c.has_flag(cell_animal_passable) ? 1 : 0;
 }
+
+ZooGrid* grid_of(Zoo* zoo) { return zoo; }
+
+const ZooGrid* grid_of(const Zoo* zoo) { return zoo; }

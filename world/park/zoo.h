@@ -4,6 +4,8 @@
 // id lists own nothing (items and units belong to their global lists).
 #include "engine/dyn_array.h"
 #include "world/cell_rect.h"
+#include "world/park/zoo_grid.h"
+#include "world/park/zoo_settings.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/routes/road_network.h"
@@ -39,7 +41,7 @@ class ItemEditUndo;
 class TankEditUndo;
 class Scene;
 class Item;
-class Unit;
+class UnitBody;
 struct ItemInfo;
 class ZooFirm;
 struct ItemCell;
@@ -49,192 +51,13 @@ struct FlattenStroke;
 struct Flock;
 struct Plane;
 
-// Heights are world units from -960 to 448; a stored level is height + 960.
-constexpr int zoo_min_height = -960;
-constexpr int zoo_max_height = 448;
-constexpr int zoo_level_offset = 960;
-constexpr int zoo_max_level = 1408;
-constexpr int zoo_no_water_level = 1409;
-constexpr int zoo_default_water_level = 944; // height -16
-constexpr int zoo_cell_size = 32;            // world units per cell
-
-// Cell kinds (low three bits of the second word).
-enum ZooCellKind : uint8_t {
-    cell_free = 0,
-    cell_blocked = 1,
-    cell_free_unit = 2,
-    cell_walkable = 3,
-    cell_walkable_unit = 4,
-    cell_blocked_second = 6,
-};
-
-// Water kinds (bits 3-4 of the second word).
-enum ZooWaterKind : uint8_t { water_none = 0, water_pond = 1, water_pool = 2 };
-
-// Bits of the cell's flags word.
-enum ZooCellFlag : uint16_t {
-    cell_animal_passable = 1u << 0,
-    cell_animal_passable2 = 1u << 1,
-    cell_outside_area = 1u << 2,
-    cell_road_edge = 1u << 3,
-    cell_fence = 1u << 4,
-    cell_wall_footprint = 1u << 5,
-    cell_cage_barrier = 1u << 6,
-    cell_arch_footprint = 1u << 7, // under an arch (item class 37): never part of a cage
-    cell_decor_obstacle = 1u << 8,
-    cell_type_flag1 = 1u << 9,
-    cell_type_flag2 = 1u << 10,
-    cell_visitor_reserved = 1u << 11,
-    cell_levelled = 1u << 12,
-    cell_item_water = 1u << 13,
-    cell_flood_state = 3u << 14,
-};
-
-// One map cell: seven 16-bit words, 14 bytes on disk. Bits the map does not use are kept as they are.
-struct ZooCell {
-    static constexpr int disk_size = 14;
-
-    uint16_t words[7];
-
-    uint16_t road_tile_id() const { return words[0] & 0x7FFF; }
-    void set_road_tile_id(uint16_t id) { words[0] = static_cast<uint16_t>((words[0] & 0x8000) | (id & 0x7FFF)); }
-    uint8_t kind() const { return words[1] & 7; }
-    void set_kind(uint8_t k) { words[1] = static_cast<uint16_t>((words[1] & ~7u) | (k & 7u)); }
-    uint8_t water_kind() const { return (words[1] >> 3) & 3; }
-    void set_water_kind(uint8_t k) { words[1] = static_cast<uint16_t>((words[1] & ~0x18u) | ((k & 3u) << 3)); }
-    uint16_t water_level() const { return words[2] & 0x7FFF; }
-    void set_water_level(uint16_t l) { words[2] = static_cast<uint16_t>((words[2] & 0x8000) | (l & 0x7FFF)); }
-    uint16_t ground_level() const { return words[3] & 0x7FFF; }
-    void set_ground_level(uint16_t l) { words[3] = static_cast<uint16_t>((words[3] & 0x8000) | (l & 0x7FFF)); }
-    uint16_t cage_id() const { return words[4] & 0x7FFF; }
-    void set_cage_id(uint16_t id) { words[4] = static_cast<uint16_t>((words[4] & 0x8000) | (id & 0x7FFF)); }
-    uint16_t tank_id() const { return words[5] & 0x7FFF; }
-    void set_tank_id(uint16_t id) { words[5] = static_cast<uint16_t>((words[5] & 0x8000) | (id & 0x7FFF)); }
-    bool human_passable() const { return (words[5] & 0x8000) != 0; }
-    void set_human_passable(bool on) { words[5] = static_cast<uint16_t>(on ? words[5] | 0x8000 : words[5] & 0x7FFF); }
-    uint16_t flags() const { return words[6]; }
-    bool has_flag(uint16_t flag) const { return (words[6] & flag) != 0; }
-    void set_flag(uint16_t flag, bool on) { words[6] = static_cast<uint16_t>(on ? words[6] | flag : words[6] & ~flag); }
-
-    // The state of a new cell; unused bits and the levelled and item-water flags are kept.
-    void reset();
-
-    void write(ByteWriter& out) const;
-    // False, with the cell unchanged, when the bytes end before the cell does.
-    bool read(ByteReader& in);
-};
-static_assert(sizeof(ZooCell) == 14);
-
-// One height corner: a height and a flag byte (terrain id, editable, locked); 5 bytes on disk, aligned in
-// memory so that the height can be passed by reference.
-struct ZooCorner {
-    static constexpr int disk_size = 5;
-    static constexpr uint8_t terrain_mask = 0x3F;
-    static constexpr uint8_t editable = 0x40;
-    static constexpr uint8_t locked = 0x80;
-
-    float height;
-    uint8_t flags;
-
-    uint8_t terrain_id() const { return flags & terrain_mask; }
-    bool is_editable() const { return (flags & editable) != 0; }
-    bool is_locked() const { return (flags & locked) != 0; }
-
-    void write(ByteWriter& out) const;
-    // False, with the corner unchanged, when the bytes end before the corner does.
-    bool read(ByteReader& in);
-};
-
-// The items whose footprint touches one 8 × 8-cell block: ground items (item-type flag bit 0) and the rest.
-class ZooBlock {
-public:
-    void init();
-    void free();
-
-    // k-th item (1-based) of the ground list (which != 0) or of the other list; null when absent.
-    Item* item(int64_t k, int which) const;
-    int32_t count(int which) const { return lists[which ? 0 : 1].count; }
-    void add(const Item* item);
-    void remove(const Item* item);
-
-    // The two lists as DynArray piece pairs (a park's save record).
-    int write(File& file) const;
-    int read(File& file);
-
-    DynArray lists[2]; // u32 item ids: [0] ground items, [1] others
-};
-
 // What reading saved parks repaired: corner terrain ids and road types the running catalogues do not have.
 struct ZooRepairs {
     int terrains = 0;
     int road_types = 0;
 };
 
-// The zoo's id lists, in their fixed order.
-enum ZooIdList : int {
-    list_ground_items, // every item whose item type has flag bit 0
-    list_items_66,     // item-type code 66
-    list_boat_lakes,
-    list_water_attractions,
-    list_exhibit_markers,
-    list_fence_doors,
-    list_tank_stairs,
-    list_animal_use_items, // items with interaction groups
-    list_items_117,
-    list_items_61,
-    list_shops,
-    list_items_108,
-    list_train_stations,
-    list_fences,      // item-type class 5
-    list_tank_pieces, // item-type class 41
-    list_walkable_items,
-    list_units, // u16 unit ids from here on, except where noted
-    list_staff,
-    list_animals,
-    list_water_surfaces, // rebuilt, not saved
-    list_other_items,    // u32: every item whose item type has flag bit 0 clear
-    list_decor,          // u32
-    list_flocks,         // rebuilt, not saved
-    list_visitors,
-    zoo_id_list_count
-};
-
-// Constants of the group "ZOO" of the game-play constants, read once at start-up.
-struct ZooSettings {
-    float out_tp_size = 0;
-    float out_t_size = 0;
-    int16_t road_tx_size = 0;
-    int16_t border_size = 0;
-    int16_t min_tank_width = 0;
-    int16_t min_tank_depth = 0;
-};
-
-extern ZooSettings zoo_settings;
-// Reads the group "ZOO" from game_play_res (every key must be there).
-void zoo_settings_init();
-
-// Constants of the visitors' arrivals (UVISITOR, and two firm-rating weights of FIRMRATI), read once at
-// start-up.
-struct VisitorArrivalSettings {
-    float period = 0;            // TVNUMMOD: game minutes between two recomputations of the target
-    float cells_per_visitor = 0; // ZLocPVis: inner-area cells per visitor group
-    float min_road_factor = 0;   // MiRoadRa: floor of the road factor
-    float max_road_ratio = 0;    // MaRoadRa: road ratio at which the road factor is full
-    float rating_weight = 0;     // ADDVDURA
-    float awareness_weight = 0;  // ADDVDURB
-    float rain_factor = 0;       // ADDVRain
-    float snow_factor = 0;       // ADDVSnow
-    float party_weights[4] = {}; // PARTY1-% .. PARTY4-%: percentages of groups of 1 to 4
-    int32_t menu_target = 0;     // MMaxVis: the target while the park runs behind the main menu
-    float fee_weight = 0;        // FIRMRATI MaxMADFr
-    float complaint_weight = 0;  // FIRMRATI MaxMVCis
-};
-
-extern VisitorArrivalSettings visitor_arrival_settings;
-// Reads the arrival constants from game_play_res (every key must be there).
-void visitor_arrival_settings_init();
-
-class Zoo {
+class Zoo : public ZooGrid {
 public:
     static constexpr int max_side = 2048; // largest width or depth a map may have
     static constexpr int name_size = 33;
@@ -263,44 +86,6 @@ public:
     int write_record(File& file) const;
     int read_record(File& file, uint16_t slot, bool older_layout, ZooRepairs& repairs);
 
-    // Grid access: null outside the map (cells 0..width-1, corners 0..width).
-    ZooCell* cell(int x, int z) const {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
-                       static_cast<unsigned>(z) < static_cast<unsigned>(depth)
-                   ? cells + (static_cast<int64_t>(width) * z + x)
-                   : nullptr;
-    }
-    ZooCorner* corner(int x, int z) const {
-        return x >= 0 && x <= width && z >= 0 && z <= depth && corners
-                   ? corners + (static_cast<int64_t>(width + 1) * z + x)
-                   : nullptr;
-    }
-    // The block holding cell (x, z), the coordinates first clamped onto the map; null without a map.
-    ZooBlock* block_at(int x, int z) const;
-    int64_t inner_area() const;
-
-    // Heights over the cells x1..x2, z1..z2 (corners x1..x2+1, z1..z2+1 that lie on the map).
-    float min_corner_height(CellRect area) const;
-    float max_corner_height(CellRect area) const;
-    float avg_corner_height(CellRect area) const;
-    float cell_top_height(int x, int z) const; // highest of the cell's four corners
-    static float level_to_height(int level);
-    static int height_to_level(float height);
-    float min_water_depth(CellRect area) const;
-    // The highest ground height (level less 960) over the cells of the rectangle, starting from its first
-    // cell (an empty rectangle gives that cell's); cells off the map count as the lowest ground.
-    float max_ground_height(CellRect area) const;
-    // The water over a cell: its water height less the cell's highest corner, at least 0; 0 without water
-    // (level 1409) and off the map.
-    float water_depth(int x, int z) const;
-    // The ground under world point (x, z) (zoo_ground.cpp): the plane (a, b, c, d) over (x, z, height) of
-    // the cell triangle holding the point, a point off the map taking the nearest cell; the exact height
-    // there; the pitch and roll of a thing with that heading standing on the plane.
-    Plane terrain_plane(float x, float z) const;
-    float ground_height(float x, float z) const;
-    static void slope_angles(const Plane& plane, float heading, float& pitch, float& roll);
-    float ground_height_and_slope(float x, float z, float heading, float& pitch, float& roll) const;
-
     // Field writers over a cell rectangle (clipped to the map), x outer, z inner.
     void set_cell_kind(CellRect area, uint8_t kind);
     void set_water_level(CellRect area, int level);
@@ -319,23 +104,13 @@ public:
     void flag_unit_cells(CellRect area, int occupied, uint16_t tank);
 
     // Items and regions.
-    Item* item(int64_t k, int which) const;
-    int32_t item_count(int which) const { return id_lists[which ? list_ground_items : list_other_items].count; }
     int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
     int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, CellRect area,
                                      int max_distance) const;
     // Shops (list_shops) with at least one goods line of that goods category, each counted once (the
     // economy knows the goods lines).
     int32_t count_shops_with_goods_category(int category) const;
-    // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
-    void collect_items_in_rect(DynArray& out, CellRect area, int which) const;
-    // The same items as a list, in the zoo's order.
-    std::vector<Item*> items_in_rect(CellRect area, int which) const;
-    uint16_t road_type(const ZooCell& c) const;
-    int is_road_rect(CellRect area) const;
     int is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char variant) const;
-
-    DynArray& list(ZooIdList which) { return id_lists[which]; }
 
     // Flocks (zoo_flocks.cpp), kept by id in list_flocks; k is a place in that list.
     int16_t add_flock(CellRect area, float height, const char* script, Scene* in_scene);
@@ -346,7 +121,6 @@ public:
     void flocks_recal_z(CellRect area);
     // Steps every flock of under 50 members whose box the park's main view does not see as outside.
     void process_flocks();
-    const DynArray& list(ZooIdList which) const { return id_lists[which]; }
 
     // Cage and tank regions (zoo_regions.cpp). Both recalculations re-find every region of the map,
     // keeping the record of a region that survives; tanks are re-filled and sought within the rectangle
@@ -357,8 +131,6 @@ public:
     // crosses an edge with a corner below the seed's water.
     void fill_walled_tank(int x, int z, uint16_t tank_id);
     void fill_terrain_tank(int x, int z, uint16_t tank_id);
-    // The cage whose id the cell carries; null off the map, outside cages or for an id naming no cage.
-    Cage* cage_at(int x, int z) const;
     // Drops the merged fence and wall mesh so that the next terrain draw rebuilds it.
     void reset_fence_mesh();
     // The cages' part of an item's placement and removal (without a full cage recalculation).
@@ -372,19 +144,7 @@ public:
     void drop_road_from_regions(uint16_t road_tile_id);
 
     // Header.
-    uint16_t zoo_id = 0;
-    uint16_t group_id = 0;
-    uint16_t firm_id = 0;
-    uint16_t avatar_unit_id = 0;
     char name[name_size] = {};
-    uint8_t outside_terrain = 0; // bits 0-5 terrain id
-    ZooCell* cells = nullptr;
-    ZooCorner* corners = nullptr;
-    int16_t width = 0;
-    int16_t depth = 0;
-    ZooBlock* blocks = nullptr;
-    uint16_t blocks_across = 0;
-    uint16_t blocks_down = 0;
     int16_t entry_rect[4] = {}; // x1, z1, x2, z2 where arriving visitors appear
     uint8_t open_flag = 0;
     float last_target_time = 0;
@@ -400,12 +160,6 @@ public:
     uint8_t* buffer_b = nullptr;
     uint32_t count_b = 0;
     uint16_t three_values[3] = {};
-
-    RoadTileList road_tiles;
-    RoadNetwork road_network; // the road tiles as strips
-    CageList cages;
-    TankList tanks;
-    DynArray id_lists[zoo_id_list_count];
 
     // Tick, day, opening and closing; the placement tests (messages on the park view's message line).
     void process();
@@ -428,31 +182,6 @@ public:
     // Relabels the 4-connected cells of a width × depth grid reached from (x, z) whose value is neither 0
     // nor `label` (an explicit stack, so a large region cannot exhaust the call stack).
     void label_region(uint16_t* grid, int x, int z, uint16_t label) const;
-    Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
-
-    // The k-th (1-based) item of a kind list, cast to its kind where the list has one; null for k outside
-    // the list, an id that resolves to no item and an item not of the kind. Constant work, no allocation.
-    Item* type66_item(int32_t k) const;
-    BoatLake* boat_lake(int32_t k) const;
-    WaterAttraction* item_group258(int32_t k) const;
-    ExhibitMarker* item52(int32_t k) const;
-    FenceDoor* fence_door(int32_t k) const;
-    TankStair* item208(int32_t k) const;
-    Item* animal_use_item(int32_t k) const;
-    Item* type117_item(int32_t k) const;
-    Item* type61_item(int32_t k) const;
-    Shop* shop(int32_t k) const;
-    Item* type108_item(int32_t k) const;
-    TrainStation* train_station(int32_t k) const;
-    Item* fence(int32_t k) const;
-    Item* class41_item(int32_t k) const;
-    WalkableItem* water_item(int32_t k) const;
-    // The k-th unit of a unit list, asked of the units by id; null for k outside the list, a unit gone or
-    // one of another class. The visitor list compares k with its count taken as a signed 16-bit number.
-    Unit* unit(int16_t k) const;
-    UStaff* staff_member(int16_t k) const;
-    UAnimal* animal(int16_t k) const;
-    UVisitor* visitor(int16_t k) const;
     // The visitor groups beyond the target: the group count less the target and less the groups already
     // leaving the zoo (a group counted once, by its leader); 0 at or below the target.
     int32_t too_many_visitors() const;
@@ -465,13 +194,8 @@ public:
     int16_t compute_visitor_target();
     // A group size of 1 to 4 drawn by the party weights; the share they leave below 100 gives 1.
     static int draw_visitor_group_size();
-    // The avatar as the player's keeper or marine specialist; null without an avatar or of the other kind.
-    UZooKeeper* player_keeper() const;
-    UMarineSpec* player_marine_specialist() const;
     // Items on the map, recalculation after terrain changes, water surfaces and roads
     // (zoo_items.cpp, zoo_recal.cpp).
-    ZooFirm* firm() const;       // null without a firm
-    Item* entrance_item() const; // the item the firm keeps as its entrance, null when none
     // A new item of catalogue entry info at cell (x, z) with every trace on the map; pay books its price.
     Item* add_item(int16_t info, uint8_t orientation, int x, int z, bool pay, bool recal_cages);
     // Takes every trace off the map and deletes the item; refund books the sale.
@@ -727,7 +451,6 @@ public:
 private:
     float build_fence_line(int16_t post_info, uint16_t variant, int minx, int minz, int maxx, int maxz,
                            ItemEditUndo* undo);
-    bool clip(CellRect& area) const; // false when no cell of it is on the map
     bool can_cut_tank_rect(CellRect area);
     bool can_grow_tank_rect(CellRect area);
     void set_flag_rect(CellRect area, uint16_t flag, int value);
@@ -765,16 +488,5 @@ private:
     Zoo& zoo;
     bool recalculate;
 };
-// Slope limits of people and animals ("SLOPLIM" of UHUMAN and UANIMAL), world units; read at start-up.
-struct ZooSlopeLimits {
-    float human = 0;
-    float animal = 0;
-};
-extern ZooSlopeLimits zoo_slope_limits;
-void zoo_slope_limits_init();
-// Set whenever an item joins or leaves a park; the park view reads and clears it.
-extern uint8_t zoo_items_changed;
-// The display option for lake dressing: while set, a recalculation that repopulates dresses its lakes.
-extern uint8_t zoo_lake_dressing_switch;
 // The items' hourly step; when an item became condemned, every park removes its condemned items.
 void hourly_item_step();

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-Plane Zoo::terrain_plane(float x, float z) const {
+Plane ZooGrid::terrain_plane(float x, float z) const {
     Plane plane{0.0f, 0.0f, 1.0f, 0.0f};
     if (!corners || width < 1 || depth < 1) return plane;
     // A point on or past an edge takes the nearest cell, so the corners read stay on the map.
@@ -27,12 +27,12 @@ Plane Zoo::terrain_plane(float x, float z) const {
     return plane_from_points(plane, p10, p11, p00);
 }
 
-float Zoo::ground_height(float x, float z) const {
+float ZooGrid::ground_height(float x, float z) const {
     Plane p = terrain_plane(x, z);
     return -(p.a * x + p.b * z + p.d) / p.c;
 }
 
-void Zoo::slope_angles(const Plane& plane, float heading, float& pitch, float& roll) {
+void ZooGrid::slope_angles(const Plane& plane, float heading, float& pitch, float& roll) {
     if (plane.c == 0.0f) {
         pitch = 1.5707964f;
         roll = 0.0f;
@@ -46,7 +46,7 @@ void Zoo::slope_angles(const Plane& plane, float heading, float& pitch, float& r
     }
 }
 
-float Zoo::ground_height_and_slope(float x, float z, float heading, float& pitch, float& roll) const {
+float ZooGrid::ground_height_and_slope(float x, float z, float heading, float& pitch, float& roll) const {
     Plane p = terrain_plane(x, z);
     slope_angles(p, heading, pitch, roll);
     return -(p.a * x + p.b * z + p.d) / p.c;

@@ -108,7 +108,7 @@ bool tank_tutorial_allows(const CellRect& r) {
 
 bool visitor_on(const Zoo& zoo, const CellRect& r, bool (*counts)(const Zoo&, const CellRect&, const CellRect&)) {
     for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
-        const Unit* v = zoo.unit_at(list_visitors, k);
+        const UnitBody* v = zoo.unit_at(list_visitors, k);
         int vx, vz, vw, vd;
         if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) && counts(zoo, r, {vx, vz, vx + vw - 1, vz + vd - 1}))
             return true;

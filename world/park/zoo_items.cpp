@@ -20,6 +20,7 @@
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <algorithm>
@@ -124,9 +125,9 @@ bool item_map_parts_empty() { return parts_table().empty(); }
 
 // Firm
 
-ZooFirm* Zoo::firm() const { return economy_side().firm(firm_id); }
+ZooFirm* ZooGrid::firm() const { return economy_side().firm(firm_id); }
 
-Item* Zoo::entrance_item() const {
+Item* ZooGrid::entrance_item() const {
     ZooFirm* f = firm();
     return f && f->entrance_item ? item_array.item(f->entrance_item) : nullptr;
 }
@@ -206,7 +207,7 @@ void tell_animals(const Zoo& zoo) {
     for (int32_t k = 1; k <= animals.count; ++k) {
         uint16_t unit;
         std::memcpy(&unit, animals.get(k), 2);
-        animal_side().region_changed(unit);
+        if (UnitBody* u = animal_side().animal_body(unit)) u->region_changed();
     }
 }
 
@@ -549,18 +550,18 @@ void Zoo::move_item(Item* item, int orientation, int x, int z, bool fade) {
     // The units inside come along; an animal changes cage and tank.
     for (int32_t k = 1; k <= item->inside_count; ++k) {
         const uint16_t unit_id = item->inside_unit(k);
-        Unit* unit = unit_side().get(unit_id);
+        UnitBody* unit = unit_side().get(unit_id);
         if (!unit) continue;
-        UAnimal* animal = animal_side().animal(unit_id);
+        UnitBody* animal = animal_side().animal_body(unit_id);
         if (animal) {
             int ax = -1, az = -1;
-            animal_side().animal_cell(*animal, ax, az);
+            animal->current_cell(ax, az);
             if (const ZooCell* c = cell(ax, az)) {
                 if (Cage* cage = cage_at(ax, az)) cage->remove_animal(unit_id);
                 if (Tank* tank = tanks.get(c->tank_id())) tank->remove_animal(unit_id);
             }
         }
-        unit_side().place_in_moved_item(unit, x, z, orientation);
+        unit->place_in_moved_item(x, z, orientation);
         if (animal) {
             if (const ZooCell* c = cell(x, z)) {
                 if (Cage* cage = cage_at(x, z)) {

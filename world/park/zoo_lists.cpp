@@ -21,73 +21,73 @@ constexpr uint32_t visitor_leave_zoo_task = 462;
 
 } // namespace
 
-Item* Zoo::type66_item(int32_t k) const { return item_in(id_lists[list_items_66], k); }
+Item* ZooGrid::type66_item(int32_t k) const { return item_in(id_lists[list_items_66], k); }
 
-BoatLake* Zoo::boat_lake(int32_t k) const {
+BoatLake* ZooGrid::boat_lake(int32_t k) const {
     Item* it = item_in(id_lists[list_boat_lakes], k);
     return it ? it->as_boat_lake() : nullptr;
 }
 
-WaterAttraction* Zoo::item_group258(int32_t k) const {
+WaterAttraction* ZooGrid::item_group258(int32_t k) const {
     Item* it = item_in(id_lists[list_water_attractions], k);
     return it ? it->as_water_attraction() : nullptr;
 }
 
-ExhibitMarker* Zoo::item52(int32_t k) const {
+ExhibitMarker* ZooGrid::item52(int32_t k) const {
     Item* it = item_in(id_lists[list_exhibit_markers], k);
     return it ? it->as_exhibit_marker() : nullptr;
 }
 
-FenceDoor* Zoo::fence_door(int32_t k) const {
+FenceDoor* ZooGrid::fence_door(int32_t k) const {
     Item* it = item_in(id_lists[list_fence_doors], k);
     return it ? it->as_fence_door() : nullptr;
 }
 
-TankStair* Zoo::item208(int32_t k) const {
+TankStair* ZooGrid::item208(int32_t k) const {
     Item* it = item_in(id_lists[list_tank_stairs], k);
     return it ? it->as_tank_stair() : nullptr;
 }
 
-Item* Zoo::animal_use_item(int32_t k) const { return item_in(id_lists[list_animal_use_items], k); }
-Item* Zoo::type117_item(int32_t k) const { return item_in(id_lists[list_items_117], k); }
-Item* Zoo::type61_item(int32_t k) const { return item_in(id_lists[list_items_61], k); }
+Item* ZooGrid::animal_use_item(int32_t k) const { return item_in(id_lists[list_animal_use_items], k); }
+Item* ZooGrid::type117_item(int32_t k) const { return item_in(id_lists[list_items_117], k); }
+Item* ZooGrid::type61_item(int32_t k) const { return item_in(id_lists[list_items_61], k); }
 
-Shop* Zoo::shop(int32_t k) const {
+Shop* ZooGrid::shop(int32_t k) const {
     Item* it = item_in(id_lists[list_shops], k);
     return it ? it->as_shop() : nullptr;
 }
 
-Item* Zoo::type108_item(int32_t k) const { return item_in(id_lists[list_items_108], k); }
+Item* ZooGrid::type108_item(int32_t k) const { return item_in(id_lists[list_items_108], k); }
 
-TrainStation* Zoo::train_station(int32_t k) const {
+TrainStation* ZooGrid::train_station(int32_t k) const {
     Item* it = item_in(id_lists[list_train_stations], k);
     return it ? it->as_train_station() : nullptr;
 }
 
-Item* Zoo::fence(int32_t k) const { return item_in(id_lists[list_fences], k); }
-Item* Zoo::class41_item(int32_t k) const { return item_in(id_lists[list_tank_pieces], k); }
+Item* ZooGrid::fence(int32_t k) const { return item_in(id_lists[list_fences], k); }
+Item* ZooGrid::class41_item(int32_t k) const { return item_in(id_lists[list_tank_pieces], k); }
 
-WalkableItem* Zoo::water_item(int32_t k) const {
+WalkableItem* ZooGrid::water_item(int32_t k) const {
     Item* it = item_in(id_lists[list_walkable_items], k);
     return it ? it->as_walkable_item() : nullptr;
 }
 
-Unit* Zoo::unit(int16_t k) const {
+UnitBody* ZooGrid::unit(int16_t k) const {
     const uint16_t id = unit_id_in(id_lists[list_units], k);
     return id ? unit_side().get(id) : nullptr;
 }
 
-UStaff* Zoo::staff_member(int16_t k) const {
+UStaff* ZooGrid::staff_member(int16_t k) const {
     const uint16_t id = unit_id_in(id_lists[list_staff], k);
     return id ? human_side().staff(id) : nullptr;
 }
 
-UAnimal* Zoo::animal(int16_t k) const {
+UAnimal* ZooGrid::animal(int16_t k) const {
     const uint16_t id = unit_id_in(id_lists[list_animals], k);
     return id ? animal_side().animal(id) : nullptr;
 }
 
-UVisitor* Zoo::visitor(int16_t k) const {
+UVisitor* ZooGrid::visitor(int16_t k) const {
     const DynArray& list = id_lists[list_visitors];
     if (k > static_cast<int16_t>(list.count)) return nullptr;
     const uint16_t id = unit_id_in(list, k);
@@ -101,19 +101,21 @@ int32_t Zoo::too_many_visitors() const {
     int32_t leaving = 0;
     for (int32_t k = static_cast<int32_t>(list.count); k >= 1; --k) {
         const uint16_t id = unit_id_in(list, k);
-        Unit* unit = id ? unit_side().get(id) : nullptr;
+        UnitBody* unit = id ? unit_side().get(id) : nullptr;
         if (!unit) continue;
         // A visitor alone leads itself.
-        Unit* leader = visitor_side().group_leader(unit);
+        UnitBody* leader = visitor_side().group_leader(unit);
         if (leader && leader != unit) continue;
-        if (unit_side().current_task(unit) == visitor_leave_zoo_task) ++leaving;
+        if (unit->current_task() == visitor_leave_zoo_task) ++leaving;
         if (surplus - leaving <= 0) return 0;
     }
     return surplus - leaving;
 }
 
-UZooKeeper* Zoo::player_keeper() const { return avatar_unit_id ? human_side().player_keeper(avatar_unit_id) : nullptr; }
+UZooKeeper* ZooGrid::player_keeper() const {
+    return avatar_unit_id ? human_side().player_keeper(avatar_unit_id) : nullptr;
+}
 
-UMarineSpec* Zoo::player_marine_specialist() const {
+UMarineSpec* ZooGrid::player_marine_specialist() const {
     return avatar_unit_id ? human_side().player_marine_specialist(avatar_unit_id) : nullptr;
 }

@@ -59,7 +59,7 @@ bool refuse(int message) {
 // Whether a visitor of the zoo stands on a cell of the rectangle (the last visitor first).
 bool visitor_stands_on(const Zoo& zoo, CellRect area) {
     for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
-        Unit* v = zoo.unit_at(list_visitors, k);
+        UnitBody* v = zoo.unit_at(list_visitors, k);
         int vx, vz, vw, vd;
         if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
             CellRect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(area))

@@ -73,8 +73,8 @@ void Zoo::recal_everything_after_adjust_z(CellRect area, bool repopulate, bool t
         if (k > units.count) continue;
         uint16_t id;
         std::memcpy(&id, units.get(k), 2);
-        if (Unit* unit = unit_side().get(id))
-            if (WorldObject* object = unit_side().world_object(unit)) object->handle_event(go_event_recalc_z, &args);
+        if (UnitBody* unit = unit_side().get(id))
+            if (WorldObject* object = unit) object->handle_event(go_event_recalc_z, &args);
     }
 
     std::vector<CellRect> removed;

@@ -11,6 +11,8 @@
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/unit_body.h"
+#include "world/unit_side.h"
 
 #include "data/park/item_res.h"
 
@@ -44,7 +46,7 @@ void cell_heights(const Zoo& zoo, int x, int z, float& lo, float& hi) {
 
 } // namespace
 
-Cage* Zoo::cage_at(int x, int z) const {
+Cage* ZooGrid::cage_at(int x, int z) const {
     const ZooCell* c = cell(x, z);
     return c && c->cage_id() ? cages.get(c->cage_id()) : nullptr;
 }
@@ -205,7 +207,8 @@ void Zoo::recal_all_cages() {
     }
 
     const DynArray& animals = id_lists[list_animals];
-    for (int32_t k = 1; k <= animals.count; ++k) animal_side().region_changed(static_cast<uint16_t>(animals.id_at(k)));
+    for (int32_t k = 1; k <= animals.count; ++k)
+        if (UnitBody* u = animal_side().animal_body(static_cast<uint16_t>(animals.id_at(k)))) u->region_changed();
     if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 

@@ -18,6 +18,7 @@
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <algorithm>
@@ -175,10 +176,10 @@ bool Zoo::can_move_item(const Item& item, int orientation, int x, int z) {
 
     if (type == item_type_water_free && item.inside_count > 0) {
         const uint16_t first = item.inside_unit(1);
-        Unit* u = unit_side().get(first);
-        UAnimal* animal = u && unit_side().kind(u) == UnitKind::animal ? animal_side().animal(first) : nullptr;
+        UnitBody* u = unit_side().get(first);
+        UnitBody* animal = u && u->unit_kind() == UnitKind::animal ? animal_side().animal_body(first) : nullptr;
         if (animal) {
-            const bool aquatic = animal_side().animal_in_water(*animal);
+            const bool aquatic = animal->swims();
             const int w = info->get_width(orientation), d = info->get_height(orientation);
             bool warn = false;
             for (int cx = x; cx < x + w; ++cx)

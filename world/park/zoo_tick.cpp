@@ -9,7 +9,7 @@
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 #include "world/rides/car_system.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -22,7 +22,7 @@ constexpr int research_box_height = 200;
 
 } // namespace
 
-Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {
+UnitBody* ZooGrid::unit_at(ZooIdList which, int32_t k) const {
     const auto id = static_cast<uint16_t>(id_lists[which].id_at(k));
     return id ? unit_side().get(id) : nullptr;
 }
@@ -41,11 +41,11 @@ void Zoo::process() {
     DynArray& units = id_lists[list_units];
     for (int32_t k = units.count; k >= 1; --k) {
         if (k > units.count) continue;
-        Unit* u = unit_at(list_units, k);
-        if (u) unit_side().tick(u);
+        UnitBody* u = unit_at(list_units, k);
+        if (u) u->tick();
     }
     for (int32_t k = units.count; k >= 1; --k)
-        if (Unit* u = unit_at(list_units, k); u && unit_side().leaving(u)) {
+        if (UnitBody* u = unit_at(list_units, k); u && u->leaving()) {
             remove_leaving_units();
             break;
         }
@@ -74,9 +74,9 @@ void Zoo::remove_leaving_units() {
     for (int32_t k = units.count; k >= 1; --k) {
         if (k > units.count) k = units.count; // a removal took more than one entry
         if (k < 1) break;
-        Unit* u = unit_at(list_units, k);
-        if (!u || !unit_side().leaving(u)) continue;
-        switch (unit_side().kind(u)) {
+        UnitBody* u = unit_at(list_units, k);
+        if (!u || !u->leaving()) continue;
+        switch (u->unit_kind()) {
         case UnitKind::staff: economy_side().dismiss(*this, u); break;
         case UnitKind::animal: {
             float price = animal_profile_side().subspecies_price(u);
@@ -86,7 +86,7 @@ void Zoo::remove_leaving_units() {
                 if (ZooAccounts* g = f->group()) g->add_expense(expense_animal_refund, price);
             }
             // Its price is booked above: the removal must not book a sale of it as well.
-            unit_side().remove(*this, u, false);
+            u->remove_from_zoo(*this, false);
             break;
         }
         default: {
@@ -102,7 +102,7 @@ void Zoo::remove_leaving_units() {
                 ++s->spending_count;
             }
             // The removal folds the satisfaction into the firm's visitor rating.
-            unit_side().remove(*this, u, true);
+            u->remove_from_zoo(*this, true);
             break;
         }
         }
@@ -120,10 +120,10 @@ void Zoo::close() {
     open_flag = 0;
     DynArray& visitors = id_lists[list_visitors];
     for (int32_t k = visitors.count; k >= 1; --k) {
-        Unit* v = unit_at(list_visitors, k);
+        UnitBody* v = unit_at(list_visitors, k);
         if (!v) continue;
-        unit_side().stop_task(v);
-        unit_side().set_leaving(v);
+        v->stop_task(0);
+        v->set_leaving();
         float admission = visitor_side().admission(v);
         if (ZooFirm* f = firm()) {
             f->add_income(income_admission, -admission); // a refund
@@ -139,22 +139,22 @@ void Zoo::close() {
 AnimalMoodWatch::AnimalMoodWatch(Zoo& z) : zoo(&z) {
     const DynArray& animals = z.list(list_animals);
     for (int32_t k = animals.count; k >= 1; --k)
-        if (Unit* a = z.unit_at(list_animals, k))
+        if (UnitBody* a = z.unit_at(list_animals, k))
             remembered.push_back({static_cast<uint16_t>(animals.id_at(k)), animal_profile_side().happiness(a)});
 }
 
 AnimalMoodWatch::~AnimalMoodWatch() {
     const DynArray& animals = zoo->list(list_animals);
     for (int32_t k = animals.count; k >= 1; --k) {
-        Unit* a = zoo->unit_at(list_animals, k);
-        if (!a || !unit_scene_side().has_scene_model(a)) continue;
+        UnitBody* a = zoo->unit_at(list_animals, k);
+        if (!a || !a->has_scene_model()) continue;
         const auto id = static_cast<uint16_t>(animals.id_at(k));
         // An animal that arrived during the edit has nothing to compare with.
         for (const Remembered& r : remembered) {
             if (r.id != id) continue;
             float now = animal_profile_side().happiness(a);
-            if (now > r.happiness) unit_scene_side().show_thought_icon(a, "ICON_HAPPY");
-            else if (now < r.happiness) unit_scene_side().show_thought_icon(a, "ICON_UNHAPPY");
+            if (now > r.happiness) a->show_thought_icon("ICON_HAPPY");
+            else if (now < r.happiness) a->show_thought_icon("ICON_UNHAPPY");
             break;
         }
     }

@@ -9,7 +9,7 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -93,7 +93,7 @@ bool fill_drowns_something(const Zoo& zoo, CellRect area) {
     }
     const DynArray& visitors = zoo.list(list_visitors);
     for (int32_t k = visitors.count; k >= 1; --k) {
-        Unit* v = zoo.unit_at(list_visitors, k);
+        UnitBody* v = zoo.unit_at(list_visitors, k);
         int vx, vz, vw, vd;
         if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
             fill_flooded_in(zoo, {vx, vz, vx + vw - 1, vz + vd - 1}))
@@ -101,22 +101,22 @@ bool fill_drowns_something(const Zoo& zoo, CellRect area) {
     }
     const DynArray& staff = zoo.list(list_staff);
     for (int32_t k = staff.count; k >= 1; --k) {
-        Unit* s = zoo.unit_at(list_staff, k);
+        UnitBody* s = zoo.unit_at(list_staff, k);
         float x = 0.0f, z = 0.0f, height = 0.0f;
-        if (!s || !unit_scene_side().position(s, x, z, height)) continue;
+        if (!s || !s->position(x, z, height)) continue;
         const int cx = static_cast<int>(std::floor(x / zoo_cell_size));
         const int cz = static_cast<int>(std::floor(z / zoo_cell_size));
         if (area.contains(cx, cz) && fill_flooded_in(zoo, {cx, cz, cx, cz})) return true;
     }
     const DynArray& animals = zoo.list(list_animals);
     for (int32_t k = animals.count; k >= 1; --k) {
-        Unit* u = zoo.unit_at(list_animals, k);
-        const UAnimal* a = u ? animal_side().animal(static_cast<uint16_t>(animals.id_at(k))) : nullptr;
-        if (!a) continue;
-        const SpeciesModelInfo* model = unit_scene_side().species_model(u);
+        UnitBody* u = zoo.unit_at(list_animals, k);
+        const bool animal = u && animal_side().animal(static_cast<uint16_t>(animals.id_at(k)));
+        if (!animal) continue;
+        const SpeciesModelInfo* model = u->species_model_info();
         if (model && model->amphibious) continue;
         int x1 = 0, z1 = 0, x2 = -1, z2 = -1;
-        animal_side().animal_footprint(*a, x1, z1, x2, z2);
+        u->footprint_rect(x1, z1, x2, z2);
         const CellRect f{x1, z1, x2, z2};
         if (x2 >= x1 && z2 >= z1 && f.overlaps(area) && fill_flooded_in(zoo, f)) return true;
     }

@@ -10,6 +10,7 @@
 #include "world/items/item_array.h"
 #include "world/object_list.h"
 #include "world/park/zoo.h"
+#include "world/unit_body.h"
 
 #include <algorithm>
 #include <cstring>
@@ -104,8 +105,8 @@ UAnimal* Cage::animal(int64_t k) const {
 
 bool Cage::has_hungry_animal() const {
     for (int32_t k = animals.count; k >= 1; --k) {
-        const UAnimal* a = animal(k);
-        if (a && animal_side().animal_hungry(*a)) return true;
+        const UnitBody* a = animal_side().animal_body(animal_id(k));
+        if (a && a->is_hungry()) return true;
     }
     return false;
 }
@@ -145,10 +146,10 @@ void Cage::collect_animals(const Zoo& zoo) {
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         uint16_t unit = u16_at(list, k);
-        const UAnimal* a = animal_side().animal(unit);
+        const UnitBody* a = animal_side().animal_body(unit);
         if (!a) continue;
         int x = 0, z = 0;
-        animal_side().animal_cell(*a, x, z);
+        a->current_cell(x, z);
         const ZooCell* c = zoo.cell(x, z);
         if (c && c->cage_id() == id) animals.add(&unit);
     }

@@ -16,6 +16,7 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
+#include "world/unit_body.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -193,6 +194,15 @@ UAnimal* Tank::animal(int64_t k) {
     return a;
 }
 
+UnitBody* Tank::animal_unit(int64_t k) {
+    DynArray& l = lists[list_animals];
+    if (!l.get(k)) return nullptr;
+    uint16_t unit = static_cast<uint16_t>(l.id_at(k));
+    UnitBody* a = animal_side().animal_body(unit);
+    if (!a) l.remove(k);
+    return a;
+}
+
 UHuman* Tank::human(int64_t k) const {
     const DynArray& l = lists[list_humans];
     if (!l.get(k)) return nullptr;
@@ -303,8 +313,8 @@ uint16_t Tank::cage_id() const {
 bool Tank::has_hungry_animal() const {
     const DynArray& l = lists[list_animals];
     for (int32_t k = l.count; k >= 1; --k) {
-        const UAnimal* a = animal_side().animal(static_cast<uint16_t>(l.id_at(k)));
-        if (a && animal_side().animal_hungry(*a)) return true;
+        const UnitBody* a = animal_side().animal_body(static_cast<uint16_t>(l.id_at(k)));
+        if (a && a->is_hungry()) return true;
     }
     return false;
 }
@@ -430,8 +440,8 @@ void Tank::collect_animals() {
     const DynArray& all = z->list(::list_animals);
     for (int32_t k = all.count; k >= 1; --k) {
         uint16_t unit = static_cast<uint16_t>(all.id_at(k));
-        const UAnimal* a = animal_side().animal(unit);
-        if (a && animal_side().animal_tank(*a) == id) add_id(l, unit);
+        const UnitBody* a = animal_side().animal_body(unit);
+        if (a && a->own_tank() == id) add_id(l, unit);
     }
 }
 
@@ -584,10 +594,10 @@ void Tank::recal_heights() {
         if (it) it->reseat();
     }
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
-        UAnimal* a = animal(k);
+        UnitBody* a = animal_unit(k);
         if (!a) continue;
         int ax1 = 0, az1 = 0, ax2 = 0, az2 = 0;
-        animal_side().animal_footprint(*a, ax1, az1, ax2, az2);
+        a->footprint_rect(ax1, az1, ax2, az2);
         if (!clip_box(*z, ax1, az1, ax2, az2)) continue;
         bool found = false;
         float surface = 0;
@@ -599,8 +609,7 @@ void Tank::recal_heights() {
                     surface = Zoo::level_to_height(c->water_level());
                 }
             }
-        if (found && animal_side().animal_in_water(*a) && animal_side().animal_height(*a) > surface)
-            animal_side().set_animal_height(*a, surface);
+        if (found && a->swims() && a->standing_height() > surface) a->set_standing_height(surface);
     }
 }
 
@@ -666,16 +675,16 @@ void Tank::update_water_state(float elapsed) {
 
     const uint16_t cage = cage_id();
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
-        UAnimal* a = animal(k);
+        UnitBody* a = animal_unit(k);
         if (!a) continue;
-        bool here = animal_side().animal_tank(*a) == id;
+        bool here = a->own_tank() == id;
         if (!here && cage) {
             int ax = 0, az = 0;
-            animal_side().animal_cell(*a, ax, az);
+            a->current_cell(ax, az);
             const ZooCell* c = z->cell(ax, az);
             here = c && c->cage_id() == cage;
         }
-        if (here) animal_side().mark_water_comfort(*a);
+        if (here) a->mark_water_comfort();
     }
 }
 

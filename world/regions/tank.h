@@ -15,6 +15,7 @@ class Item;
 class Zoo;
 class UAnimal;
 class UHuman;
+class UnitBody;
 struct Actor;
 struct RoadTile;
 
@@ -80,9 +81,10 @@ public:
     Zoo* zoo() const;
 
     // Queries.
-    UAnimal* animal(int64_t k);     // null (and the entry dropped) when the unit no longer exists
-    UHuman* human(int64_t k) const; // null out of range or for a unit that no longer exists
-    Item* item(int64_t k) const;    // k-th wall item
+    UAnimal* animal(int64_t k);       // null (and the entry dropped) when the unit no longer exists
+    UnitBody* animal_unit(int64_t k); // the same animal's body
+    UHuman* human(int64_t k) const;   // null out of range or for a unit that no longer exists
+    Item* item(int64_t k) const;      // k-th wall item
     int32_t find_item(const Item* item) const;
     Item* nearby_item(int64_t k) const;
     int32_t find_nearby_item(const Item* item) const;

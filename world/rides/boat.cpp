@@ -6,9 +6,8 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/nature/environment_system.h"
-#include "world/rider_side.h"
 #include "world/rides/boat_fleet.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <algorithm>
@@ -67,12 +66,12 @@ UnitRef* Boat::seat(int k) {
     return k >= 1 && k <= static_cast<int>(seats.size()) ? &seats[static_cast<size_t>(k - 1)] : nullptr;
 }
 
-Unit* Boat::seat_unit(int k) {
+UnitBody* Boat::seat_unit(int k) {
     UnitRef* s = seat(k);
     if (!s || s->empty()) return nullptr;
-    Unit* unit = s->unit();
+    UnitBody* unit = s->unit();
     uint32_t lake = fleet && fleet->lake ? fleet->lake->boat_lake_id() : 0;
-    if (!unit || !lake || rider_side().riding_boat_lake(unit) != lake) {
+    if (!unit || !lake || unit->riding_boat_lake() != lake) {
         *s = UnitRef();
         return nullptr;
     }
@@ -86,9 +85,9 @@ int8_t Boat::free_seats() {
     return static_cast<int8_t>(n);
 }
 
-bool Boat::sit(Unit* unit) {
+bool Boat::sit(UnitBody* unit) {
     UnitRef rider;
-    if (!unit || !unit_side().identify(unit, rider.id, rider.serial)) return false;
+    if (!unit || !unit->identify(rider.id, rider.serial)) return false;
     for (int k = 1; k <= static_cast<int>(seats.size()); ++k) {
         if (seat_unit(k)) continue;
         seats[static_cast<size_t>(k - 1)] = rider;
@@ -99,12 +98,12 @@ bool Boat::sit(Unit* unit) {
             offset[i] = o[i];
             rotation[i] = h[i];
         }
-        if (unit_side().kind(unit) == UnitKind::animal) {
+        if (unit->unit_kind() == UnitKind::animal) {
             offset[0] += boat_settings.animal_forward * std::cos(rotation[0]);
             offset[1] += boat_settings.animal_forward * std::sin(rotation[0]);
             offset[2] += boat_settings.animal_up;
         }
-        if (WorldObject* o = unit_side().world_object(unit)) o->attach_to(this, 0, offset, rotation);
+        if (WorldObject* o = unit) o->attach_to(this, 0, offset, rotation);
         return true;
     }
     return false;
@@ -112,13 +111,13 @@ bool Boat::sit(Unit* unit) {
 
 void Boat::clear_seats(int result) {
     for (int k = 1; k <= static_cast<int>(seats.size()); ++k) {
-        Unit* unit = seat_unit(k);
+        UnitBody* unit = seat_unit(k);
         seats[static_cast<size_t>(k - 1)] = UnitRef();
         if (!unit) continue;
-        unit_scene_side().remove_from_scene(unit, false);
-        WorldObject* o = unit_side().world_object(unit);
+        unit->remove_from_scene(false);
+        WorldObject* o = unit;
         if (o && o->attach_owner() == this) o->attach_to(nullptr, 0, nullptr, nullptr);
-        if (result >= 0) rider_side().notify_task(unit, result);
+        if (result >= 0) unit->notify_task(result);
     }
 }
 

@@ -10,7 +10,7 @@
 
 class BoatFleet;
 class File;
-class Unit;
+class UnitBody;
 struct ModelInfo;
 
 class Boat : public WorldObject {
@@ -47,10 +47,10 @@ public:
 
     // Seats are 1-based. seat_unit clears a seat whose rider has gone or no longer rides this lake.
     UnitRef* seat(int k); // a seat's rider (none for an empty seat)
-    Unit* seat_unit(int k);
+    UnitBody* seat_unit(int k);
     int8_t free_seats();
     // The first free seat takes the unit; false when the boat is full.
-    bool sit(Unit* unit);
+    bool sit(UnitBody* unit);
     bool under_way() const { return departed != 0; }
     ModelInfo* model_record() const;
 

@@ -3,8 +3,8 @@
 #include "data/game_play_res.h"
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
-#include "world/rider_side.h"
 #include "world/rides/boat.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 constexpr int max_group = 127; // a group's member count is a signed byte
 
-bool is_visitor(const Unit* unit) { return unit_side().kind(unit) == UnitKind::visitor; }
+bool is_visitor(const UnitBody* unit) { return unit->unit_kind() == UnitKind::visitor; }
 
 } // namespace
 
@@ -118,7 +118,7 @@ int BoatFleet::boat_index(const Boat* b) const {
     return -1;
 }
 
-Boat* BoatFleet::find_boat_of(const Unit* unit) const {
+Boat* BoatFleet::find_boat_of(const UnitBody* unit) const {
     if (!unit) return nullptr;
     for (auto& b : boats)
         for (int k = 1; k <= static_cast<int>(b->seats.size()); ++k)
@@ -134,20 +134,20 @@ int8_t BoatFleet::occupied_count() const {
     return static_cast<int8_t>(std::min(n, 127));
 }
 
-bool BoatFleet::board(Unit* unit) {
+bool BoatFleet::board(UnitBody* unit) {
     if (!unit) return false;
     if (!is_visitor(unit)) {
         for (auto& b : boats) {
             if (b->under_way() || b->free_seats() <= 0) continue;
             if (!b->sit(unit)) continue;
-            rider_side().notify_task(unit, 1);
+            unit->notify_task(1);
             return true;
         }
         return false;
     }
 
     // A visitor stands for its group; without group data it is a group of one.
-    Unit* members[max_group];
+    UnitBody* members[max_group];
     int n = std::min(visitor_side().group_members(unit, members, max_group), max_group);
     if (n <= 0) {
         members[0] = unit;
@@ -157,7 +157,7 @@ bool BoatFleet::board(Unit* unit) {
     for (auto& b : boats) {
         if (b->under_way() || b->free_seats() < n) continue;
         for (int k = 0; k < n; ++k)
-            if (b->sit(members[k])) rider_side().notify_task(members[k], 1);
+            if (b->sit(members[k])) members[k]->notify_task(1);
         return true;
     }
 
@@ -173,11 +173,11 @@ bool BoatFleet::board(Unit* unit) {
         if (room <= 0) continue;
         int end = std::min(n, next + room);
         for (; next < end; ++next) {
-            Unit* m = members[next];
-            uint32_t waiting = rider_side().waiting_boat_lake(m);
+            UnitBody* m = members[next];
+            uint32_t waiting = m->waiting_boat_lake();
             if (!waiting || waiting != lake_id) continue;
             if (b->sit(m)) {
-                rider_side().notify_task(m, 1);
+                m->notify_task(1);
                 seated = true;
             }
         }

@@ -11,7 +11,7 @@
 
 class Boat;
 class File;
-class Unit;
+class UnitBody;
 class Zoo;
 
 // Constants of the group "BOAT" of the game-play constants, read once at start-up.
@@ -83,8 +83,8 @@ public:
     void process();
     // Seats a unit, or a visitor's whole group (spread over the docked boats when no single one fits).
     // True when anyone was seated.
-    bool board(Unit* unit);
-    Boat* find_boat_of(const Unit* unit) const;
+    bool board(UnitBody* unit);
+    Boat* find_boat_of(const UnitBody* unit) const;
     int8_t occupied_count() const;
 
     int16_t boat_count() const { return static_cast<int16_t>(boats.size()); }

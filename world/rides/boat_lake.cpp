@@ -9,8 +9,8 @@
 #include "world/park/item_parts_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
-#include "world/rider_side.h"
 #include "world/rides/boat.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 #include "world/zoo_list.h"
@@ -556,7 +556,7 @@ void BoatLake::delete_fleet() {
 
 namespace {
 
-Unit* unit_of(uint16_t id) { return id ? unit_side().get(id) : nullptr; }
+UnitBody* unit_of(uint16_t id) { return id ? unit_side().get(id) : nullptr; }
 
 } // namespace
 
@@ -566,7 +566,7 @@ void BoatLake::tell_docked_riders() {
         Boat* boat = fleet->boat(b);
         if (!boat || boat->under_way()) continue;
         for (int k = 1; k <= static_cast<int>(boat->seats.size()); ++k)
-            if (Unit* rider = boat->seat_unit(k)) rider_side().notify_task(rider, 0);
+            if (UnitBody* rider = boat->seat_unit(k)) rider->notify_task(0);
     }
 }
 
@@ -588,8 +588,8 @@ void BoatLake::close() {
         return;
     }
     for (int32_t k = 1; k <= inside_count; ++k) {
-        Unit* u = unit_of(inside_unit(k));
-        if (u && rider_side().waiting_boat_lake(u) == id) rider_side().notify_task(u, 0);
+        UnitBody* u = unit_of(inside_unit(k));
+        if (u && u->waiting_boat_lake() == id) u->notify_task(0);
     }
     tell_docked_riders();
 }
@@ -599,17 +599,17 @@ void BoatLake::process() {
     if (!is_open()) close();
     if (!fleet) return;
     fleet->process();
-    const auto waiting_here = [this](const Unit* u) { return u && rider_side().waiting_boat_lake(u) == id; };
+    const auto waiting_here = [this](const UnitBody* u) { return u && u->waiting_boat_lake() == id; };
     for (int32_t k = 1; k <= inside_count && fleet; ++k) {
         const uint16_t uid = inside_unit(k);
-        Unit* u = unit_of(uid);
+        UnitBody* u = unit_of(uid);
         if (!u) continue;
-        const bool visitor = unit_side().kind(u) == UnitKind::visitor;
+        const bool visitor = u->unit_kind() == UnitKind::visitor;
         if (!visitor) {
             if (waiting_here(u)) fleet->board(u);
             continue;
         }
-        Unit* members[64];
+        UnitBody* members[64];
         int n = visitor_side().group_members(u, members, 64);
         n = std::clamp(n, 0, 64);
         if (n == 0) {

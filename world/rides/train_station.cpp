@@ -12,8 +12,8 @@
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
 #include "world/park_drawing_side.h"
-#include "world/rider_side.h"
 #include "world/rides/train_track_point.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -26,9 +26,9 @@ Vec3 add(const Vec3& p, const Vec3& q) { return {p.x + q.x, p.y + q.y, p.z + q.z
 Vec3 sub(const Vec3& p, const Vec3& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
 Vec3 scale(const Vec3& p, float k) { return {p.x * k, p.y * k, p.z * k}; }
 
-bool is_visitor(const Unit* unit) { return unit_side().kind(unit) == UnitKind::visitor; }
+bool is_visitor(const UnitBody* unit) { return unit->unit_kind() == UnitKind::visitor; }
 
-bool seated_in(TrainSystem& train, const Unit* unit) {
+bool seated_in(TrainSystem& train, const UnitBody* unit) {
     for (int32_t i = 0; i < train.vehicle_count; ++i)
         if (TrainVehicle* v = train.vehicle(i))
             for (int k = 1; k <= v->seat_count; ++k)
@@ -239,10 +239,9 @@ void TrainStation::close() {
     for (int32_t k = 1; k <= inside_count; ++k) inside_now.push_back(inside_unit(k));
     const bool standing = train->is_stopped();
     for (uint16_t unit_id : inside_now) {
-        Unit* unit = unit_id ? unit_side().get(unit_id) : nullptr;
+        UnitBody* unit = unit_id ? unit_side().get(unit_id) : nullptr;
         if (!unit || !train) continue;
-        if (rider_side().waiting_train_station(unit) == id || (standing && seated_in(*train, unit)))
-            rider_side().notify_task(unit, 0);
+        if (unit->waiting_train_station() == id || (standing && seated_in(*train, unit))) unit->notify_task(0);
     }
 }
 
@@ -259,21 +258,21 @@ void TrainStation::board_waiting() {
     for (int32_t k = 1; k <= inside_count; ++k) inside_now.push_back(inside_unit(k));
     for (uint16_t unit_id : inside_now) {
         if (train->is_full()) break;
-        Unit* unit = unit_id ? unit_side().get(unit_id) : nullptr;
+        UnitBody* unit = unit_id ? unit_side().get(unit_id) : nullptr;
         if (!unit) continue;
         if (!is_visitor(unit)) {
-            if (rider_side().waiting_train_station(unit) == id) train->board(unit);
+            if (unit->waiting_train_station() == id) train->board(unit);
             continue;
         }
         // A visitor boards for its whole group, and only once every member waits here.
-        Unit* leader = visitor_side().group_leader(unit);
+        UnitBody* leader = visitor_side().group_leader(unit);
         if (leader && leader != unit) continue;
-        Unit* members[64];
+        UnitBody* members[64];
         int32_t count = visitor_side().group_members(unit, members, 64);
-        bool all_waiting = rider_side().waiting_train_station(unit) == id && count <= 64;
+        bool all_waiting = unit->waiting_train_station() == id && count <= 64;
         count = std::clamp<int32_t>(count, 0, 64);
         for (int32_t m = 0; m < count && all_waiting; ++m)
-            all_waiting = members[m] && rider_side().waiting_train_station(members[m]) == id;
+            all_waiting = members[m] && members[m]->waiting_train_station() == id;
         if (all_waiting) train->board(unit);
     }
 
@@ -284,8 +283,8 @@ void TrainStation::board_waiting() {
         for (int32_t i = 0; i < train->vehicle_count && !depart; ++i)
             if (TrainVehicle* v = train->vehicle(i))
                 for (int k = 1; k <= v->seat_count && !depart; ++k)
-                    if (Unit* rider = v->seat_unit(k))
-                        if (std::optional<uint32_t> seated = rider_side().boarding_time(rider))
+                    if (UnitBody* rider = v->seat_unit(k))
+                        if (std::optional<uint32_t> seated = rider->ride_start_time())
                             depart = now - *seated > train_constants.max_seated_wait;
     }
     if (!depart) return;

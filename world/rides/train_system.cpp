@@ -5,8 +5,8 @@
 #include "engine/files/file.h"
 #include "engine/math3d.h"
 #include "platform/byte_stream.h"
-#include "world/rider_side.h"
 #include "world/routes/path_curve.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
@@ -107,8 +107,7 @@ void TrainSystem::release() {
         TrainVehicle& v = vehicles[i];
         // Riders still aboard must not keep hanging on a vehicle that goes.
         for (UnitRef& s : v.seats) {
-            Unit* u = s.unit();
-            WorldObject* o = u ? unit_side().world_object(u) : nullptr;
+            WorldObject* o = s.unit();
             if (o && o->attach_owner() == &v) o->attach_to(nullptr, 0, nullptr, nullptr);
             s = UnitRef();
         }
@@ -229,20 +228,20 @@ void TrainSystem::place_vehicles(int32_t at_segment, float at_position) {
     }
 }
 
-int TrainSystem::board(Unit* unit) {
+int TrainSystem::board(UnitBody* unit) {
     if (!unit) return 0;
-    const bool visitor = unit_side().kind(unit) == UnitKind::visitor;
+    const bool visitor = unit->unit_kind() == UnitKind::visitor;
     if (!visitor) {
         for (int i = 0; i < vehicle_count; ++i)
             if (vehicles[i].free_seats() > 0) {
                 vehicles[i].sit(unit);
-                rider_side().notify_task(unit, 1);
+                unit->notify_task(1);
                 return 1;
             }
         return 0;
     }
     // A visitor stands for its group, which rides together in one vehicle or not at all.
-    Unit* members[max_group] = {};
+    UnitBody* members[max_group] = {};
     int count = visitor_side().group_members(unit, members, max_group);
     if (count > max_group) return 0; // larger than any vehicle
     if (count < 1) {                 // no group: the visitor alone
@@ -256,21 +255,21 @@ int TrainSystem::board(Unit* unit) {
         for (int k = 0; k < count; ++k) {
             if (!members[k]) continue;
             v.sit(members[k]);
-            rider_side().notify_task(members[k], 1);
+            members[k]->notify_task(1);
         }
         return 1;
     }
     return 0;
 }
 
-void TrainSystem::unboard(Unit* unit) {
+void TrainSystem::unboard(UnitBody* unit) {
     for (int i = 0; i < vehicle_count; ++i) {
         TrainVehicle& v = vehicles[i];
         for (int k = 1; k <= v.seat_count; ++k) {
-            Unit* rider = v.seat_unit(k);
+            UnitBody* rider = v.seat_unit(k);
             if (!rider || (unit && rider != unit)) continue;
             v.leave_seat(rider);
-            rider_side().notify_task(rider, 1);
+            rider->notify_task(1);
             if (unit) return;
         }
     }

@@ -15,7 +15,7 @@ class Item;
 class PathCurve;
 class Prop;
 class TrainSystem;
-class Unit;
+class UnitBody;
 struct ModelInfo;
 
 // The "TRAIN" section of the game-play constants (lengths in world units, times in game milliseconds).
@@ -102,12 +102,12 @@ public:
     UnitRef* seat(int k); // a seat's rider (none for an empty seat)
     // The rider in seat k. A seat whose rider is gone, reused or no longer riding this train's station is
     // emptied and reads as null.
-    Unit* seat_unit(int k);
+    UnitBody* seat_unit(int k);
     int8_t free_seats();
     // Takes the first free seat; a vehicle without one ignores the call.
-    void sit(Unit* unit);
+    void sit(UnitBody* unit);
     // Empties the unit's seat, takes it out of the scene and off the vehicle.
-    void leave_seat(Unit* unit);
+    void leave_seat(UnitBody* unit);
     // The index (0-based) of this vehicle in its train, -1 when it is in none.
     int32_t index_in_train() const;
 
@@ -152,9 +152,9 @@ public:
     // One tick of the trip (world_frame_game_ms); 1 when the lap ended in this call.
     int process();
     // Seats a unit (a visitor with its whole group, all in one vehicle); 1 when seated, 0 without room.
-    int board(Unit* unit);
+    int board(UnitBody* unit);
     // Takes the unit off (null: every rider) and tells each the result 1.
-    void unboard(Unit* unit);
+    void unboard(UnitBody* unit);
     int8_t occupied_count();
     bool is_full();
 

@@ -6,9 +6,8 @@
 #include "platform/byte_stream.h"
 #include "world/items/item.h"
 #include "world/items/prop.h"
-#include "world/rider_side.h"
 #include "world/rides/train_system.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <cstdio>
@@ -89,12 +88,12 @@ int32_t TrainVehicle::index_in_train() const {
 
 UnitRef* TrainVehicle::seat(int k) { return k >= 1 && k <= seat_count && k <= max_seats ? &seats[k - 1] : nullptr; }
 
-Unit* TrainVehicle::seat_unit(int k) {
+UnitBody* TrainVehicle::seat_unit(int k) {
     UnitRef* s = seat(k);
     if (!s || s->empty()) return nullptr;
-    Unit* u = s->unit();
+    UnitBody* u = s->unit();
     if (u)
-        if (std::optional<uint32_t> riding = rider_side().riding_train_station(u)) {
+        if (std::optional<uint32_t> riding = u->riding_train_station()) {
             const uint32_t station_id = train && train->station ? train->station->track_item().id : 0;
             if (!station_id || *riding != station_id) u = nullptr;
         }
@@ -109,9 +108,9 @@ int8_t TrainVehicle::free_seats() {
     return n;
 }
 
-void TrainVehicle::sit(Unit* unit) {
+void TrainVehicle::sit(UnitBody* unit) {
     UnitRef rider;
-    if (!unit || !unit_side().identify(unit, rider.id, rider.serial) || rider.empty()) return;
+    if (!unit || !unit->identify(rider.id, rider.serial) || rider.empty()) return;
     for (int k = 1; k <= seat_count; ++k) {
         if (seat_unit(k)) continue;
         seats[k - 1] = rider;
@@ -120,25 +119,25 @@ void TrainVehicle::sit(Unit* unit) {
         const float side = k % 2 ? -0.5f : 0.5f;
         float offset[3] = {static_cast<float>(1 - row) * c.seat_row_spacing + c.seat_forward,
                            side * c.seat_side_spacing, c.seat_height};
-        if (unit_side().kind(unit) == UnitKind::animal) {
+        if (unit->unit_kind() == UnitKind::animal) {
             offset[0] += c.animal_forward;
             offset[2] += c.animal_height;
         }
         const float zero[3] = {};
-        if (WorldObject* o = unit_side().world_object(unit)) o->attach_to(this, 0, offset, zero);
+        if (WorldObject* o = unit) o->attach_to(this, 0, offset, zero);
         return;
     }
 }
 
-void TrainVehicle::leave_seat(Unit* unit) {
+void TrainVehicle::leave_seat(UnitBody* unit) {
     UnitRef rider;
-    if (!unit || !unit_side().identify(unit, rider.id, rider.serial)) return;
+    if (!unit || !unit->identify(rider.id, rider.serial)) return;
     for (int k = 1; k <= seat_count; ++k) {
         UnitRef& s = seats[k - 1];
         if (rider.empty() || s != rider) continue;
         s = UnitRef();
-        unit_scene_side().remove_from_scene(unit, false);
-        WorldObject* o = unit_side().world_object(unit);
+        unit->remove_from_scene(false);
+        WorldObject* o = unit;
         if (o && o->attach_owner() == this) o->attach_to(nullptr, 0, nullptr, nullptr);
         return;
     }

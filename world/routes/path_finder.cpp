@@ -6,7 +6,7 @@
 #include "engine/game_app_side.h"
 #include "engine/misc.h"
 #include "world/park/zoo.h"
-#include "world/unit_scene_side.h"
+#include "world/unit_body.h"
 #include "world/unit_side.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_fl
     }
 }
 
-Unit* PathFinder::current_unit() const { return unit_ref.unit(); }
+UnitBody* PathFinder::current_unit() const { return unit_ref.unit(); }
 
 // Cell tests
 
@@ -91,11 +91,11 @@ bool PathFinder::common_rules(const ZooCell& c) const {
     return !((mode & path_mode::no_road_edge) && c.has_flag(cell_road_edge));
 }
 
-int PathFinder::body_limit(const Unit* unit) const {
-    return static_cast<int>(2.0f * unit_scene_side().body_height(unit));
+int PathFinder::body_limit(const UnitBody* unit) const {
+    return unit ? static_cast<int>(2.0f * unit->body_height()) : 0;
 }
 
-bool PathFinder::test_default(int x, int z, const Unit* unit) const {
+bool PathFinder::test_default(int x, int z, const UnitBody* unit) const {
     const ZooCell& c = *zoo->cell(x, z);
     if (!common_rules(c)) return false;
     if (c.kind() != cell_free && c.kind() != cell_walkable) return false;
@@ -120,7 +120,7 @@ bool PathFinder::test_default(int x, int z, const Unit* unit) const {
     }
 }
 
-bool PathFinder::test_not_blocked(int x, int z, const Unit* unit) const {
+bool PathFinder::test_not_blocked(int x, int z, const UnitBody* unit) const {
     const ZooCell& c = *zoo->cell(x, z);
     if (!common_rules(c)) return false;
     if (c.kind() == cell_blocked) return false;
@@ -138,7 +138,7 @@ bool PathFinder::test_not_blocked(int x, int z, const Unit* unit) const {
     }
 }
 
-bool PathFinder::test_road(int x, int z, const Unit*) const {
+bool PathFinder::test_road(int x, int z, const UnitBody*) const {
     const ZooCell& c = *zoo->cell(x, z);
     if (!common_rules(c)) return false;
     return (c.kind() == cell_free || c.kind() == cell_walkable) && c.road_tile_id() != 0;
@@ -304,7 +304,7 @@ bool PathFinder::expand(PathNode* node, const Direction* heading) {
         order[3] = (d + 4) & 7;
         n_dirs = 4;
     }
-    const Unit* unit = current_unit_ptr;
+    const UnitBody* unit = current_unit_ptr;
     for (int i = n_dirs - 1; i >= 0; --i) {
         int dir = order[i];
         int x = node->x, z = node->z;
@@ -347,10 +347,10 @@ bool PathFinder::expand(PathNode* node, const Direction* heading) {
     return true;
 }
 
-bool PathFinder::goal_accepts(const PathNode* node, Unit* unit, bool& refuse) const {
+bool PathFinder::goal_accepts(const PathNode* node, UnitBody* unit, bool& refuse) const {
     refuse = false;
     if (!unit) return true;
-    const SpeciesModelInfo* m = unit_scene_side().species_model(unit);
+    const SpeciesModelInfo* m = unit->species_model_info();
     if (!m || (!m->marine && !m->amphibious)) return true;
     uint16_t start_tank = zoo->cell(from_x, from_z)->tank_id();
     if (start_tank == 0) return true;
@@ -364,7 +364,7 @@ bool PathFinder::goal_accepts(const PathNode* node, Unit* unit, bool& refuse) co
     return false;
 }
 
-uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* heading, Unit* unit) {
+uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit) {
     if (budget < 1) budget = default_budget;
     PathNode* start = new_node(from_x, from_z, 0, nullptr);
     low_bucket = high_bucket;
@@ -412,7 +412,7 @@ uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* headi
 uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_t tz, int32_t target_x1,
                               int32_t target_z1, int32_t target_x2, int32_t target_z2, uint8_t lift_own_footprint,
                               uint8_t clear_target, int32_t budget, int32_t reach, const Direction* heading,
-                              Unit* unit) {
+                              UnitBody* unit) {
     if (!initialised() || !z.cells) return 0;
     zoo = &z;
     zoo_width = z.width;

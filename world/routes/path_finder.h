@@ -10,7 +10,7 @@
 #include <vector>
 
 class Direction;
-class Unit;
+class UnitBody;
 class Zoo;
 
 struct PathNode {
@@ -80,7 +80,7 @@ public:
     // kind the search changes is restored before it returns.
     uint8_t find_path(Zoo& zoo, int32_t from_x, int32_t from_z, int32_t to_x, int32_t to_z, int32_t target_x1,
                       int32_t target_z1, int32_t target_x2, int32_t target_z2, uint8_t lift_own_footprint,
-                      uint8_t clear_target, int32_t budget, int32_t reach, const Direction* heading, Unit* unit);
+                      uint8_t clear_target, int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit);
 
     // The last search's route, straightened, into the caller's buffer (grown with engine_realloc when too
     // small). Null with count and length 0 for no route or a single node, and for a route longer than an
@@ -88,7 +88,7 @@ public:
     RouteEntry* retrieve(int32_t* count, int32_t* length, RouteEntry** route, int16_t* capacity);
 
     // The unit of the last search that named one; null once that unit is gone.
-    Unit* current_unit() const;
+    UnitBody* current_unit() const;
 
     // Read-outs of the last search.
     int32_t nodes_used() const { return node_count; }
@@ -103,17 +103,17 @@ public:
     uint32_t generation = 0;
 
 private:
-    using CellTest = bool (PathFinder::*)(int x, int z, const Unit* unit) const;
+    using CellTest = bool (PathFinder::*)(int x, int z, const UnitBody* unit) const;
 
     bool common_rules(const struct ZooCell& c) const;
-    bool test_default(int x, int z, const Unit* unit) const;
-    bool test_not_blocked(int x, int z, const Unit* unit) const;
-    bool test_road(int x, int z, const Unit* unit) const;
-    int body_limit(const Unit* unit) const;
+    bool test_default(int x, int z, const UnitBody* unit) const;
+    bool test_not_blocked(int x, int z, const UnitBody* unit) const;
+    bool test_road(int x, int z, const UnitBody* unit) const;
+    int body_limit(const UnitBody* unit) const;
 
     void begin_search();
-    uint8_t search(int32_t budget, int32_t reach, const Direction* heading, Unit* unit);
-    bool goal_accepts(const PathNode* node, Unit* unit, bool& refuse) const;
+    uint8_t search(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit);
+    bool goal_accepts(const PathNode* node, UnitBody* unit, bool& refuse) const;
     bool expand(PathNode* node, const Direction* heading);
     bool relax(PathNode* node, int nx, int nz, PathNode* existing);
     bool propagate(PathNode* node);
@@ -136,7 +136,7 @@ private:
 
     // The current unit, kept by id and serial.
     UnitRef unit_ref;
-    const Unit* current_unit_ptr = nullptr; // only while a search runs
+    const UnitBody* current_unit_ptr = nullptr; // only while a search runs
 
     // The search.
     Zoo* zoo = nullptr;

@@ -9,7 +9,7 @@
 #include "data/living/species_res.h"
 #include "data/media/model_res.h"
 #include "engine/files/file.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit_array.h"
 #include "world/world_object.h"

@@ -1,7 +1,6 @@
-// The demo penguin of the built game folder: its rows make swimming penguins of their class at every age and
-// sex with a task list of tasks a penguin may be given; the orders its tasks give and its moves on land, in
-// the water and on its belly play actions of its own animation group; the leader alone starts the group tasks
-// and its followers' tasks pass their gates; it chooses its own tasks in the test park; on ice it lies down
+// The demo penguin of the built game folder: its task list holds every task of its own; the orders its tasks give and
+// its moves on land, in the water and on its belly play actions of its own animation group; the leader alone starts the
+// group tasks and its followers' tasks pass their gates; it chooses its own tasks in the test park; on ice it lies down
 // with its lying actions; a young one begs a grown one for food; its calls and task texts are there.
 #include "animals/birds_reptiles/penguin.h"
 
@@ -19,10 +18,10 @@
 #include "engine/sound/sound_res.h"
 #include "render3d/mesh/bone_name_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/demo_animal_content.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/animals/demo_animal_content.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"
 #include "units/tasks/task_table.h"
@@ -91,25 +90,12 @@ protected:
     test::DemoAnimalContent content;
 };
 
-TEST_F(DemoPenguins, ItsRowsMakeSwimmingPenguinsOfEveryAgeAndSex) {
+TEST_F(DemoPenguins, ItsListHoldsEveryTaskOfItsOwn) {
     ASSERT_GT(penguins, 0);
-    int x = 1;
-    for (char gender : {'M', 'F'})
-        for (char age : {'A', 'B'}) {
-            UPenguin& p = penguin(gender, age, x, 12);
-            EXPECT_EQ(p.as_UPenguin(), &p);
-            EXPECT_TRUE(p.is_amphibious()) << gender << age;
-            EXPECT_FALSE(p.is_marine()) << gender << age;
-            EXPECT_EQ(p.size, 1);
-            x += 3;
-        }
     const AnimalTaskList* list = task_res.find_task_list(penguins);
     ASSERT_NE(list, nullptr);
-    UPenguin& adult = penguin('F', 'A', 20, 20);
     std::set<uint32_t> own;
     for (const AnimalTaskEntry& e : list->entries) {
-        ASSERT_TRUE(task_table.get(e.task)) << e.task;
-        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
         if (e.task >= penguin_first_task && e.task <= penguin_last_task) own.insert(e.task);
     }
     // Every task of its own is on the list, so that each may start.

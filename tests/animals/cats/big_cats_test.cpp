@@ -7,7 +7,7 @@
 #include "animals/cats/big_cats.h"
 #include "animals/species/species_steps.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "units/orders/unit_order_names.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"

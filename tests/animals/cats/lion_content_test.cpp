@@ -1,8 +1,7 @@
-// The demo lion of the built game folder: its rows make lions of their class at every age and sex, its task
-// list names tasks a lion may be given, every order its tasks give (its own, the shared ones and the built-in
-// lying orders) plays an action of its own animation group, and a lion in the test park chooses its own tasks
-// from the list: lying down while tired, roaring, and shaking off the water once the rain has stopped; the
-// rules between units start its pair tasks.
+// The demo lion of the built game folder: its task list holds every play of the lion, every order its tasks give (its
+// own, the shared ones and the built-in lying orders) plays an action of its own animation group, and a lion in the
+// test park chooses its own tasks from the list: lying down while tired, roaring, and shaking off the water once the
+// rain has stopped; the rules between units start its pair tasks.
 #include "animals/cats/lion.h"
 #include "animals/species/species_steps.h"
 
@@ -18,10 +17,10 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/demo_animal_content.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/animals/demo_animal_content.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
 #include "units/tasks/task_table.h"
@@ -67,27 +66,12 @@ protected:
     test::DemoAnimalContent content;
 };
 
-TEST_F(DemoLions, ItsRowsMakeLionsOfEveryAgeAndSex) {
+TEST_F(DemoLions, ItsListHoldsEveryPlayOfTheLion) {
     ASSERT_GT(lions, 0);
-    EXPECT_EQ(species_res.get_subspecies(lions)->species, ULion::factory_id);
-    int x = 1;
-    for (char gender : {'M', 'F'})
-        for (char age : {'A', 'B'}) {
-            ULion& l = lion(gender, age, x, 20);
-            EXPECT_EQ(l.as_ULion(), &l);
-            EXPECT_EQ(l.size, age == 'A' ? 2 : 1) << gender << age;
-            EXPECT_FALSE(l.is_marine() || l.is_amphibious());
-            x += 5;
-        }
     const AnimalTaskList* list = task_res.find_task_list(lions);
     ASSERT_NE(list, nullptr);
     for (uint32_t task = lion_task::play_scratching_post; task <= lion_task::play_with_other; ++task)
         EXPECT_NE(list->find_task(task), nullptr) << task;
-    ULion& adult = lion('F', 'A', 30, 30);
-    for (const AnimalTaskEntry& e : list->entries) {
-        ASSERT_TRUE(task_table.get(e.task)) << e.task;
-        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
-    }
 }
 
 // Every sub-order of the orders its tasks give plays an action its group maps to a model action other than

@@ -3,7 +3,7 @@
 #include "data/living/disease_res.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
-#include "tests/support/animal_world.h"
+#include "tests/support/animals/animal_world.h"
 #include "units/unit_constants.h"
 
 #include <gtest/gtest.h>

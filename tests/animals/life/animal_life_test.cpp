@@ -7,8 +7,8 @@
 #include "data/living/order_res.h"
 #include "data/living/species_res.h"
 #include "engine/misc.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/human_side.h"
@@ -54,7 +54,8 @@ Unit* make_life_animal() {
 class LifeStaff : public HumanSide {
 public:
     explicit LifeStaff(const test::AnimalClock& c) : clock(c) {}
-    void animal_died(Zoo&, Unit& animal) override {
+    void animal_died(Zoo&, UnitBody& body) override {
+        const Unit& animal = *unit_of(&body);
         died.push_back(animal.id);
         messages_before.push_back(clock.messages.size());
     }

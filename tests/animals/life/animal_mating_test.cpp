@@ -7,8 +7,8 @@
 #include "data/living/species_res.h"
 #include "engine/calendar.h"
 #include "engine/misc.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/unit_array.h"
 #include "world/human_side.h"
 
@@ -37,7 +37,7 @@ Unit* make_mate_animal() {
 // The staff's side: the newborns they heard of.
 class MateStaff : public HumanSide {
 public:
-    void animal_born(Zoo&, Unit& animal) override { born.push_back(animal.id); }
+    void animal_born(Zoo&, UnitBody& animal) override { born.push_back(unit_of(&animal)->id); }
     std::vector<int32_t> born;
 };
 

@@ -6,9 +6,9 @@
 #include "data/living/model_species_res.h"
 #include "data/living/order_res.h"
 #include "engine/misc.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/tasks/task_res.h"
 #include "world/park/zoo.h"
 

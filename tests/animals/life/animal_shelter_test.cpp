@@ -1,8 +1,8 @@
 #include "animals/animal.h"
 
 #include "data/living/species_res.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/data/item_catalogue.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

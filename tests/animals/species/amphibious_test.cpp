@@ -8,7 +8,7 @@
 #include "animals/species/species_steps.h"
 #include "data/living/model_species_res.h"
 #include "engine/files/file.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "units/orders/unit_order_names.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_array.h"

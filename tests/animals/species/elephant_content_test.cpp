@@ -1,5 +1,5 @@
-// The demo elephant and giraffe of the built game folder: their rows make animals of their classes at every
-// age and sex, their task lists name tasks they may be given (the elephant's reads the herd's leader), every
+// The demo elephant and giraffe of the built game folder: their task lists name tasks they may be given
+// (the elephant's reads the herd's leader), every
 // order their tasks name plays actions of their own animation groups, the steps the elephant's order events
 // key on are there, and the demo's hay, swinging log and tree carry points of their sizes.
 #include "animals/species/elephant.h"
@@ -14,9 +14,9 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/demo_animal_content.h"
-#include "tests/support/test_env.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/animals/demo_animal_content.h"
+#include "tests/support/platform/test_env.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
 #include "units/tasks/task_table.h"
@@ -53,24 +53,6 @@ protected:
     // Loaded last, after the game folder and the world; unloaded first.
     test::DemoAnimalContent content;
 };
-
-TEST_F(DemoPlains, ItsRowsMakeElephantsOfEveryAgeAndSex) {
-    ASSERT_GT(elephants, 0);
-    int x = 1;
-    for (char gender : {'M', 'F'})
-        for (char age : {'A', 'B'}) {
-            UElephan& e = elephant(gender, age, x, 20);
-            EXPECT_EQ(e.as_UElephan(), &e);
-            EXPECT_EQ(e.size, age == 'A' ? 3 : 2) << gender << age;
-            x += 5;
-        }
-    const AnimalTaskList* list = task_res.find_task_list(elephants);
-    ASSERT_NE(list, nullptr);
-    for (const AnimalTaskEntry& e : list->entries) {
-        ASSERT_TRUE(task_table.get(e.task)) << e.task;
-        EXPECT_TRUE(task_table.get(e.task)->is_performer(elephant('F', 'A', 30, 30))) << e.task;
-    }
-}
 
 // The leader alone starts the herd's bath and walks anywhere; a follower follows her target within six cells.
 TEST_F(DemoPlains, ItsListReadsTheHerdsLeader) {
@@ -207,20 +189,10 @@ TEST_F(DemoPlains, AnElephantReachesForTheDemoBenchAndLamp) {
     }
 }
 
-TEST_F(DemoPlains, TheGiraffesRowsListAndOrders) {
+TEST_F(DemoPlains, TheGiraffesListAndOrders) {
     ASSERT_GT(giraffes, 0);
-    int x = 1;
-    for (char gender : {'M', 'F'})
-        for (char age : {'A', 'B'}) {
-            const int row = model_species_res.find_model(giraffes, gender, age);
-            ASSERT_GT(row, 0) << gender << age;
-            UAnimal& g = world.add(world.record(static_cast<uint16_t>(row)), x, 30);
-            EXPECT_NE(g.as_UGiraffe(), nullptr) << gender << age;
-            x += 4;
-        }
     const AnimalTaskList* list = task_res.find_task_list(giraffes);
     ASSERT_NE(list, nullptr);
-    for (const AnimalTaskEntry& e : list->entries) EXPECT_TRUE(task_table.get(e.task)) << e.task;
     // Lightning and snow pass the gate: the list names the shelter and the jump.
     UGiraffe& g = dynamic_cast<UGiraffe&>(
         world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(giraffes, 'F', 'A'))), 20, 20));

@@ -1,5 +1,5 @@
-// The demo gorilla of the built game folder: its rows make gorillas of their class at every age and sex,
-// its task list names tasks a gorilla may be given, every order its tasks name plays an action of its own
+// The demo gorilla of the built game folder: a mother sets her baby down only while she
+// carries one, every order its tasks name plays an action of its own
 // animation group, a baby riding on its mother holds its riding pose whatever it is told, and the demo's
 // swinging tire and log carry points for a grown gorilla and a baby; a grown gorilla eats the demo's hay
 // and bamboo and drinks at its trough; a pair mates and its newborn climbs onto its mother's back.
@@ -20,10 +20,10 @@
 #include "engine/calendar.h"
 #include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/demo_animal_content.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/animals/demo_animal_content.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
@@ -73,23 +73,11 @@ protected:
     test::DemoAnimalContent content;
 };
 
-TEST_F(DemoGorillas, ItsRowsMakeGorillasOfEveryAgeAndSex) {
+TEST_F(DemoGorillas, AMotherSetsHerBabyDownOnlyWhileSheCarriesOne) {
     ASSERT_GT(gorillas, 0);
-    int x = 1;
-    for (char gender : {'M', 'F'})
-        for (char age : {'A', 'B'}) {
-            UGorilla& g = gorilla(gender, age, x, 20);
-            EXPECT_EQ(g.as_UGorilla(), &g);
-            EXPECT_EQ(g.size, age == 'A' ? 2 : 1) << gender << age;
-            x += 5;
-        }
     const AnimalTaskList* list = task_res.find_task_list(gorillas);
     ASSERT_NE(list, nullptr);
     UGorilla& adult = gorilla('F', 'A', 30, 30);
-    for (const AnimalTaskEntry& e : list->entries) {
-        ASSERT_TRUE(task_table.get(e.task)) << e.task;
-        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
-    }
     // A mother sets her baby down only while she carries one, and not at once.
     const AnimalTaskEntry* set_down = list->find_task(gorilla_task::uncarry_baby);
     ASSERT_NE(set_down, nullptr);

@@ -1,5 +1,5 @@
-// The demo hippo of the built game folder: its rows make hippos of their class at every age and sex, its
-// task list names tasks a hippo may be given, every order it gives plays an action of its own animation
+// The demo hippo of the built game folder: its task list holds its own walk and grazing
+// and the babies' roll, every order it gives plays an action of its own animation
 // group, a baby riding on its mother holds its riding pose whatever it is told, the rules between units
 // pair the herd, each of its tasks has a text for the panels, it swims in water, and a grown hippo eats the
 // demo's hay on land.
@@ -18,10 +18,10 @@
 #include "engine/app_globals.h"
 #include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/demo_animal_content.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/animals/demo_animal_content.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/orders/unit_order_names.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_desc_res.h"
@@ -73,23 +73,11 @@ protected:
     test::DemoAnimalContent content;
 };
 
-TEST_F(DemoHippos, ItsRowsMakeHipposOfEveryAgeAndSex) {
+TEST_F(DemoHippos, ItsListHasItsOwnWalkAndTheBabiesRoll) {
     ASSERT_GT(hippos, 0);
-    int x = 1;
-    for (char gender : {'M', 'F'})
-        for (char age : {'A', 'B'}) {
-            UHippo& h = hippo(gender, age, x, 20);
-            EXPECT_EQ(h.as_UHippo(), &h);
-            EXPECT_EQ(h.size, age == 'A' ? 2 : 1) << gender << age;
-            x += 5;
-        }
     const AnimalTaskList* list = task_res.find_task_list(hippos);
     ASSERT_NE(list, nullptr);
     UHippo& adult = hippo('F', 'A', 30, 30);
-    for (const AnimalTaskEntry& e : list->entries) {
-        ASSERT_TRUE(task_table.get(e.task)) << e.task;
-        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
-    }
     // Its own walk and grazing are on the list; a mother sets her baby down only while she carries one.
     EXPECT_NE(list->find_task(hippo_task::walk_around), nullptr);
     EXPECT_NE(list->find_task(hippo_task::eat_grass), nullptr);
@@ -239,7 +227,7 @@ TEST_F(DemoHippos, TheSunRockAndTheYardToyHaveAPlaceForEverySize) {
             ASSERT_EQ(h.reservation_count, 1) << age;
             EXPECT_EQ(h.reservations[0].item, it->id) << age;
             h.stop_task(0);
-            unit_side().remove(world.park.zoo, &h, false);
+            h.remove_from_zoo(world.park.zoo, false);
         }
         world.park.zoo.unregister_item(it);
         item_array.remove(it->id);

@@ -12,7 +12,7 @@
 #include "data/living/species_res.h"
 #include "engine/calendar.h"
 #include "engine/files/file.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "units/script/unit_variable.h"
 #include "units/tasks/task_field.h"
 #include "units/unit_array.h"

@@ -6,7 +6,7 @@
 #include "animals/species/species_steps.h"
 #include "data/living/species_res.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_constants.h"
 #include "world/items/feeding_station.h"

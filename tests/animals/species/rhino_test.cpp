@@ -7,7 +7,7 @@
 #include "animals/species/species_steps.h"
 #include "data/park/terrain_res.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "units/orders/unit_order_names.h"
 #include "units/tasks/generic_tasks.h"
 #include "world/items/item.h"

@@ -8,7 +8,7 @@
 #include "data/park/terrain_res.h"
 #include "engine/files/file.h"
 #include "engine/misc.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "units/orders/unit_order_names.h"
 #include "units/tasks/generic_tasks.h"
 #include "world/park/zoo.h"

@@ -1,7 +1,7 @@
 #include "data/career/scenario_res.h"
 
 #include "tests/data/park/item_fixture.h"
-#include "tests/support/expression_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The demo animation, model, bounding-sphere and order catalogues in the built game folder, loaded in
 // start-up order.
 #include "data/catalogue_constants.h"
+#include "data/data_install.h"
 #include "data/game_play_res.h"
 #include "data/living/action_names.h"
 #include "data/living/animation_res.h"
@@ -18,7 +19,7 @@
 
 #include "render3d/mesh/model_handle.h"
 #include "render3d/mesh/morph.h"
-#include "tests/support/null_drawing.h"
+#include "tests/support/data/null_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(drawing.ready);
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         catalogue_constants.init();
+        install_data(); // the engine's models find their entries in the catalogues
         animation_res.init();
         model_res.init();
         test::with_std_set([] {
@@ -63,6 +65,7 @@ protected:
         item_res.deinit();
         model_res.deinit();
         animation_res.deinit();
+        uninstall_data();
         catalogue_constants.deinit();
         game_play_res.release();
     }

@@ -1,10 +1,11 @@
 // The animation catalogue: the action and condition names, the groups of ANIMGRP.RES and the mapping
 // look-up with its fallbacks.
+#include "data/data_install.h"
 #include "data/living/action_names.h"
 #include "data/living/animation_res.h"
 
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,7 @@ TEST(AnimationCatalogue, LoadsFilesAndGroupsAndAnswersTheEngine) {
               test::pack_image(
                   {{"AGZebra", test::crlf("CODE IDLE\nAM2_NAME zebra_idle\nCODE WALK\nAM2_NAME dolphin_swim\n")}},
                   tools::PackKind::long_names));
+    install_data();
     animation_res.init();
     EXPECT_EQ(animation_res.entry_count(), 3); // two listed (no sub-folders), one added by the group
     EXPECT_EQ(animation_res.find_entry("zebra_walk"), 2);
@@ -181,6 +183,8 @@ TEST(AnimationCatalogue, LoadsFilesAndGroupsAndAnswersTheEngine) {
     animation_res.deinit();
     EXPECT_EQ(animation_names().find_group("AGZebra"), 0);
     EXPECT_EQ(animation_res.entry_count(), 0);
+    uninstall_data();
+    EXPECT_EQ(animation_names().find_action_index("sleeping"), -1);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "tests/data/park/item_fixture.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "render3d/mesh/bone_name_res.h"
 
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
 
 #include <gtest/gtest.h>
 

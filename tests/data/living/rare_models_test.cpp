@@ -2,7 +2,7 @@
 #include "data/living/model_species_res.h"
 #include "platform/fs.h"
 
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/misc.h"
 #include "engine/text/text_reader.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
 #include "units/script/unit_scripts.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/misc.h"
 #include "engine/text/format_text.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/expression_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

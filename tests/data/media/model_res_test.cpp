@@ -1,12 +1,13 @@
 // The model catalogue: files listed under MODEL\, sorted, with the settings of MODEL.RES and the engine
 // model made on first use.
+#include "data/data_install.h"
 #include "data/living/animation_res.h"
 #include "data/media/model_res.h"
 #include "render3d/mesh/model_handle.h"
 #include "render3d/mesh/morph.h"
 
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,10 @@ protected:
         dir.write("MODEL/" + std::string(40, 'L') + ".SMO", "x");
         dir.write("MODEL/ITEM/notes.txt", "x");
         animation_res.read_groups({{"AGZebra", test::crlf("CODE IDLE\nAM2_NAME zebra_idle\n")}});
+        install_data(); // the engine's models find their entries in the catalogue
     }
     void TearDown() override {
+        uninstall_data();
         model_res.deinit();
         animation_res.deinit();
     }

@@ -2,8 +2,8 @@
 #include "data/media/texture_effect_loader.h"
 #include "engine/text/text_reader.h"
 #include "render3d/textures/texture_effect.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +150,21 @@ TEST_F(TextureEffectPack, LoadsEveryEntryAndKeepsThePackOpen) {
     texture_effect_loader.deinit();
     EXPECT_FALSE(texture_effect_loader.pack_open);
     EXPECT_EQ(texture_effect_res.count, 0);
+}
+
+// At exit the globals go in an order of their own: a loader destroyed after the table must not free the
+// records the table freed already, so its destruction leaves the table alone.
+TEST_F(TextureEffectPack, ALoadersDestructionLeavesTheTablesRecordsToTheTable) {
+    dir.write("RESOURCE/TEXTEFF.RES",
+              test::pack_image({{"Flat", test::crlf("V: 1 P: 0 N: Flat\n")}}, tools::PackKind::long_names));
+    {
+        TextureEffectLoader loader;
+        loader.init();
+        EXPECT_TRUE(loader.pack_open);
+    }
+    EXPECT_EQ(texture_effect_res.count, 1);
+    EXPECT_EQ(texture_effect_res.find("Flat"), 1);
+    texture_effect_res.clear();
 }
 
 using TextureEffectPackDeathTest = TextureEffectPack;

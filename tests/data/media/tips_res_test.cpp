@@ -4,7 +4,7 @@
 #include "data/media/tips_res.h"
 
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 
 #include <gtest/gtest.h>
 

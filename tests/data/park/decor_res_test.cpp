@@ -3,8 +3,8 @@
 #include "data/media/model_res.h"
 #include "data/park/decor_res.h"
 #include "data/park/dynamic_grass_res.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Light stages and weather records from their scripts: blocks, keys, comments, names and limits.
 #include "data/park/environment_sys_res.h"
-#include "tests/support/data_fixtures.h"
+#include "tests/support/data/data_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // the catalogue declares.
 #include "data/park/item_res.h"
 #include "engine/files/resource_set_list.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <algorithm>
 #include <map>

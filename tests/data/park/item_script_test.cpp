@@ -3,7 +3,7 @@
 
 #include "data/media/model_res.h"
 #include "engine/text/text_reader.h"
-#include "tests/support/data_fixtures.h"
+#include "tests/support/data/data_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/text/text_reader.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/textures/texture_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/image_fixtures.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/image_fixtures.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The demo game's road surfaces in the built game folder.
 #include "data/park/road_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

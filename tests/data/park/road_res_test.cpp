@@ -2,7 +2,7 @@
 #include "data/park/road_res.h"
 
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

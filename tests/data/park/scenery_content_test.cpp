@@ -4,7 +4,7 @@
 #include "data/park/dynamic_grass_res.h"
 #include "data/park/environment_sys_res.h"
 #include "render3d/textures/texture_effect.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/files/lzw.h"
 #include "platform/fs.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "engine/misc.h"
 #include "engine/text/text_encoding.h"
 #include "platform/fs.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/dbf_writer.h"
 
 #include <gtest/gtest.h>

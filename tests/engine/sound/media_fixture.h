@@ -2,7 +2,7 @@
 // Media files for the stream tests: music synthesised and encoded as the content build does, and a small
 // video with sound made by the ffmpeg program; and a video texture that counts its uploads.
 #include "engine/video_texture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/sound_synth.h"
 
 #include <gtest/gtest.h>

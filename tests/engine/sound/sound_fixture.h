@@ -4,8 +4,8 @@
 #include "engine/files/resource_set_list.h"
 #include "engine/sound/sound_res.h"
 #include "engine/text/animation_names.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/sound_synth.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/text/format_text.h"
 #include "engine/text/text_encoding.h"
-#include "tests/support/data_fixtures.h"
+#include "tests/support/engine/pack_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/calendar.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_encoding.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/app/music_selection.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 
 #include <gtest/gtest.h>
 

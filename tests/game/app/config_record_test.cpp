@@ -5,11 +5,12 @@
 #include "game/app/config_record.h"
 #include "platform/fs.h"
 #include "render3d/states/device_object.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace test {
@@ -92,6 +93,26 @@ const SizeCase size_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsFileSize, ::testing::ValuesIn(size_cases),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+// A grass distance that is no number, negative or farther than any park would be turned into cell indices
+// around the camera: the file is refused and the settings stay.
+class SettingsGrassDistance : public Settings, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SettingsGrassDistance, OutsideItsRangeRefusesTheFile) {
+    std::string bytes = sample_bytes();
+    const float grass = GetParam();
+    std::memcpy(&bytes[77], &grass, 4);
+    dir.write("CONFIG.DAT", bytes);
+    config.set_defaults();
+    EXPECT_EQ(config.load(), 0);
+    EXPECT_STREQ(config.player_name, "Player");
+    EXPECT_EQ(config.grass_distance, 768.0f);
+    EXPECT_EQ(config_grass_distance, 768.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingsGrassDistance,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(), -1.0f, 3.0e9f));
 
 TEST_F(Settings, AMissingFileChangesNothing) {
     config.set_defaults();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test {
@@ -22,25 +24,30 @@ namespace {
 // Addresses in the first page, which no process maps (and which are not null, so nothing checks them first).
 constexpr uintptr_t unmapped_read = 0x10, unmapped_write = 0x28, wild_code = 0x40;
 
-[[gnu::noinline]] int read_unmapped() {
-    volatile const uint8_t* p = reinterpret_cast<const uint8_t*>(unmapped_read);
-    return *p;
+// Each a function of its own in every build type (noipa: neither inlined nor cloned under another name).
+// The addresses pass through volatile words: the optimiser, seeing a constant address, would warn that it
+// points to no object.
+[[gnu::noipa]] int read_unmapped() {
+    volatile uintptr_t address = unmapped_read;
+    return *reinterpret_cast<volatile const uint8_t*>(address);
 }
 
-[[gnu::noinline]] void write_unmapped() {
-    volatile uint8_t* p = reinterpret_cast<uint8_t*>(unmapped_write);
-    *p = 1;
+[[gnu::noipa]] void write_unmapped() {
+    volatile uintptr_t address = unmapped_write;
+    *reinterpret_cast<volatile uint8_t*>(address) = 1;
 }
 
-[[gnu::noinline]] void jump_wild() {
+[[gnu::noipa]] void jump_wild() {
     void (*volatile wild)() = reinterpret_cast<void (*)()>(wild_code);
     wild();
 }
 
-[[gnu::noinline]] int recurse(int depth) {
+[[gnu::noipa]] int recurse(int depth) {
     if (depth == 0) return read_unmapped();
-    // Work after the call keeps every level a frame of its own.
-    return recurse(depth - 1) + depth;
+    // A read after the call keeps every level a frame of its own: the optimiser cannot make it a loop.
+    volatile int level = depth;
+    int below = recurse(depth - 1);
+    return below + level;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -147,10 +154,13 @@ TEST_F(CrashReport, AReadFaultNamesTheModuleTheAddressAndTheInstruction) {
     EXPECT_NE(line_starting(lines, "RIP: "), "");
 
     std::vector<std::string> stack = call_stack(lines);
-    ASSERT_GE(stack.size(), 2u);
+    ASSERT_GE(stack.size(), 3u);
     EXPECT_NE(stack[0].find("  " + executable), std::string::npos) << stack[0];
     EXPECT_TRUE(starts_with(stack[1], "  +")) << stack[1];
     EXPECT_NE(stack[1].find("  Exception Offset"), std::string::npos) << stack[1];
+    // Named from the executable's symbols, and the caller below it.
+    EXPECT_NE(stack[1].find("read_unmapped"), std::string::npos) << stack[1];
+    EXPECT_TRUE(starts_with(stack[2], "  +")) << stack[2];
 }
 
 TEST_F(CrashReport, AWriteFaultSaysWrite) {
@@ -178,6 +188,35 @@ TEST_F(CrashReport, ADeepStackListsExactlyTwentyFramesUnderOneModuleLine) {
     std::vector<std::string> stack = call_stack(report());
     EXPECT_EQ(count_prefixed(stack, "  +"), size_t(crash_stack_frames));
     EXPECT_EQ(stack.size(), size_t(crash_stack_frames) + 1) << "the module line once for frames inside it";
+    size_t named = 0;
+    for (const std::string& l : stack) named += l.find("recurse") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, size_t(crash_stack_frames) - 1) << "every frame below the fault is a level of the recursion";
+}
+
+// The box comes from a fresh image of the program, here a script that stands in for the game's viewer: the
+// faulting process forks nothing (its heap's lock may be held) and hands none of its descriptors on (the
+// display's connection among them, whose grabs must end before the box can take a click).
+TEST_F(CrashReport, TheBoxComesFromAFreshImageThatHoldsNothingOfTheFaultingOne) {
+    std::string viewer = report_path.substr(0, report_path.rfind('/')) + "/viewer.sh";
+    {
+        std::ofstream script(viewer, std::ios::binary);
+        script << "#!/bin/sh\n"
+                  "[ -e \"/proc/self/fd/$TW_TEST_OPEN_FD\" ] && exit 97\n"
+                  "cat \"${1#--crash-report=}\" >&2\n"
+                  "exit 253\n";
+    }
+    ASSERT_EQ(chmod(viewer.c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            pthread_atfork([] { _exit(98); }, nullptr, nullptr);
+            int ends[2];
+            if (pipe(ends) != 0) _exit(96);
+            setenv("TW_TEST_OPEN_FD", std::to_string(ends[1]).c_str(), 1);
+            install_crash_reporter(report_path.c_str(), true, viewer.c_str());
+            read_unmapped();
+        },
+        ::testing::ExitedWithCode(platform::crash_exit_status), "Call Stack:");
+    std::remove(viewer.c_str());
 }
 
 TEST_F(CrashReport, AFaultInsideTheHandlerEndsTheProcessAtOnce) {

@@ -5,7 +5,7 @@
 #include "platform/d3d/d3d9.h"
 #include "platform/native_window.h"
 #include "tests/game/app/app_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

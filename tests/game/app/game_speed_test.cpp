@@ -4,13 +4,14 @@
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "game/app/game_app.h"
-#include "game/career/exhibit_list_side.h"
+#include "game/exhibit/cage_file_array.h"
 #include "tests/game/app/app_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -205,11 +206,12 @@ TEST_F(SpeedKeys, ShiftAltVBringsTenMoreVisitorsUpToAHundred) {
     view.zoo = nullptr;
 }
 
-class DesignScans : public ExhibitListSide {
-public:
-    void rescan() override { ++scans; }
-    int scans = 0;
-};
+// A design in the exhibit list with no file on disk: the next scan of the folders drops it.
+void list_design_without_file() {
+    std::snprintf(cage_file_array.add()->path, CageFileRecord::path_size, "%s", "EXHIBIT\\UNLOCKED\\00LION.XBT");
+}
+
+bool list_scanned() { return cage_file_array.find("EXHIBIT\\UNLOCKED\\00LION.XBT") == 0; }
 
 TEST_F(SpeedKeys, ShiftAltEUnlocksEveryDesignAndRefillsTheOpenExhibitPanel) {
     TempGameDir dir;
@@ -217,18 +219,19 @@ TEST_F(SpeedKeys, ShiftAltEUnlocksEveryDesignAndRefillsTheOpenExhibitPanel) {
     std::strcpy(species_res.get_subspecies(1)->name, "LION");
     std::strcpy(species_res.get_subspecies(2)->name, "ZEBRA");
     dir.write("RESOURCE/EXHIBIT.RES", pack_image({{"00ZEBRA", "stripes"}}, tools::PackKind::long_names));
-    DesignScans designs;
-    Installed<ExhibitListSide> scope(designs);
     panels.open.insert(GamePanel::save_load_exhibit_panel);
     const size_t from = log.size();
+    list_design_without_file();
     type(key_e, shift | alt);
     EXPECT_EQ(dir.read("EXHIBIT/UNLOCKED/00ZEBRA.XBT"), "stripes");
-    EXPECT_EQ(designs.scans, 1);
+    EXPECT_TRUE(list_scanned());
     EXPECT_EQ(calls_since(from), CallLog{"exhibit list refill"});
     panels.open.clear();
+    list_design_without_file();
     type(key_e, shift | alt);
-    EXPECT_EQ(designs.scans, 2);
+    EXPECT_TRUE(list_scanned());
     EXPECT_EQ(calls_since(from), CallLog{"exhibit list refill"}) << "the panel is closed";
+    cage_file_array.clear();
     species_res.deinit();
 }
 

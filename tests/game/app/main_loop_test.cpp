@@ -6,7 +6,7 @@
 #include "render3d/states/device_object.h"
 #include "render3d/textures/surface.h"
 #include "tests/game/app/app_fixture.h"
-#include "tests/support/null_drawing.h"
+#include "tests/support/data/null_drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "game/career/player_profile.h"
 #include "game/shell/game.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

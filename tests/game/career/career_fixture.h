@@ -11,14 +11,16 @@
 #include "game/career/player_data.h"
 #include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
+#include "game/exhibit/cage_file_array.h"
 #include "game/shell/game_clock.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -54,6 +56,7 @@ protected:
         player_data.next_serial = 1;
     }
     void TearDown() override {
+        cage_file_array.clear(); // a won scenario scans the design folders again
         unit_array.clear();
         player_profile_array.clear();
         player_profile = PlayerProfile();
@@ -65,6 +68,11 @@ protected:
         game_clock = GameClock();
         player_data.clear();
         player_data.next_serial = 0;
+    }
+
+    // The design file in the exhibit list without one on disk: a scan of the folders drops it again.
+    static void listed_design(const char* path) {
+        std::snprintf(cage_file_array.add()->path, CageFileRecord::path_size, "%s", path);
     }
 
     static SubspeciesInfo& subspecies(int s, const char* code, const char* title, uint8_t flags) {

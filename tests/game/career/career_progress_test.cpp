@@ -1,11 +1,10 @@
 #include "data/career/scenario_res.h"
 #include "game/app/game_shell_side.h"
-#include "game/career/exhibit_list_side.h"
 #include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "tests/game/career/career_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
 #include "world/animal_profile_side.h"
 #include "world/park/zoo.h"
 
@@ -15,7 +14,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -35,19 +33,11 @@ public:
 
 class Moods : public AnimalProfileSide {
 public:
-    float happiness(const Unit* animal) override {
+    float happiness(const UnitBody* animal) override {
         auto found = of.find(animal);
         return found == of.end() ? 0.0f : found->second;
     }
-    std::map<const Unit*, float> of;
-};
-
-class Designs : public ExhibitListSide {
-public:
-    bool lists_exhibit(const char* file) override { return listed.count(file) != 0; }
-    void rescan() override { ++scans; }
-    std::set<std::string> listed;
-    int scans = 0;
+    std::map<const UnitBody*, float> of;
 };
 
 constexpr int career_level = 7;
@@ -199,10 +189,8 @@ TEST_F(CareerSteps, AnAnimalAwardWithOneFreePlaceGrantsTheMaleAndBooksOnePrice) 
 
 TEST_F(CareerSteps, HappyAnimalsUnlockDesignsNotYetListed) {
     Moods moods;
-    Designs designs;
     test::Installed<AnimalProfileSide> mood_scope(moods);
-    test::Installed<ExhibitListSide> design_scope(designs);
-    designs.listed.insert("EXHIBIT\\UNLOCKED\\00LION.XBT");
+    listed_design("EXHIBIT\\UNLOCKED\\00LION.XBT");
     moods.of[&animal(1, 'M')] = 95; // already unlocked
     moods.of[&animal(2, 'F')] = 80; // happy enough
     moods.of[&animal(2, 'M')] = 90; // the same subspecies once
@@ -211,7 +199,7 @@ TEST_F(CareerSteps, HappyAnimalsUnlockDesignsNotYetListed) {
     player_profile.scenario_won(career_level, 1);
     EXPECT_EQ(group().happy_exhibit_count, 1);
     EXPECT_EQ(group().happy_exhibits[0], 2);
-    EXPECT_EQ(designs.scans, 1);
+    EXPECT_EQ(cage_file_array.find("EXHIBIT\\UNLOCKED\\00LION.XBT"), 0) << "the folders were scanned again";
 }
 
 TEST_F(CareerSteps, BredLockedSubspeciesAndUnlockableZooNamesStayForLaterGames) {
@@ -293,9 +281,7 @@ TEST_F(ExhibitDesigns, AreWrittenFromThePacksEntryOfTheirCode) {
     EXPECT_EQ(player_profile.unlock_exhibits(3), 1) << "no entry of the code: nothing written";
     EXPECT_EQ(dir.read("EXHIBIT/UNLOCKED/00PANDA.XBT"), "");
 
-    Designs designs;
-    test::Installed<ExhibitListSide> scope(designs);
-    designs.listed.insert("EXHIBIT\\UNLOCKED\\00LION.XBT");
+    listed_design("EXHIBIT\\UNLOCKED\\00LION.XBT");
     EXPECT_EQ(player_profile.unlock_exhibits(1), 0) << "listed already";
 
     // A code that is no plain name forms no file name.
@@ -303,9 +289,9 @@ TEST_F(ExhibitDesigns, AreWrittenFromThePacksEntryOfTheirCode) {
     EXPECT_EQ(player_profile.unlock_exhibits(2), 0);
     EXPECT_EQ(player_profile.unlock_exhibits(9), 0) << "no such subspecies";
 
-    // Every subspecies at once, then one scan.
+    // Every subspecies at once, then a scan: "lion design" is no design the list takes.
     unlock_every_exhibit();
-    EXPECT_EQ(designs.scans, 1);
+    EXPECT_EQ(cage_file_array.find("EXHIBIT\\UNLOCKED\\00LION.XBT"), 0) << "the folders were scanned again";
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 #include "game/career/player_data.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

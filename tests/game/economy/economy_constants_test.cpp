@@ -1,7 +1,7 @@
 #include "data/game_play_res.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/group.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

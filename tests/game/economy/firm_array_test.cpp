@@ -1,7 +1,7 @@
 #include "game/interface_side.h"
 #include "game/shell/message_log.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 #include "world/human_side.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"

@@ -1,6 +1,6 @@
 #include "data/media/media_res.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 

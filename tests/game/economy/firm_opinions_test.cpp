@@ -4,10 +4,10 @@
 #include "data/people_side.h"
 #include "engine/calendar.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/opinion_guest.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/opinion_guest.h"
+#include "tests/support/units/expression_fixtures.h"
 
 namespace {
 

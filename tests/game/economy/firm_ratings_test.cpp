@@ -4,8 +4,8 @@
 #include "game/app/park_view_shell.h"
 #include "game/economy/economy_install.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/world/fake_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -253,6 +253,18 @@ TEST_F(Ratings, WithEqualWeightsTheRatingIsTheMeanOfTheSeven) {
 
     firm_constants.rating_scale = 0.0f;
     EXPECT_FLOAT_EQ(firm->calc_rating(), 0.0f) << "weights summing to 0";
+}
+
+TEST_F(Ratings, TheMonthsCloseRatesTheFirmBeforeTheMonthEnds) {
+    animal(1, 70.0f, 35.0f);
+    firm->smoothed_satisfaction = 49.0f;
+    firm->fee = 20.0f;
+    firm->monthly();
+    EXPECT_GT(firm->rating_cache, 0.0f);
+    EXPECT_FLOAT_EQ(firm->ratings[rating_overall].at(-1), firm->rating_cache) << "the closed month's rating";
+    EXPECT_FLOAT_EQ(firm->ratings[rating_happiness].at(-1), 70.0f);
+    EXPECT_FLOAT_EQ(firm->ratings[rating_fee].at(-1), 50.0f);
+    EXPECT_EQ(firm->animal_counts.at(-1), 1);
 }
 
 TEST_F(Ratings, TheGroupKeepsTheMeanOfItsFirms) {

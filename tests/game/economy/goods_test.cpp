@@ -4,13 +4,12 @@
 #include "data/park/goods_res.h"
 #include "game/economy/economy_install.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/animal_profile_side.h"
-#include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
@@ -21,12 +20,9 @@
 
 namespace {
 
-// The runtime's units seen as animals, with their ratings and subspecies set by the test.
-class ToyAnimals : public AnimalSide, public AnimalProfileSide {
+// The animals' ratings and subspecies set by the test.
+class ToyAnimals : public AnimalProfileSide {
 public:
-    UAnimal* animal(uint16_t unit) override {
-        return unit_array.get(unit) ? reinterpret_cast<UAnimal*>(unit_array.get(unit)) : nullptr;
-    }
     float animal_rating(const UAnimal& a) override { return ratings[&a]; }
     uint16_t animal_subspecies(const UAnimal& a) override { return subspecies[&a]; }
     void credit_toy_sale(UAnimal& a) override { ++credits[&a]; }
@@ -87,7 +83,6 @@ protected:
 
     test::SmallZoo park{8, 8};
     ToyAnimals toys;
-    test::Installed<AnimalSide> animal_scope{toys};
     test::Installed<AnimalProfileSide> profile_scope{toys};
     Firm* firm = nullptr;
     uint32_t shop = 0;

@@ -19,6 +19,8 @@ void close_month(uint32_t& month) {
 TEST_F(MonthClose, ATwoYearRunRollsCarriedAndPerMonthSeries) {
     Firm& firm = firm_in_group(50000.0f);
     Group& group = group_of(firm);
+    // Nothing to recount: the close's rating keeps the cached counts (the overall rating it computes anew).
+    firm.state = 0;
     uint32_t month = 1;
     float first_year_sales = 0;
     for (int k = 1; k <= 24; ++k) {
@@ -28,7 +30,7 @@ TEST_F(MonthClose, ATwoYearRunRollsCarriedAndPerMonthSeries) {
         firm.add_expense(ledger_wages, 10.0f);
         group.add_expense(ledger_wages, 10.0f);
         firm.add_admissions(10.0f, k);
-        firm.ratings[rating_overall].current() = static_cast<float>(k);
+        firm.ratings[rating_reserved].current() = static_cast<float>(k);
         firm.animal_counts.current() = static_cast<uint16_t>(k);
         if (k <= 12) first_year_sales += sales;
         if (k == 12) {
@@ -36,8 +38,8 @@ TEST_F(MonthClose, ATwoYearRunRollsCarriedAndPerMonthSeries) {
         }
         close_month(month);
         // Carried: the closing value stays in the running month and sits in the month before.
-        EXPECT_FLOAT_EQ(firm.ratings[rating_overall].at(0), static_cast<float>(k));
-        EXPECT_FLOAT_EQ(firm.ratings[rating_overall].at(-1), static_cast<float>(k));
+        EXPECT_FLOAT_EQ(firm.ratings[rating_reserved].at(0), static_cast<float>(k));
+        EXPECT_FLOAT_EQ(firm.ratings[rating_reserved].at(-1), static_cast<float>(k));
         EXPECT_EQ(firm.animal_counts.at(0), k);
         // Per month: the running month starts at 0, the closed one is in entry 118.
         EXPECT_EQ(firm.admitted.at(0), 0);

@@ -5,7 +5,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "tests/game/zoomap/map_fixture.h"
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/items/item.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST_F(ParkBookings, TheWorldsRefundsAreBookedOnFirmAndGroupAndOnlyTheGroupsCash
     add_unit(2, UnitKind::visitor).admission = 8.0f;
     test::FakeUnit& seal = add_unit(3, UnitKind::animal);
     seal.price = 900.0f;
-    seal.leaving = true;
+    seal.departing = true;
 
     zoo->remove_leaving_units();
     // The animal's price goes back to the firm's cash account and is written off on firm and group.

@@ -9,8 +9,8 @@
 #include "game/interface_side.h"
 #include "game/shell/game.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/world/fake_units.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 

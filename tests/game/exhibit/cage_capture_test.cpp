@@ -1,9 +1,9 @@
 // Designs captured from cages and tanks of hand-built small zoos.
 #include "data/park/item_codes.h"
 #include "game/exhibit/cage_data.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

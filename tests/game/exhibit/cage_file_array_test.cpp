@@ -1,10 +1,9 @@
 // The exhibit list: both folders read, the order shown, new file names, and the career's questions.
-#include "game/career/exhibit_list_side.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_array.h"
 #include "platform/fs.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -104,15 +103,14 @@ TEST_F(ExhibitList, EveryNumberTakenIsRefused) {
     EXPECT_EQ(name, "unchanged");
 }
 
-TEST_F(ExhibitList, InstalledListAnswersTheCareer) {
+// The career asks the list whether it holds a design file: only after a scan, letters compared without
+// regard to case.
+TEST_F(ExhibitList, AScanListsADesignTheCareerFindsWithoutRegardToCase) {
     design_file("EXHIBIT\\UNLOCKED\\00LION.XBT", "Lion", 1);
-    EXPECT_FALSE(exhibit_list_side().lists_exhibit("EXHIBIT\\UNLOCKED\\00LION.XBT"));
-    install_exhibit();
-    exhibit_list_side().rescan();
-    EXPECT_TRUE(exhibit_list_side().lists_exhibit("Exhibit\\Unlocked\\00lion.xbt"));
-    EXPECT_FALSE(exhibit_list_side().lists_exhibit("EXHIBIT\\UNLOCKED\\00BEAR.XBT"));
-    uninstall_exhibit();
-    EXPECT_FALSE(exhibit_list_side().lists_exhibit("EXHIBIT\\UNLOCKED\\00LION.XBT"));
+    EXPECT_EQ(cage_file_array.find("EXHIBIT\\UNLOCKED\\00LION.XBT"), 0);
+    cage_file_array.init();
+    EXPECT_NE(cage_file_array.find("Exhibit\\Unlocked\\00lion.xbt"), 0);
+    EXPECT_EQ(cage_file_array.find("EXHIBIT\\UNLOCKED\\00BEAR.XBT"), 0);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TerrainCountPastTheFile", [](std::string& s) { put_u16(s, header_end + 9, 900); }},
         BadFile{"TerrainNameUnterminated", [](std::string& s) { s.replace(terrain_table, 33, std::string(33, 'T')); }},
         BadFile{"CornerTerrainPastTheTable", [](std::string& s) { s[corners_at] = 3; }},
+        BadFile{"CornerHeightNoNumber",
+                [](std::string& s) {
+                    // A quiet NaN over the first corner's height, after its terrain byte.
+                    s.replace(corners_at + 1, 4, std::string("\x00\x00\xC0\x7F", 4));
+                }},
         BadFile{"WaterKindPastThree", [](std::string& s) { put_u16(s, corners_at + 30 + 1, 4); }},
         BadFile{"ItemCountPastTheFile", [](std::string& s) { put_u16(s, items_at, 3000); }},
         BadFile{"ItemNameLengthPastTheFile", [](std::string& s) { put_u16(s, items_at + 4, 9000); }},

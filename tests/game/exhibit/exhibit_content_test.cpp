@@ -14,11 +14,11 @@
 #include "game/media/jpeg_reader.h"
 #include "platform/fs.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/demo_map_data.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/demo_map_data.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "tools/exhibit_writer.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
@@ -237,7 +237,6 @@ TEST_F(DemoDesigns, DolphinTankBuildsItsOwnTank) {
 TEST_F(DemoDesigns, UnlockingEveryDesignListsBothDemoDesigns) {
     UnitScriptsInstalled scripts;
     test::with_std_set([] { species_res.init(); });
-    install_exhibit();
     unlock_every_exhibit();
     for (const char* name : {"ZEBRA", "DOLPHIN"}) {
         const std::string path = std::string("EXHIBIT\\UNLOCKED\\00") + name;
@@ -249,7 +248,6 @@ TEST_F(DemoDesigns, UnlockingEveryDesignListsBothDemoDesigns) {
         platform::FindEntry picture;
         EXPECT_TRUE(platform::fs_stat((path + ".JPG").c_str(), picture)) << name;
     }
-    uninstall_exhibit();
     cage_file_array.clear();
     species_res.deinit();
 }

@@ -1,7 +1,7 @@
 // A design of 3 × 5 cells put at (10, 20) in each of the four turns.
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/exhibit_frame.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/byte_stream.h"
 #include "tests/game/save/save_fixture.h"
 #include "tests/game/staff_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

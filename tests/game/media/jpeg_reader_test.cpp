@@ -3,7 +3,7 @@
 #include "game/media/jpeg_reader.h"
 #include "platform/fs.h"
 #include "platform/jpeg_encoder.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "game/media/media_folders.h"
 #include "game/media/photo_collection.h"
 #include "platform/fs.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "render3d/scene/actor.h"
 #include "render3d/scene/view3d.h"
 #include "render3d/transform_frame.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "world/park_drawing_side.h"
 
 #include <gtest/gtest.h>

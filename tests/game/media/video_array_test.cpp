@@ -9,7 +9,7 @@
 #include "render3d/textures/pixel_2d.h"
 #include "render3d/textures/surface.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

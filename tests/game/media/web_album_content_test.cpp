@@ -4,7 +4,7 @@
 #include "game/media/jpeg_reader.h"
 #include "game/media/photo_collection.h"
 #include "game/media/web_album.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>

@@ -5,9 +5,9 @@
 #include "game/media/photo_collection.h"
 #include "game/media/web_album.h"
 #include "platform/fs.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>

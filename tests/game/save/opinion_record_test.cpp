@@ -3,10 +3,10 @@
 #include "data/living/opinion_res.h"
 #include "data/people_side.h"
 #include "tests/game/save/save_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/opinion_guest.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/opinion_guest.h"
+#include "tests/support/units/expression_fixtures.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "data/living/species_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "game/career/animal_record.h"
 #include "game/economy/group.h"
 #include "game/save/game_file_record.h"
@@ -18,11 +20,13 @@
 #include "people/visitors/visitor.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
-#include "tests/support/demo_map_data.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/demo_map_data.h"
+#include "tests/support/platform/test_env.h"
 #include "units/unit_answers.h"
 #include "units/unit_array.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -30,10 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -132,6 +139,24 @@ TEST_F(ParkSave, TheDemoParkSavesLoadsAndSavesAgainToTheSameBytes) {
         ASSERT_TRUE(read_stream("FIRST.BIN"));
         EXPECT_EQ(difference(write_stream("AGAIN.BIN"), first), "-1") << "round " << round;
     }
+}
+
+// Every item keeps its texture variant through a load: the demo's tanks give their glass pieces no variant
+// the pieces' catalogue entries lack, which a load would bring back to the model's own.
+TEST_F(ParkSave, EveryItemKeepsItsTextureVariantThroughALoad) {
+    std::vector<uint16_t> variants(static_cast<size_t>(item_array.slot_count()) + 1, 0);
+    for (int32_t k = 1; k <= item_array.slot_count(); ++k)
+        if (const Item* it = item_array.item(static_cast<uint32_t>(k)))
+            variants[static_cast<size_t>(k)] = it->texture_variant;
+    write_stream("FRESH.BIN");
+    game.world_created = 1;
+    game.clear_world();
+    ASSERT_TRUE(read_stream("FRESH.BIN"));
+    int changed = 0;
+    for (int32_t k = 1; k <= item_array.slot_count(); ++k)
+        if (const Item* it = item_array.item(static_cast<uint32_t>(k)))
+            changed += it->texture_variant != variants[static_cast<size_t>(k)];
+    EXPECT_EQ(changed, 0);
 }
 
 // The demo park with its own residents and more: a herd of zebras, two dolphins, the staff and two visitor
@@ -323,5 +348,170 @@ TEST_F(ParkRun60Days, TheDemoParkAfter60DaysSavesLoadsAndSavesAgainToTheSameFile
         EXPECT_EQ(difference(save(slot), after_run), "-1") << "round " << round;
     }
 }
+
+// A real save of the demo park, its stream left plain, with one changed byte or one cut, loaded as the
+// player loads it from the save list. A refused file shows its box and leaves the running game as it was
+// (it writes the same stream again), never hanging or walking past an array; an accepted one saves again to
+// a file that loads.
+class DamagedParkSave;
+
+struct DamagedParkCase {
+    const char* name;
+    std::function<void(std::string&, const DamagedParkSave&)> spoil;
+    bool accepted;
+};
+
+class DamagedParkSave : public ParkWithUnits, public ::testing::WithParamInterface<DamagedParkCase> {
+public:
+    // Where the block of the fixture's animal or item starts in a stream (after its piece's length).
+    size_t unit_block(const std::string& s) const { return block_after(s, 7, 2492, 2 + 4, holder_id, 2); }
+    size_t item_block(const std::string& s) const { return block_after(s, 10, 165, 0, held_id, 4); }
+
+    int16_t holder_id = 0;
+    uint32_t held_id = 0;
+    int16_t other_kind = 0; // a catalogue entry that makes another class than the held item's
+
+protected:
+    void SetUp() override {
+        ParkWithUnits::SetUp();
+        ASSERT_TRUE(t_error.load((test::game_data_dir() + "/RESOURCE/T_ERROR.TXR").c_str()));
+        platform::fs_make_dir("SAVE");
+        // An animal holds a place at a plain item; a lamp names the other class.
+        for (int32_t k = 1; k <= unit_array.count() && !holder_id; ++k)
+            if (Unit* u = unit_array.get(k); u && u->is_animal()) holder_id = u->id;
+        for (int32_t k = 1; k <= item_array.slot_count(); ++k) {
+            Item* it = item_array.item(static_cast<uint32_t>(k));
+            if (!it) continue;
+            if (!held_id && typeid(*it) == typeid(Item) && it->inside_count == 0) held_id = it->id;
+            if (!other_kind && typeid(*it) != typeid(Item) && !it->as_prop()) other_kind = it->info_index;
+        }
+        ASSERT_TRUE(holder_id && held_id && other_kind);
+        ASSERT_TRUE(unit_array.get(holder_id)->reserve_interact_point(*item_array.item(held_id), 1, 1));
+        // The running game is itself a loaded one: from the first load on its stream stays the same.
+        GameFileRecord* first = plain_slot("FIRST.SAV", write_stream("SAVE/FIRST.SAV"));
+        ASSERT_NE(first, nullptr);
+        game.world_created = 1;
+        ASSERT_TRUE(game.load_game(*first));
+        running = write_stream("SAVE/RUNNING.BIN");
+    }
+    void TearDown() override {
+        t_error.free();
+        ParkWithUnits::TearDown();
+    }
+
+    // A slot for that stream, closed by a trailer that says it is plain.
+    GameFileRecord* plain_slot(const char* name, const std::string& stream) {
+        const std::string path = std::string("SAVE\\") + name;
+        dir->write(std::string("SAVE/") + name, stream);
+        slot = std::make_unique<GameFileRecord>();
+        File f;
+        if (!slot->set_file(path.c_str(), 0)) return nullptr;
+        slot->fill_header(0, name, save_kind_player);
+        if (!open_save_file(f, path.c_str(), SaveOpen::append, 0) || !slot->write_trailer(f)) return nullptr;
+        f.close();
+        return slot->set_file(path.c_str(), 1) ? slot.get() : nullptr;
+    }
+
+    std::string running;
+    std::unique_ptr<GameFileRecord> slot;
+
+private:
+    // The first piece of that length behind the record's marker whose bytes at `at` hold the id.
+    static size_t block_after(const std::string& s, int record, uint16_t length, size_t at, uint32_t id, size_t width) {
+        size_t from = s.find(marker);
+        for (int k = 1; k < record && from != std::string::npos; ++k) from = s.find(marker, from + 1);
+        for (size_t i = from; i != std::string::npos && i + 2 + at + width <= s.size(); ++i) {
+            if (static_cast<uint8_t>(s[i]) != (length & 0xFF) || static_cast<uint8_t>(s[i + 1]) != (length >> 8))
+                continue;
+            uint32_t v = 0;
+            for (size_t b = 0; b < width; ++b)
+                v |= static_cast<uint32_t>(static_cast<uint8_t>(s[i + 2 + at + b])) << (8 * b);
+            if (v == id) return i + 2;
+        }
+        ADD_FAILURE() << "no block of id " << id << " in record " << record;
+        return 0;
+    }
+};
+
+void put16_at(std::string& s, size_t at, uint16_t v) {
+    s[at] = static_cast<char>(v & 0xFF);
+    s[at + 1] = static_cast<char>(v >> 8);
+}
+
+uint16_t get16_at(const std::string& s, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8);
+}
+
+void put_f32_at(std::string& s, size_t at, float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, sizeof v);
+    for (int b = 0; b < 4; ++b) s[at + static_cast<size_t>(b)] = static_cast<char>(v >> (8 * b));
+}
+
+// Offsets in the unit block of the reservation count, the prop count and the speed; in the item block of the
+// catalogue index and the damage.
+constexpr size_t unit_reservations_at = 522;
+constexpr size_t unit_props_at = 580;
+constexpr size_t unit_speed_at = 149;
+constexpr size_t item_info_at = 10;
+constexpr size_t item_damage_at = 33;
+
+TEST_P(DamagedParkSave, IsRefusedLeavingTheRunningGameOrSavesAgainToAFileThatLoads) {
+    std::string stream = running;
+    ASSERT_EQ(get16_at(stream, unit_block(stream) + unit_reservations_at), 1) << "the holder's one place";
+    GetParam().spoil(stream, *this);
+    GameFileRecord* damaged = plain_slot("DAMAGED.SAV", stream);
+    ASSERT_NE(damaged, nullptr);
+    test::ScriptedDialogs boxes;
+    const bool loaded = game.load_game(*damaged);
+    ASSERT_EQ(loaded, GetParam().accepted);
+    if (!loaded) {
+        ASSERT_EQ(boxes.shown_count(), 1u);
+        EXPECT_EQ(boxes.text(0), t_error.get(save_text_read_failed));
+        EXPECT_EQ(difference(write_stream("SAVE/AFTER.BIN"), running), "-1");
+        platform::FindEntry kept;
+        EXPECT_FALSE(platform::fs_stat(kept_game_name, kept));
+        return;
+    }
+    EXPECT_EQ(boxes.shown_count(), 0u);
+    // Whatever a load accepts, the next save writes so that it loads again.
+    GameFileRecord again;
+    ASSERT_EQ(again.set_file("SAVE\\AGAIN.SAV", 0), 1);
+    ASSERT_EQ(again.save("again", save_kind_player), 1);
+    ASSERT_EQ(again.set_file("SAVE\\AGAIN.SAV", 1), 1);
+    EXPECT_TRUE(game.load_game(again));
+    EXPECT_EQ(boxes.shown_count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DamagedParkSave,
+    ::testing::Values(
+        DamagedParkCase{"ReservedItemWithoutItsId",
+                        [](std::string& s, const DamagedParkSave& f) { put16_at(s, f.item_block(s), 0); }, false},
+        DamagedParkCase{"ItemBlockOfAnotherKind",
+                        [](std::string& s, const DamagedParkSave& f) {
+                            put16_at(s, f.item_block(s) + item_info_at, static_cast<uint16_t>(f.other_kind));
+                        },
+                        false},
+        DamagedParkCase{
+            "ReservationsPastTheArray",
+            [](std::string& s, const DamagedParkSave& f) { put16_at(s, f.unit_block(s) + unit_reservations_at, 200); },
+            false},
+        DamagedParkCase{
+            "PropsPastTheArray",
+            [](std::string& s, const DamagedParkSave& f) { put16_at(s, f.unit_block(s) + unit_props_at, 300); }, false},
+        DamagedParkCase{"CutInTheUnits",
+                        [](std::string& s, const DamagedParkSave& f) { s.resize(f.unit_block(s) + 100); }, false},
+        DamagedParkCase{"CutInTheItems",
+                        [](std::string& s, const DamagedParkSave& f) { s.resize(f.item_block(s) + 50); }, false},
+        DamagedParkCase{
+            "ItemWornOtherwise",
+            [](std::string& s, const DamagedParkSave& f) { put_f32_at(s, f.item_block(s) + item_damage_at, 0.25f); },
+            true},
+        DamagedParkCase{
+            "AnimalOfAnotherSpeed",
+            [](std::string& s, const DamagedParkSave& f) { put_f32_at(s, f.unit_block(s) + unit_speed_at, 1.5f); },
+            true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -144,13 +144,33 @@ TEST_F(SaveFailure, AFlippedStreamIsRefusedWithItsText) {
     }
 }
 
-TEST_F(SaveFailure, ALoadThatFailsAfterTheClearLeavesNoHalfBuiltWorld) {
+TEST_F(SaveFailure, ALoadThatFailsAfterTheClearPutsTheRunningGameBack) {
     test::ScriptedDialogs boxes;
     // A plain stream whose fifth marker is spoilt: the first marker passes the checks.
     GameFileRecord* half = plain_save("HALF.SAV", [](std::string& stream) { stream[marker_at(stream, 5)] = 0; });
     ASSERT_NE(half, nullptr);
 
     game.world_created = 1;
+    firm_array.get(1)->set_name("Running");
+    game_app.game_time = 654321;
+    EXPECT_FALSE(game.load_game(*half));
+    EXPECT_EQ(boxes.shown_count(), 1u);
+    EXPECT_EQ(boxes.text(0), text(save_text_read_failed));
+    // The running game is back, not the half-read one nor a fresh park.
+    EXPECT_EQ(game.world_created, 1);
+    EXPECT_EQ(game.loading, 0);
+    ASSERT_NE(firm_array.get(1), nullptr);
+    EXPECT_STREQ(firm_array.get(1)->name, "Running");
+    EXPECT_EQ(game_app.game_time, 654321u);
+    EXPECT_FALSE(exists(kept_game_name));
+}
+
+TEST_F(SaveFailure, ALoadThatFailsWithoutARunningGameStartsTheDemoPark) {
+    test::ScriptedDialogs boxes;
+    GameFileRecord* half = plain_save("HALF.SAV", [](std::string& stream) { stream[marker_at(stream, 5)] = 0; });
+    ASSERT_NE(half, nullptr);
+
+    game.world_created = 0;
     EXPECT_FALSE(game.load_game(*half));
     EXPECT_EQ(boxes.shown_count(), 1u);
     EXPECT_EQ(boxes.text(0), text(save_text_read_failed));

@@ -2,7 +2,7 @@
 
 #include "engine/dyn_array.h"
 #include "platform/byte_stream.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
@@ -247,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
         TrailerCase{"NegativeLength", [](std::string& b) { put_u32_at(b, b.size() - 8, 0xFFFFFFF0u); }, 9},
         TrailerCase{"LengthPastTheStart",
                     [](std::string& b) { put_u32_at(b, b.size() - 8, static_cast<uint32_t>(b.size())); }, 9},
-        TrailerCase{"ShorterThanATrailer", [](std::string& b) { b.resize(6); }, 9}),
+        TrailerCase{"ShorterThanATrailer", [](std::string& b) { b.resize(6); }, 9},
+        // A cut-short file ends in no tag at all: it is damaged, not another version's.
+        TrailerCase{"CutInTheTrailer", [](std::string& b) { b.resize(b.size() - 3); }, 15},
+        TrailerCase{"CutInTheStream", [](std::string& b) { b.resize(b.size() - 8 - 208 - 40); }, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "platform/fs.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "tests/game/save/save_fixture.h"
 
+#include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "game/app/start_up.h"
 #include "game/economy/staff_applicant.h"
@@ -8,6 +9,29 @@
 namespace {
 
 using test::SaveGame;
+
+// The animals' choices draw from the main loop's pass counter: a loaded game goes on counting where it was
+// saved. The counter shares the game time's piece; a file whose piece holds the time alone reads 0 passes.
+TEST_F(SaveGame, TheMainLoopsPassCounterComesBackWithTheGameTime) {
+    app_frame_counter = 4321;
+    std::string stream = write_stream("passes.bin");
+    app_frame_counter = 17;
+    game_app.game_time = 1;
+    ASSERT_TRUE(read_stream("passes.bin"));
+    EXPECT_EQ(app_frame_counter, 4321u);
+    EXPECT_EQ(game_app.game_time, 123456u);
+
+    // The application record: its marker, two 4-byte pieces and a 1-byte one, then the time's piece.
+    const size_t time_piece = marker_at(stream, 3) + 4 + 6 + 6 + 3;
+    ASSERT_EQ(stream[time_piece], 8);
+    stream[time_piece] = 4;
+    stream.erase(time_piece + 2 + 4, 4);
+    dir.write("SAVE/older.bin", stream);
+    app_frame_counter = 17;
+    ASSERT_TRUE(read_stream("older.bin"));
+    EXPECT_EQ(app_frame_counter, 0u);
+    EXPECT_EQ(game_app.game_time, 123456u);
+}
 
 TEST_F(SaveGame, AReadMessageComesBackUnreadWithItsDateMinuteAndId) {
     // Slot 1 freed: the second message keeps id 2 and the gap stays free.

@@ -7,10 +7,10 @@
 #include "people/staff/manager.h"
 #include "people/visitors/visitor.h"
 #include "platform/byte_stream.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/order_fixtures.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit_array.h"
 #include "world/routes/path_curve.h"
@@ -201,6 +201,71 @@ INSTANTIATE_TEST_SUITE_P(UnitRecords, CallbackCodes,
                                            CallbackCase{"keeper", 2, 3, 2, 3},
                                            CallbackCase{"unknown_words_become_none", 7, 0xFFFFFFFF, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a unit's next steps read comes back with it: a loaded unit goes on as the saved one would.
+TEST_F(UnitRecords, TheRunningStateOfAUnitComesBack) {
+    test::FixtureUnit& u = plain(2, 2);
+    u.wait_ms = 1234;
+    u.partner_id = 7;
+    u.partner_serial = 0xABCDEF01u;
+    u.clearance_turns = 9;
+    u.walk_retries = 3;
+    u.goals[0] = {4, 5, 6};
+    u.goals[1] = {7, 8, 9};
+    u.goal_count = 2;
+    u.task.task = 12;
+    u.task.state = 4;
+    u.task.counter = 2;
+    u.doors[0] = 33;
+    u.door_count = 1;
+    const float at[3] = {70.0f, 8.0f, 90.0f}, turned[3] = {0.5f, 0.0f, 0.0f};
+    ASSERT_TRUE(u.add_effect("DUST", 2, 1, -1, at, turned));
+    ASSERT_TRUE(u.add_effect("SPARKS", 1, 0, 3, at, turned));
+    u.effects[1].start_ms = 777;
+    ASSERT_TRUE(load(save()));
+    const Unit* back = unit_array.get(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->wait_ms, 1234);
+    EXPECT_EQ(back->partner_id, 7);
+    EXPECT_EQ(back->partner_serial, 0xABCDEF01u);
+    EXPECT_EQ(back->clearance_turns, 9);
+    EXPECT_EQ(back->walk_retries, 3);
+    EXPECT_EQ(back->goal_count, 2);
+    EXPECT_EQ(back->goals[1].z, 8);
+    EXPECT_EQ(back->task.task, 12u);
+    EXPECT_EQ(back->task.state, 4u);
+    EXPECT_EQ(back->task.counter, 2);
+    EXPECT_EQ(back->door_count, 1);
+    EXPECT_EQ(back->doors[0], 33u);
+    // The effects run on where they ran: free-standing at their point, or on the unit's bone.
+    ASSERT_EQ(back->effect_count, 2);
+    const WorldObject* dust = back->effects[0].object;
+    const WorldObject* sparks = back->effects[1].object;
+    ASSERT_TRUE(dust && sparks);
+    EXPECT_STREQ(dust->particle_script, "DUST");
+    EXPECT_EQ(dust->attach_owner(), nullptr);
+    EXPECT_EQ(dust->start_position[2], 90.0f);
+    EXPECT_STREQ(sparks->particle_script, "SPARKS");
+    EXPECT_EQ(sparks->attach_owner(), back);
+    EXPECT_EQ(sparks->attach_flags, 3u);
+    EXPECT_EQ(sparks->start_rotation[0], 0.5f);
+    EXPECT_EQ(back->effects[1].start_ms, 777u);
+}
+
+// A unit block of an older file ends with the doors: the bytes behind them are zero and the unit has taken no
+// turns in the water.
+TEST_F(UnitRecords, ABlockOfAnOlderFileReadsNoTurns) {
+    plain(2, 2).clearance_turns = 9;
+    std::string bytes = save();
+    const std::vector<StreamPiece> p = pieces(bytes);
+    const size_t block = p[nth_of_length(p, unit_block)].at;
+    // The turns follow the door count, the last field of the older block.
+    constexpr size_t turns_at = 823;
+    ASSERT_EQ(uint8_t(bytes[block + turns_at]), 9);
+    bytes[block + turns_at] = 0;
+    ASSERT_TRUE(load(bytes));
+    EXPECT_EQ(unit_array.get(1)->clearance_turns, 0);
+}
 
 TEST_F(UnitRecords, AnimationKeysFindTheMappingAgainAndNoMappingStaysNone) {
     test::add_clips({{action_kind::idle}, {action_kind::walk}});
@@ -404,6 +469,18 @@ INSTANTIATE_TEST_SUITE_P(UnitRecords, CorruptUnits,
                                                                      p[nth_of_length(p, unit_block)].at + 165 + 3 * 61;
                                                                  ASSERT_EQ(get16(s, count), 1);
                                                                  put16(s, count, 4);
+                                                             }},
+                                             CorruptUnitCase{"reservations_past_the_array",
+                                                             [](std::string& s, const auto& p) {
+                                                                 // The count follows the saved tasks and the three
+                                                                 // 8-byte reservations.
+                                                                 put16(s, p[nth_of_length(p, unit_block)].at + 522,
+                                                                       200);
+                                                             }},
+                                             CorruptUnitCase{"props_past_the_array",
+                                                             [](std::string& s, const auto& p) {
+                                                                 put16(s, p[nth_of_length(p, unit_block)].at + 580,
+                                                                       300);
                                                              }},
                                              CorruptUnitCase{"route_points_past_the_bytes",
                                                              [](std::string& s, const auto& p) {

@@ -1,7 +1,7 @@
 // The animals ask the game for their curer's cure skill: a zoo keeper's own, nobody else's.
 #include "game/shell/curer_answers.h"
 
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 
 #include <gtest/gtest.h>
 

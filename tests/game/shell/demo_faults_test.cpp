@@ -5,7 +5,7 @@
 #include "animals/species/bear.h"
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
-#include "tests/support/demo_game.h"
+#include "tests/support/game/demo_game.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

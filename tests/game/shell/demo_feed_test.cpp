@@ -3,7 +3,7 @@
 #include "animals/animal.h"
 #include "data/living/species_res.h"
 #include "game/economy/firm.h"
-#include "tests/support/demo_game.h"
+#include "tests/support/game/demo_game.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"

@@ -3,7 +3,7 @@
 #include "data/park/decor_res.h"
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
-#include "tests/support/demo_game.h"
+#include "tests/support/game/demo_game.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
 #include "world/park/zoo.h"

@@ -4,8 +4,8 @@
 // the sky tower's ring carries its riders up and back down.
 #include "data/living/order_res.h"
 #include "people/visitors/visitor.h"
-#include "tests/support/demo_game.h"
-#include "tests/support/demo_map_data.h"
+#include "tests/support/game/demo_game.h"
+#include "tests/support/game/demo_map_data.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"

@@ -3,7 +3,7 @@
 #include "data/park/item_res.h"
 #include "game/economy/firm.h"
 #include "people/visitors/visitor.h"
-#include "tests/support/demo_game.h"
+#include "tests/support/game/demo_game.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"

@@ -32,10 +32,10 @@
 #include "render3d/mesh/bone_name_res.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
-#include "tests/support/demo_map_data.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/demo_map_data.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/animal_state.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
@@ -823,6 +823,17 @@ TEST_F(ScenarioResult, TheDeadlineDayItselfLoses) {
     game.check_goals();
     EXPECT_EQ(game.scenario_result, 255);
     EXPECT_EQ(screens.panel_steps, std::vector<int>{3});
+}
+
+TEST_F(ScenarioResult, AFreeGameIsNeverLostAtAMonthsEnd) {
+    game.scenario_level = 0;
+    game.time_limit = 999999; // lies past the calendar's last year
+    set_day(2005, 2);
+    game.check_deadline();
+    set_day(9999, 12);
+    game.check_deadline();
+    EXPECT_EQ(game.scenario_result, 0);
+    EXPECT_TRUE(screens.panel_steps.empty());
 }
 
 TEST_F(ScenarioResult, AFreeGameHasNoGoals) {

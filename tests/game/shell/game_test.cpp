@@ -11,7 +11,7 @@
 #include "platform/d3d/null_adapter.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

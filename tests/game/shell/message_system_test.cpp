@@ -13,9 +13,9 @@
 #include "game/shell/message_log.h"
 #include "people/staff/staff_game_side.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/animal_state.h"
 #include "units/tasks/task_constants.h"
 #include "world/animal_profile_side.h"
@@ -50,11 +50,11 @@ public:
 
 class Moods : public AnimalProfileSide {
 public:
-    float happiness(const Unit* animal) override {
+    float happiness(const UnitBody* animal) override {
         auto found = of.find(animal);
         return found == of.end() ? 50.0f : found->second;
     }
-    std::map<const Unit*, float> of;
+    std::map<const UnitBody*, float> of;
 };
 
 class Tutorial : public ParkViewSide {

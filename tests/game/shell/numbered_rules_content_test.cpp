@@ -5,7 +5,7 @@
 #include "engine/files/resource_set_list.h"
 #include "game/media/photo.h"
 #include "game/shell/message_system.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "people/staff/staff.h"
 #include "tests/game/career/career_fixture.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/installed.h"
-#include "tests/support/people_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/people/people_fixtures.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/park/zoo.h"
@@ -90,7 +90,7 @@ TEST_F(StaffLeaving, AResignationLeavesWithTheMessageAfterColleaguesReactAndTheL
     leaver.salary_owed = 50;
     const std::string expected = left_text(leaver);
     const int16_t leaver_id = leaver.id;
-    unit_side().set_leaving(&leaver);
+    leaver.set_leaving();
     park.small.tick();
     ASSERT_EQ(firm->message_count(), 1);
     EXPECT_EQ(firm->message(1)->type, 37);

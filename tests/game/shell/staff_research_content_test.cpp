@@ -8,7 +8,7 @@
 #include "engine/files/resource_set_list.h"
 #include "game/economy/staff_applicant.h"
 #include "game/shell/game.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

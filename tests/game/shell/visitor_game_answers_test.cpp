@@ -7,7 +7,7 @@
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/people_fixtures.h"
+#include "tests/support/people/people_fixtures.h"
 #include "world/park/zoo.h"
 
 #include <cstring>

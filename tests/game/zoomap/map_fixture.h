@@ -10,7 +10,7 @@
 #include "game/interface_side.h"
 #include "game/zoomap/zoo_file_record.h"
 #include "game/zoomap/zoo_map_reader.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "tools/zoo_map_writer.h"
 #include "world/nature/decor.h"

@@ -3,8 +3,8 @@
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_name_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

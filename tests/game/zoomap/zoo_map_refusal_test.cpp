@@ -3,12 +3,13 @@
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/game/zoomap/map_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace test {
@@ -60,6 +61,16 @@ const Refusal refusals[] = {
      none,
      {},
      "terrain index names no terrain"},
+    {"corner_height_no_number",
+     [](tools::ZooMapSource& m) { m.corner_height[20] = std::numeric_limits<float>::quiet_NaN(); },
+     none,
+     {},
+     "a corner's height lies outside the ground's range"},
+    {"corner_height_above_the_ground",
+     [](tools::ZooMapSource& m) { m.corner_height[20] = 1.0e10f; },
+     none,
+     {},
+     "a corner's height lies outside the ground's range"},
     {"run_past_the_grid", [](tools::ZooMapSource&) {}, S::G5,
      [] {
          std::vector<uint8_t> g = {1, 0};

@@ -9,8 +9,8 @@
 #include "people/people_install.h"
 #include "people/visitors/visitor.h"
 #include "tests/game/zoomap/map_fixture.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/test_env.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/platform/test_env.h"
 #include "units/unit_array.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "data/living/species_res.h"
 #include "people/staff/staff_game_side.h"
 #include "platform/byte_stream.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/people_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/people/people_fixtures.h"
+#include "tests/support/platform/test_env.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Resignation, testing::ValuesIn(resign_cases),
 
 TEST_F(Staff, AResignationIsADismissalTheZooAsksOfTheFirm) {
     struct DismissingEconomy : StaffEconomy {
-        void dismiss(Zoo&, Unit* u) override { dismissed.push_back(u->id); }
+        void dismiss(Zoo&, UnitBody* u) override { dismissed.push_back(unit_of(u)->id); }
         std::vector<int16_t> dismissed;
     } firing;
     test::Installed<EconomySide> scope{firing};

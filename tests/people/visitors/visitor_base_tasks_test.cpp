@@ -4,13 +4,12 @@
 #include "people/visitors/visitor.h"
 
 #include "data/park/item_res.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_answers.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/rider_side.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +59,9 @@ TEST_F(VisitorBaseTasks, ARideIsLoggedWithTheEnjoymentItGave) {
 }
 
 TEST_F(VisitorBaseTasks, TheEndOfAnItemsRideReachesTheVisitor) {
-    UnitAnswers answers;
-    test::Installed<RiderSide> scope(answers);
     UVisitor& v = park.add_visitor(3, 5);
     v.ride_finished = 0;
-    rider_side().ride_finished(&v);
+    v.item_ride_finished();
     EXPECT_EQ(v.ride_finished, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "data/data_install.h"
 #include "people/visitors/visitor.h"
 
 #include "data/game_play_res.h"
@@ -11,10 +12,10 @@
 #include "engine/app_globals.h"
 #include "engine/files/resource_set_list.h"
 #include "people/staff/tour_guide.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/null_drawing.h"
-#include "tests/support/test_env.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/null_drawing.h"
+#include "tests/support/people/visitor_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
@@ -315,6 +316,7 @@ TEST(VisitorItems, TheDemoBinocularStandTiltsToTheViewersSize) {
     test::GameDataRoot root;
     test::NullDrawing drawing; // the catalogue loads the models of the items that need them
     ASSERT_TRUE(drawing.ready);
+    install_data(); // the engine's models find their entries in the catalogues
     animation_res.init();
     model_res.init();
     resource_set_list.init();
@@ -350,6 +352,7 @@ TEST(VisitorItems, TheDemoBinocularStandTiltsToTheViewersSize) {
     item_res.deinit();
     model_res.deinit();
     animation_res.deinit();
+    uninstall_data();
 }
 
 // The demo's own data sets two visitors side by side talking: the response rule gives both the talk with each

@@ -2,10 +2,10 @@
 
 #include "data/living/opinion_res.h"
 #include "people/visitors/visitor_answers.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
@@ -93,7 +93,7 @@ struct WatchedAnimals : AnimalProfileSide, WatchedAnimalSide {
     float happy = 50;
     std::vector<float> reputation;
     float animal_rating(const UAnimal&) override { return rating_value; }
-    float happiness(const Unit*) override { return happy; }
+    float happiness(const UnitBody*) override { return happy; }
     void add_reputation(Unit&, float amount) override { reputation.push_back(amount); }
 };
 
@@ -284,7 +284,7 @@ TEST(VisitorAnswersToTheWorld, AdmissionSpendingCellsAndGroups) {
     EXPECT_EQ(x, 3);
     EXPECT_EQ(w, 1);
     EXPECT_FALSE(side.visitor_cells(&keeper, x, z, w, d));
-    Unit* members[1] = {};
+    UnitBody* members[1] = {};
     EXPECT_EQ(side.group_members(&follower, members, 1), 2);
     EXPECT_EQ(members[0], &leader);
     EXPECT_EQ(side.group_leader(&follower), &leader);

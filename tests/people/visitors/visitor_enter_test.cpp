@@ -2,8 +2,8 @@
 // waits and gives up when it cannot.
 #include "people/visitors/visitor.h"
 
-#include "tests/support/installed.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "world/economy_side.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"

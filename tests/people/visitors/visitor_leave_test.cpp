@@ -4,8 +4,8 @@
 #include "people/visitors/visitor.h"
 
 #include "engine/calendar.h"
-#include "tests/support/installed.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 

@@ -2,8 +2,9 @@
 
 #include "data/park/item_res.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "render3d/scene/actor.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -11,7 +12,6 @@
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
-#include "world/unit_scene_side.h"
 
 #include <gtest/gtest.h>
 
@@ -181,12 +181,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, VisitorLitter, testing::ValuesIn(litter_cases),
 
 // ---- mood -----------------------------------------------------------------------------------------------
 
-// Which visitors have a model in the scene, and the icons shown.
-struct MoodScene : UnitSceneSide {
-    bool model = true;
-    std::vector<std::string> icons;
-    bool has_scene_model(const Unit*) override { return model; }
-    void show_thought_icon(Unit*, const char* icon) override { icons.push_back(icon); }
+// Whether the visitor has a model in the scene (an actor), and the icons it showed (its effects).
+struct MoodScene {
+    Actor actor;
+    UVisitor* visitor = nullptr;
+    void show(bool model) { visitor->actor = model ? &actor : nullptr; }
+    std::vector<std::string> icons() const {
+        std::vector<std::string> names;
+        for (int k = 0; k < visitor->effect_count; ++k) names.emplace_back(visitor->effects[k].object->particle_script);
+        return names;
+    }
 };
 
 class VisitorMood : public testing::Test {
@@ -194,6 +198,8 @@ protected:
     void SetUp() override {
         uvisitor_hapfexpg = 2;
         v = &park.add_visitor(2, 5);
+        scene.visitor = v;
+        scene.show(true);
         v->in_park = 1;
         v->visiting_desire = 80;
         park.clock.minute = 0.5f;
@@ -205,18 +211,19 @@ protected:
     }
 
     test::VisitorPark park;
+    void TearDown() override { scene.show(false); }
+
     MoodScene scene;
-    test::Installed<UnitSceneSide> scene_scope{scene};
     UVisitor* v = nullptr;
 };
 
 TEST_F(VisitorMood, ShowsOnlyOnItsNinthTicks) {
     v->exp_point = 3;
     tick(false);
-    EXPECT_TRUE(scene.icons.empty());
+    EXPECT_TRUE(scene.icons().empty());
     EXPECT_TRUE(park.game.amounts.empty());
     tick(true);
-    EXPECT_EQ(scene.icons, std::vector<std::string>{"ICON_HAPPY"});
+    EXPECT_EQ(scene.icons(), std::vector<std::string>{"ICON_HAPPY"});
     ASSERT_EQ(park.game.amounts.size(), 1u);
     EXPECT_EQ(park.game.amounts[0], std::to_string(v->id) + " 3 FF00FF00");
     EXPECT_FLOAT_EQ(v->shown_exp_point, 3);
@@ -227,30 +234,30 @@ TEST_F(VisitorMood, ASmallGainFloatsAsOneAndShowsNoIcon) {
     tick(true);
     ASSERT_EQ(park.game.amounts.size(), 1u);
     EXPECT_EQ(park.game.amounts[0], std::to_string(v->id) + " 1 FF00FF00");
-    EXPECT_TRUE(scene.icons.empty());
+    EXPECT_TRUE(scene.icons().empty());
 }
 
 TEST_F(VisitorMood, AGainAndANewComplaintCancelOut) {
     v->exp_point = 5;
     v->complaints = {1};
     tick(true);
-    EXPECT_TRUE(scene.icons.empty());
+    EXPECT_TRUE(scene.icons().empty());
     EXPECT_EQ(v->visitor_flags & (UVisitor::flag_happy_pending | UVisitor::flag_unhappy_pending), 0);
     v->complaints = {1, 2};
     tick(true);
-    EXPECT_EQ(scene.icons, std::vector<std::string>{"ICON_UNHAPPY"});
+    EXPECT_EQ(scene.icons(), std::vector<std::string>{"ICON_UNHAPPY"});
 }
 
 TEST_F(VisitorMood, WithoutAModelTheIconWaits) {
-    scene.model = false;
+    scene.show(false);
     v->exp_point = 5;
     tick(true);
-    EXPECT_TRUE(scene.icons.empty());
+    EXPECT_TRUE(scene.icons().empty());
     EXPECT_TRUE(park.game.amounts.empty());
     EXPECT_NE(v->visitor_flags & UVisitor::flag_happy_pending, 0);
-    scene.model = true;
+    scene.show(true);
     tick(true);
-    EXPECT_EQ(scene.icons, std::vector<std::string>{"ICON_HAPPY"});
+    EXPECT_EQ(scene.icons(), std::vector<std::string>{"ICON_HAPPY"});
 }
 
 // ---- urgency and the expression values -------------------------------------------------------------------

@@ -5,8 +5,8 @@
 
 #include "engine/misc.h"
 #include "people/visitors/visitor_game_side.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"
@@ -38,7 +38,7 @@ constexpr uint32_t see_animal_order = 32;
 struct SeenAnimals : AnimalProfileSide, WatchedAnimalSide {
     std::vector<float> reputation;
     float animal_rating(const UAnimal&) override { return 80; }
-    float happiness(const Unit*) override { return 50; }
+    float happiness(const UnitBody*) override { return 50; }
     void add_reputation(Unit&, float amount) override { reputation.push_back(amount); }
 };
 

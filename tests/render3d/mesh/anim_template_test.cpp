@@ -4,7 +4,7 @@
 #include "render3d/mesh/anim_template.h"
 #include "render3d/mesh/bone_name_res.h"
 #include "render3d/scene/plane.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/skeleton_writer.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/files/file.h"
 #include "render3d/mesh/bone_name_res.h"
 #include "render3d/mesh/bone_table.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/skeleton_writer.h"
 
 #include <gtest/gtest.h>

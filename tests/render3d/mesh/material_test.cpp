@@ -5,7 +5,7 @@
 #include "render3d/textures/texture_effect.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/textures/texture_fixture.h"
-#include "tests/support/image_fixtures.h"
+#include "tests/support/platform/image_fixtures.h"
 
 #include <cstring>
 #include <string>

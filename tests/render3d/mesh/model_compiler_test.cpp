@@ -5,7 +5,7 @@
 #include "render3d/mesh/morph.h"
 #include "render3d/scene/plane.h"
 #include "tests/render3d/closed_mesh.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/model_compiler.h"
 #include "tools/texture_gen.h"
 

@@ -3,7 +3,7 @@
 #include "platform/d3d/d3dx9.h"
 #include "render3d/mesh/skin_data.h"
 #include "tests/render3d/mesh/model_fixture.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 #include <gtest/gtest.h>
 

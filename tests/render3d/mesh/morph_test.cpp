@@ -3,7 +3,7 @@
 #include "engine/app_globals.h"
 #include "render3d/mesh/morph.h"
 #include "render3d/scene/plane.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tools/morph_writer.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "render3d/scene/scene.h"
 #include "render3d/scene/view3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 #include <gtest/gtest.h>
 

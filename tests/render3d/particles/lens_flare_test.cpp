@@ -9,8 +9,8 @@
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/image_fixtures.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/image_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/screen_side.h"
 #include "render3d/transform_frame.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "render3d/textures/surface.h"
 #include "render3d/transform_frame.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/recording_device.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/image_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <bit>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "render3d/scene/light.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/light_aim.h"
+#include "tests/support/render3d/light_aim.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "render3d/scene/view3d.h"
 #include "render3d/textures/surface.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 #include <gtest/gtest.h>
 

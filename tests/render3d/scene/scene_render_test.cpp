@@ -16,8 +16,8 @@
 #include "render3d/textures/surface.h"
 #include "tests/render3d/recording_device.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/installed.h"
-#include "tests/support/light_aim.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/render3d/light_aim.h"
 
 #include <gtest/gtest.h>
 

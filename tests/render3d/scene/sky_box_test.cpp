@@ -4,7 +4,7 @@
 #include "render3d/scene/sky_box.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 #include "tools/image_writer.h"
 #include "tools/sky_gen.h"
 

@@ -7,7 +7,7 @@
 #include "render3d/states/d3d_values.h"
 #include "render3d/textures/surface.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 #include "engine/app_globals.h"
 

@@ -6,7 +6,7 @@
 #include "platform/d3d/null_adapter.h"
 #include "render3d/states/device_object.h"
 #include "render3d/states/display_mode.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

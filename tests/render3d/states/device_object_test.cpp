@@ -4,10 +4,11 @@
 #include "platform/d3d/window_image.h"
 #include "platform/native_window.h"
 #include "render3d/mesh/vertex_kind.h"
+#include "render3d/render3d_install.h"
 #include "render3d/window3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/cursor_fixtures.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/render3d/cursor_fixtures.h"
 
 #include <cstring>
 #include <string>
@@ -184,11 +185,10 @@ TEST_F(DeviceObjectTest, FlipPositionIsRestoredAroundABox) {
     ASSERT_EQ(device_object.buffer_count(), 2);
     for (int i = 0; i < 3; ++i) device_object.present();
     EXPECT_EQ(device_object.flip_position, 1u);
-    error_reporter.before_box = device_before_box;
-    error_reporter.after_box = device_after_box;
+    install_render3d();
     uint32_t before = null_device_knobs().presents;
     error_reporter.message("%s", "a notice");
-    error_reporter.before_box = error_reporter.after_box = nullptr;
+    uninstall_render3d();
     // One present brings the first buffer to the front, one more puts the chain back.
     EXPECT_EQ(null_device_knobs().presents - before, 2u);
     EXPECT_EQ(device_object.flip_position, 1u);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "render3d/states/render_states.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 using namespace d3d;
 using test::Image;

@@ -7,8 +7,8 @@
 #include "render3d/states/pixel_shaders.h"
 #include "render3d/states/render_states.h"
 #include "render3d/states/shader.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/test_env.h"
 
 namespace test {
 

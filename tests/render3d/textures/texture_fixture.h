@@ -2,7 +2,7 @@
 // The device on an 800 × 600 mode with the texture manager, for tests that load textures by name.
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/image_fixtures.h"
+#include "tests/support/platform/image_fixtures.h"
 
 #include <initializer_list>
 #include <string>

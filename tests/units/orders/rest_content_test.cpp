@@ -4,8 +4,8 @@
 #include "data/living/model_species_res.h"
 #include "engine/app_globals.h"
 #include "render3d/mesh/bone_name_res.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "data/living/order_res.h"
 #include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_records.h"
 
 #include <gtest/gtest.h>

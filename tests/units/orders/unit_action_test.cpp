@@ -1,8 +1,8 @@
 // The action layer: applying actions with their animation, the goal push, the step of each kind of action,
 // when an animation has played, and the walrus's colour.
 #include "engine/app_globals.h"
-#include "tests/support/order_fixtures.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/orders/unit_order_table.h"
 

@@ -5,7 +5,7 @@
 #include "units/units_install.h"
 
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/expression_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 

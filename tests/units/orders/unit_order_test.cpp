@@ -2,8 +2,8 @@
 // reserve, the collision box of others, the data-order runtime and the animation a queue plays.
 #include "engine/app_globals.h"
 #include "render3d/scene/actor.h"
-#include "tests/support/order_fixtures.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/orders/unit_order_table.h"
 #include "world/park/zoo.h"

@@ -3,8 +3,8 @@
 // chasing, eating and the marine specialist's forward swim.
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "tests/support/moves_park.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/moves_park.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/orders/unit_order_table.h"
 #include "units/unit_constants.h"

@@ -3,8 +3,8 @@
 #include "tests/units/orders/work_orders_fixture.h"
 
 #include "engine/error_reporter.h"
-#include "tests/support/game_clock.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/world/game_clock.h"
 #include "units/orders/unit_order_steps.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/task_field.h"
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Photos,
 
 class Profiles : public AnimalProfileSide {
 public:
-    float happiness(const Unit*) override { return happy; }
+    float happiness(const UnitBody*) override { return happy; }
     float happy = 0;
 };
 

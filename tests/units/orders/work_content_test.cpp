@@ -5,7 +5,7 @@
 #include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a cage or an exhibit, the tank test, the named constants (taken when parsed), conditions and fmodf.
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/script/math_expression.h"
 #include "units/tasks/task_constants.h"
 #include "units/unit_constants.h"

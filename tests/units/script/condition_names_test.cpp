@@ -1,6 +1,6 @@
 // The check of a condition's names for data: unknown names and names called with an argument count they
 // do not take, for each provider.
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/script/math_expression.h"
 
 #include <gtest/gtest.h>

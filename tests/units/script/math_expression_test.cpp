@@ -1,8 +1,8 @@
 #include "units/script/math_expression.h"
 
 #include "data/expression_service.h"
-#include "tests/support/expression_fixtures.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/expression_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 
 #include <gtest/gtest.h>
 

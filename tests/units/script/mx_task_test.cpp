@@ -2,8 +2,8 @@
 // kind, the named constants, and the visitor surplus the departing visitors read.
 #include "data/game_side.h"
 #include "engine/misc.h"
-#include "tests/support/installed.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/script/mx_task.h"
 #include "units/tasks/task_constants.h"
 #include "world/park/zoo.h"
@@ -219,7 +219,9 @@ TEST_F(TaskExpressions, ThePlaceOfTheUnit) {
 // The visitors' groups as their units tell them.
 class UnitGroups : public VisitorSide {
 public:
-    Unit* group_leader(const Unit* visitor) override { return const_cast<Unit*>(visitor)->group_leader(); }
+    UnitBody* group_leader(const UnitBody* visitor) override {
+        return const_cast<Unit*>(unit_of(visitor))->group_leader();
+    }
 };
 
 TEST_F(TaskExpressions, TooManyVisitorsCountsEachLeavingGroupOnce) {

@@ -1,7 +1,7 @@
 // The response rules' variables: this and other, the one- and two-unit functions over units named by id,
 // the koala tree test and task names.
 #include "data/living/species_res.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/script/math_expression.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // visitor, the fee constants taken when parsed, the visitor's needs and the animal an opinion is about.
 #include "data/game_side.h"
 #include "data/park/goods_res.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/park_figures_side.h"
 #include "units/script/math_expression.h"
 #include "world/economy_side.h"

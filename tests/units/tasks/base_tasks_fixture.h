@@ -6,9 +6,9 @@
 //     u.process_task();                          // one process step (the queue must be empty)
 #include "data/game_side.h"
 #include "engine/app_globals.h"
-#include "tests/support/game_clock.h"
-#include "tests/support/installed.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
+#include "tests/support/world/game_clock.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_game_side.h"

@@ -1,6 +1,6 @@
 // The task catalogue: its rows' names, flag and performing classes, the name look-up, and the operations a
 // performing folder binds to a row.
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/tasks/task_catalogue.h"
 
 #include <gtest/gtest.h>

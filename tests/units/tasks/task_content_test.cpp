@@ -8,7 +8,7 @@
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"

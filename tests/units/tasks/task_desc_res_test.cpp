@@ -2,8 +2,8 @@
 // the table TDESC.
 #include "data/game_play_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_desc_res.h"
 

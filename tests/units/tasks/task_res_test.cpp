@@ -2,9 +2,9 @@
 // trailing-blank rule of each file, the limits), and both packs loaded with their owners.
 #include "data/living/human_res.h"
 #include "data/living/species_res.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/tasks/task_res.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // beneath.
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/world/order_fixtures.h"
 #include "tests/units/tasks/base_tasks_fixture.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

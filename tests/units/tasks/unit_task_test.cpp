@@ -1,7 +1,7 @@
 // The task layer with recording descriptors: starting, stopping, ending, saving and resuming tasks, the
 // history, and the descriptors' performer test.
 #include "data/unit_script_side.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/script/unit_scripts.h"
 
 #include <gtest/gtest.h>

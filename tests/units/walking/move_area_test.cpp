@@ -1,6 +1,6 @@
 // Move areas, destinations, the occupancy and ground tests of cells, deep water and reseating.
 #include "engine/misc.h"
-#include "tests/support/moves_park.h"
+#include "tests/support/units/moves_park.h"
 #include "units/unit_answers.h"
 #include "units/walking/move_area.h"
 #include "world/park/zoo.h"

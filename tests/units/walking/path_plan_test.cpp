@@ -1,7 +1,7 @@
 // The unit's route record and path planning: the own cell, land animals on the grid, the visitors' outside
 // rules, the failed-search count, and a person's way onto the roads, along them and off them.
 #include "engine/error_reporter.h"
-#include "tests/support/moves_park.h"
+#include "tests/support/units/moves_park.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/cell_rect.h"

@@ -1,7 +1,7 @@
 // Chases: the chaser runs at its quarry a grid cell at a time, the quarry runs away, until it is caught,
 // gives up or the other unit is gone.
 #include "engine/app_globals.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/orders/unit_order_table.h"
 #include "units/unit_constants.h"

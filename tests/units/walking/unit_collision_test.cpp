@@ -1,8 +1,8 @@
 // A swimmer's box against its tank mates and the units in its tank, the cells under a box, the water
 // column, lifting a water route over the ground, and the occupancy marks of units on the map.
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/moves_park.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/units/moves_park.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -2,7 +2,7 @@
 // straight walk along the heading.
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit_constants.h"
 #include "world/park/zoo.h"

@@ -4,7 +4,7 @@
 #include "data/living/animation_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit_constants.h"
 #include "world/park/zoo.h"

@@ -1,8 +1,8 @@
 // The demo animals of the built game folder walk and turn at the speeds of their own animations; the staff
 // walk at a person's pace.
 #include "data/living/animation_res.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "data/park/item_res.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/view/view_fixture.h"
 #include "view/drawing/terrain_mesh.h"
 #include "world/items/item_array.h"

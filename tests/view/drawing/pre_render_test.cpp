@@ -14,7 +14,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/view/view_fixture.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"

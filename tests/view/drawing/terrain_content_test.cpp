@@ -3,7 +3,7 @@
 #include "data/park/terrain_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/text/text_res.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/misc.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/view/view_fixture.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "view/modes/tool_draw.h"

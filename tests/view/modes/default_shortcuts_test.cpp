@@ -4,7 +4,7 @@
 #include "data/living/species_res.h"
 #include "engine/text/game_text.h"
 #include "game/shell/game.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/view/modes/default_mode_fixture.h"
 #include "view/modes/default_mode.h"
 #include "view/modes/move_mode.h"

@@ -1,6 +1,6 @@
 // The map designer's tools driven through their mode steps: the rectangle tools, the corner brush, the
 // enclosure test, the length variants along an L and the texture swap with its undo.
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/view/modes/construction_fixture.h"
 #include "view/modes/map_designer_modes.h"
 #include "view/modes/view_modes.h"

@@ -89,7 +89,7 @@ protected:
     }
     Unit* unit_at(int x, int z, bool animal) const {
         for (int32_t k = 1; k <= zoo->list(list_units).count; ++k)
-            if (Unit* u = zoo->unit(static_cast<int16_t>(k));
+            if (Unit* u = unit_of(zoo->unit(static_cast<int16_t>(k)));
                 u && u->is_animal() == animal && u->cell_x == x && u->cell_z == z)
                 return u;
         return nullptr;

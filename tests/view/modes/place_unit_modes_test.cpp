@@ -10,7 +10,7 @@
 #include "game/economy/firm.h"
 #include "game/shell/game_clock.h"
 #include "game/undo/unit_undo.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "tests/view/modes/construction_fixture.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"

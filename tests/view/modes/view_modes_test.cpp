@@ -8,7 +8,7 @@
 #include "render3d/scene/light.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/view/view_fixture.h"
 #include "view/modes/build_modes.h"
 #include "view/modes/look_modes.h"

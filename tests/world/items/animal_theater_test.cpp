@@ -2,7 +2,7 @@
 // hourly living cost, the scores and seeded picks, the daily counters and the save rows.
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "tests/world/show_units_fixture.h"
 #include "world/items/item_records.h"

@@ -6,8 +6,8 @@
 #include "render3d/scene/plane.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/textures/texture_fixture.h"
-#include "tests/support/image_fixtures.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/image_fixtures.h"
 #include "world/items/item.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The item list's factory, ids, hourly and daily steps, and the item constants.
 #include "data/game_play_res.h"
 #include "engine/app_globals.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"

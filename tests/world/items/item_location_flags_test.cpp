@@ -1,6 +1,6 @@
 // An item's cell-flag map: built from a picture read mirrored, written into and cleared from the map's cell
 // kinds for the four orientations.
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "world/items/item_location_flags.h"
 #include "world/park/zoo.h"
 

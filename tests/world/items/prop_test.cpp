@@ -6,9 +6,9 @@
 #include "engine/error_reporter.h"
 #include "render3d/geometry.h"
 #include "render3d/scene/plane.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/head_model.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/world/fake_units.h"
+#include "tests/support/world/head_model.h"
 #include "world/items/item_array.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ protected:
     test::FakeUnits units;
     test::InstalledUnits installed{units};
     test::FakeUnit& spot = units.add(1, UnitKind::visitor); // where the unit stands
-    Unit* const the_unit = test::FakeUnits::unit(spot);
+    UnitBody* const the_unit = test::FakeUnits::unit(spot);
 };
 
 struct FacingCase {

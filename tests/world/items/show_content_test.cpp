@@ -5,7 +5,7 @@
 #include "data/park/item_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"
 #include "world/items/item_factory.h"

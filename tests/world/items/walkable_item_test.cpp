@@ -8,9 +8,9 @@
 #include "render3d/textures/texture_manager.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/plain_meshes.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/render3d/plain_meshes.h"
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
 

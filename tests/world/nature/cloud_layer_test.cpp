@@ -8,7 +8,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
 #include "render3d/states/device_object.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/nature/environment_system.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "data/park/environment_sys_res.h"
 #include "engine/misc.h"
 #include "render3d/particles/particle_emitter.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/nature/environment_system.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The demo flocks: the scripts, the steering sections and the models they name.
+#include "data/data_install.h"
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/media/model_res.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/nature/flock_list.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
@@ -16,6 +17,7 @@ namespace {
 TEST(FlockContent, ButterfliesAndBirdsWithTheirModels) {
     test::GameDataRoot root;
     game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+    install_data(); // the engine's models find their entries in the catalogues
     animation_res.init();
     model_res.init();
     ASSERT_NE(zoo_list.add(nullptr, 1, 32, 32), nullptr);
@@ -40,6 +42,7 @@ TEST(FlockContent, ButterfliesAndBirdsWithTheirModels) {
     zoo_list.clear();
     model_res.deinit();
     animation_res.deinit();
+    uninstall_data();
     game_play_res.release();
 }
 

@@ -1,8 +1,8 @@
 // Swarm steering of flock members: the distance test, the rules of one step, the box and the turn.
 #include "data/game_play_res.h"
 #include "engine/misc.h"
-#include "tests/support/flock_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/flock_fixtures.h"
 #include "world/nature/flock_list.h"
 #include "world/nature/flock_member.h"
 #include "world/park/zoo.h"

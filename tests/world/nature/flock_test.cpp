@@ -2,8 +2,8 @@
 // zoo's step.
 #include "data/game_play_res.h"
 #include "render3d/scene/scene.h"
-#include "tests/support/flock_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/flock_fixtures.h"
 #include "world/nature/flock_list.h"
 #include "world/nature/flock_member.h"
 #include "world/park/zoo.h"

@@ -3,7 +3,7 @@
 #include "engine/app_globals.h"
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/world/show_units_fixture.h"
 #include "world/park/hot_area_analyzer.h"
 

@@ -1,8 +1,8 @@
 // Visitor groups arriving at a park: the target recomputed once a period from the roads, the ratings and
 // the extra groups, one group a tick while the park holds fewer, the group sizes drawn by their weights.
 #include "data/game_side.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/world/fake_units.h"
 #include "world/economy_side.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"

@@ -2,8 +2,8 @@
 // and each reason a route tile is refused, on a flat 40 × 40 park with the demo prices and route heights.
 #include "data/game_play_res.h"
 #include "data/park/item_codes.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/park/zoo_undo.h"
 #include "world/rides/boat_lake.h"

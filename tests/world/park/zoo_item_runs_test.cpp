@@ -3,10 +3,10 @@
 #include "data/park/item_res.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -50,7 +50,7 @@ struct RunEconomy : EconomySide {
 
 // The park's one visitor, and animals standing in a tank cut when a case says so.
 struct RunUnits : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const Unit*) override {
+    bool animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const UnitBody*) override {
         return animal_in_the_way;
     }
     bool animal_in_the_way = false;

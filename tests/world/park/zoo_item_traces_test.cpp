@@ -2,7 +2,7 @@
 // firm's entrance and gates, and the money.
 #include "tests/world/zoo_map_fixture.h"
 
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -458,7 +458,10 @@ TEST_F(ZooItemTraces, AreaPointsOffTheMapAreSkipped) {
 TEST_F(ZooItemTraces, AnimalsLookUpTheirRegionAfterAChange) {
     test::FakeUnits units;
     test::InstalledUnits installed(units);
-    for (uint16_t u : {3, 4}) zoo.list(list_animals).add(&u);
+    for (uint16_t u : {3, 4}) {
+        units.add(u, UnitKind::animal);
+        zoo.list(list_animals).add(&u);
+    }
     Item* b = add(bench, 3, 3);
     EXPECT_EQ(units.log, (std::vector<std::string>{"region 3", "region 4"}));
     zoo.remove_item(b, false, false, false);
@@ -556,10 +559,10 @@ TEST_F(ZooItemTraces, AMovedStageMakesNewPropsAtItsNewPlace) {
 
 // Units that note where a moved item put them.
 struct PlacedUnits : test::FakeUnits {
-    void place_in_moved_item(Unit* unit, int x, int z, int orientation) override {
-        log.push_back("place " + std::to_string(of(unit).id) + " " + std::to_string(x) + "," + std::to_string(z) + " " +
+    void place_in_moved_item(test::FakeUnit& unit, int x, int z, int orientation) override {
+        log.push_back("place " + std::to_string(unit.id) + " " + std::to_string(x) + "," + std::to_string(z) + " " +
                       std::to_string(orientation));
-        of(unit).stand(x, z);
+        unit.stand(x, z);
     }
 };
 

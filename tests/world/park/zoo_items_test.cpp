@@ -1,6 +1,6 @@
 // The map's item index: id lists, 8 × 8 blocks, counts and area queries, and road cells.
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

@@ -1,6 +1,6 @@
 // The zoo's item and unit lists read by position: bounds, ids that no longer resolve, the casts of the
 // kind lists, the visitor count and the avatar.
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

@@ -2,10 +2,10 @@
 #include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 #include "engine/text/text_res.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -263,7 +263,7 @@ TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
 
 // Units whose animals stand in cage 3 in any rectangle from x 30.
 struct CagedAnimals : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, CellRect area, float, uint16_t, uint16_t cage, const Unit*) override {
+    bool animals_in_rect(const Zoo&, CellRect area, float, uint16_t, uint16_t cage, const UnitBody*) override {
         return area.x1 == 30 && cage == 3;
     }
 };

@@ -5,8 +5,8 @@
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 

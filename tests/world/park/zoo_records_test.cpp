@@ -5,9 +5,9 @@
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "render3d/scene/scene.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 #include "world/nature/environment_system.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
@@ -293,6 +293,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      const size_t at = b.find(std::string("\x0D\x00\x01\x00\x01\x00", 6));
                                      ASSERT_NE(at, std::string::npos);
                                      put_u16(b, at + 2, 2);
+                                 }},
+                      Corruption{"CornerHeightNoNumber",
+                                 [](std::string& b) {
+                                     // The corner grid of 17 × 17 corners of 5 bytes is one piece.
+                                     const size_t at = b.find(std::string("\xA5\x05", 2), image_at + 248);
+                                     ASSERT_NE(at, std::string::npos);
+                                     put_u32(b, at + 2 + 20 * 5, 0x7FC00000u);
+                                 }},
+                      Corruption{"CornerHeightBelowTheGround",
+                                 [](std::string& b) {
+                                     const size_t at = b.find(std::string("\xA5\x05", 2), image_at + 248);
+                                     ASSERT_NE(at, std::string::npos);
+                                     put_u32(b, at + 2 + 20 * 5, 0xC6000000u); // -8192
                                  }},
                       Corruption{"EmptySlot", [](std::string& b) { b[4 + 2] = 1; }},
                       Corruption{"CutInTheLastValue", [](std::string& b) { b.resize(b.size() - 6); }},

@@ -1,9 +1,9 @@
 // Cage and tank regions found on hand-built 20 × 20 maps.
 #include "data/game_play_res.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -303,7 +303,10 @@ TEST_F(Regions, AnimalsAndTheFirmAreTold) {
     FirmThreeEconomy economy(firm);
     test::Installed<EconomySide> economy_scope(economy);
     zoo->firm_id = 3;
-    for (uint16_t id : {4, 7}) zoo->list(list_animals).add(&id);
+    for (uint16_t id : {4, 7}) {
+        units.add(id, UnitKind::animal);
+        zoo->list(list_animals).add(&id);
+    }
     recal();
     EXPECT_EQ(units.log, (std::vector<std::string>{"region 4", "region 7"}));
     EXPECT_EQ(firm.state, ZooFirm::state_cages_changed);

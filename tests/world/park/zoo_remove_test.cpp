@@ -2,7 +2,7 @@
 // and money, and the area-delete tool.
 #include "tests/world/zoo_map_fixture.h"
 
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/items/feeding_station.h"
 #include "world/items/fence.h"
 #include "world/items/item_constants.h"

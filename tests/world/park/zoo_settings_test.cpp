@@ -1,5 +1,5 @@
 #include "data/game_play_res.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

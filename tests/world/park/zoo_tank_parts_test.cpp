@@ -1,7 +1,7 @@
 // Tank pieces on a tank's rim: placing one with its part record, and the record following the piece when it
 // moves within its tank, into the tank beside it or off both.
 #include "data/park/item_codes.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/tank_edit_undo.h"

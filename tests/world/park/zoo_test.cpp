@@ -2,7 +2,7 @@
 
 #include "data/living/model_species_res.h"
 #include "platform/byte_stream.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"

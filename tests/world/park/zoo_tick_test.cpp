@@ -1,7 +1,7 @@
 #include "engine/display_preset.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
-#include "tests/support/park_ticks.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/world/fake_units.h"
+#include "tests/support/world/park_ticks.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -56,7 +56,7 @@ struct Park {
 };
 Park* park = nullptr;
 
-std::string name(const Unit* u) { return std::to_string(test::FakeUnits::of(u).id); }
+std::string name(const UnitBody* u) { return std::to_string(test::FakeUnits::of(u).id); }
 
 void drop_id(DynArray& list, uint16_t id) {
     for (int32_t k = list.count; k >= 1; --k) {
@@ -69,7 +69,7 @@ void drop_id(DynArray& list, uint16_t id) {
 // The economy and the panels as the zoo sees them, answering from the park of the test.
 struct ParkEconomy : EconomySide {
     ZooFirm* firm(uint16_t id) override { return id == 1 ? &park->firm : nullptr; }
-    void dismiss(Zoo& zoo, Unit* u) override {
+    void dismiss(Zoo& zoo, UnitBody* u) override {
         park->log.push_back("dismiss " + name(u));
         for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), test::FakeUnits::of(u).id);
     }
@@ -140,12 +140,12 @@ TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
 }
 
 TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
-    p.add(1, UnitKind::staff).leaving = true; // a keeper
+    p.add(1, UnitKind::staff).departing = true; // a keeper
     test::FakeUnit& zebra = p.add(2, UnitKind::animal);
-    zebra.leaving = true;
+    zebra.departing = true;
     zebra.price = 900;
     test::FakeUnit& guest = p.add(3, UnitKind::visitor);
-    guest.leaving = true;
+    guest.departing = true;
     guest.satisfaction = 80;
     guest.spending = 40;
     p.firm_stats.mean_spending = 10;

@@ -1,8 +1,8 @@
 // The water tool: which basins hold water up to a height and why the others are refused, and the fill that
 // turns the covered cells into pool water. No flood bits stay behind either way.
 #include "data/living/model_species_res.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/world/fake_units.h"
 #include "tests/world/zoo_map_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The demo game's touring boats: the BOAT constants and the two boat models.
 #include "data/game_play_res.h"
 #include "engine/misc.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/rides/boat_fleet.h"
 
 #include <gtest/gtest.h>

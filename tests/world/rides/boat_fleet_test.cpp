@@ -3,10 +3,10 @@
 #include "data/media/model_res.h"
 #include "engine/files/file.h"
 #include "engine/misc.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/game_clock.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
+#include "tests/support/world/game_clock.h"
 #include "world/items/item_records.h"
 #include "world/nature/environment_system.h"
 #include "world/rides/boat.h"
@@ -48,7 +48,7 @@ using test::FakeUnit;
 
 float clock_minute = 0;
 
-Unit* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
+UnitBody* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 class Boats : public ::testing::Test {
 protected:

@@ -5,9 +5,9 @@
 #include "engine/files/file.h"
 #include "engine/misc.h"
 #include "engine/text/text_encoding.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
 #include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/items/item_records.h"
@@ -686,7 +686,7 @@ TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
     lake.big_boats = 1;
     lake.open();
     ASSERT_EQ(lake.fleet->boat_count(), 2);
-    Unit* people[3];
+    UnitBody* people[3];
     for (uint16_t id : {1, 2, 3}) {
         test::FakeUnit& u = units.add(id, UnitKind::staff);
         u.riding = lake.id;

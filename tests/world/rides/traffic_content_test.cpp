@@ -1,7 +1,7 @@
 // The demo game's traffic and marker content: the BUS constants and every vehicle, crown and repair model.
 #include "data/game_play_res.h"
 #include "engine/misc.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/rides/car_system.h"
 
 #include <gtest/gtest.h>

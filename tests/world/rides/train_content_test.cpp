@@ -2,7 +2,7 @@
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/media/model_res.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/rides/train_system.h"
 
 #include <gtest/gtest.h>

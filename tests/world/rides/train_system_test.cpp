@@ -5,9 +5,9 @@
 #include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/world/fake_units.h"
 #include "tests/world/item_list_files.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -35,7 +35,7 @@ using test::FakeUnit;
 
 constexpr size_t unit_count = 12;
 
-Unit* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
+UnitBody* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 // The station: a plain item with the key "RAIL_STATION" and a loop of four lines around a 200 × 100
 // rectangle, the platform first.
@@ -262,7 +262,7 @@ TEST_F(Train, GroupLargerThanEveryCartsFreeSeatsWaits) {
     // Three riders in each cart leave three seats free in each.
     for (size_t i = 0; i < 6; ++i) {
         train.vehicle(i < 3 ? 1 : 2)->sit(as_unit(*people[i]));
-        units.notify_task(as_unit(*people[i]), 1);
+        people[i]->notify_task(1);
     }
     people[6]->group = {7, 8, 9, 10};
     EXPECT_EQ(train.board(as_unit(*people[6])), 0);

@@ -5,8 +5,8 @@
 #include "engine/error_reporter.h"
 #include "engine/game_app_side.h"
 #include "engine/misc.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/world/fake_units.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ struct Route {
     std::vector<RouteEntry> entries;
 };
 
-Route run(Zoo& zoo, int fx, int fz, int tx, int tz, int budget = 0, int reach = 0, Unit* unit = nullptr,
+Route run(Zoo& zoo, int fx, int fz, int tx, int tz, int budget = 0, int reach = 0, UnitBody* unit = nullptr,
           uint8_t clear_target = 0, int tx1 = 0, int tz1 = 0, int tx2 = 0, int tz2 = 0) {
     Route r;
     r.found =
@@ -402,7 +402,7 @@ struct PathUnits {
     test::FakeUnit& add(uint16_t id, uint32_t serial, float body_height, const SpeciesModelInfo* model) {
         test::FakeUnit& u = units.add(id, UnitKind::other);
         u.serial = serial;
-        u.body_height = body_height;
+        u.stature = body_height;
         u.model = model;
         return u;
     }
@@ -410,7 +410,7 @@ struct PathUnits {
     test::InstalledUnits installed{units};
 };
 
-Unit* as_unit(test::FakeUnit& u) { return test::FakeUnits::unit(u); }
+UnitBody* as_unit(test::FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 TEST(PathFinder, RemovedUnitReadsAsNone) {
     FinderGuard guard;
