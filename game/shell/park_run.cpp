@@ -7,6 +7,7 @@
 #include "engine/misc.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
+#include "game/app/park_view_shell.h"
 #include "game/app/start_up.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
@@ -93,11 +94,14 @@ void park_run_pass(int speed) {
     app_game_time_ms = game_app.game_time;
     app_last_frame_ms = game_app.elapsed;
     world_frame_game_ms = game_app.game_elapsed;
-    // The game's tick, then the park's step and its messages as the park view takes them when it shows one.
+    // The game's tick, in which the park view steps the park it shows and takes its messages; without a park
+    // view (a start-up that installs none) the park's step and its messages run here as the view would run them.
     game_app.tick();
-    for (int k = 1; k <= zoo_list.count(); ++k)
-        if (Zoo* zoo = zoo_list.zoo(k)) zoo->process();
-    message_system.process();
+    if (!park_view_shell().current_zoo()) {
+        for (int k = 1; k <= zoo_list.count(); ++k)
+            if (Zoo* zoo = zoo_list.zoo(k)) zoo->process();
+        message_system.process();
+    }
     ++app_frame_counter; // as the main loop counts its passes
     if (app_frame_counter % 30 == 0) park_run_watch_needs();
 }
