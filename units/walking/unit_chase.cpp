@@ -40,14 +40,14 @@ int UnitWalk::grid_step(float step, int octant) {
             Direction toward;
             toward.set_from_vector(home_x - corner_x, home_z - corner_z);
             int16_t dx = 0, dz = 0;
-            unit.octant_step(toward.get_octant(), dx, dz);
+            Unit::octant_step(toward.get_octant(), dx, dz);
             unit.x += static_cast<float>(dx) * step;
             unit.z += static_cast<float>(dz) * step;
         }
         return 1;
     }
     int16_t dx = 0, dz = 0;
-    unit.octant_step(octant, dx, dz);
+    Unit::octant_step(octant, dx, dz);
     const int tx = unit.cell_x + dx, tz = unit.cell_z + dz;
     const Direction facing(static_cast<uint8_t>(octant * 32));
     if (!unit.in_water) {

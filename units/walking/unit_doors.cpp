@@ -7,7 +7,6 @@
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"
-#include <vector>
 
 #include <algorithm>
 #include <cstdio>
@@ -117,7 +116,8 @@ int UnitWalk::pass_fence_door() {
     char point_name[16];
     std::snprintf(point_name, sizeof point_name, "USE_FENCE_D%d", far_side);
     int16_t group = 0, point = 0;
-    if (unit.reservation_count < unit.max_reservations && unit.find_interact_point(*door, &group, &point, point_name) &&
+    if (unit.reservation_count < Unit::max_reservations &&
+        unit.find_interact_point(*door, &group, &point, point_name) &&
         unit.can_occupy(fx, fz, fx + unit.size - 1, fz + unit.size - 1, false)) {
         unit.set_cell_position(fx, fz);
         unit.reserve_interact_point(*door, group, point);

@@ -234,7 +234,7 @@ int UnitWalk::follow_path(float step) {
         if (unit.in_water) {
             const int octant = unit.heading.get_axis_octant();
             int16_t ax = 0, az = 0;
-            unit.octant_step(octant, ax, az);
+            Unit::octant_step(octant, ax, az);
             const int x1 = ax > 0 ? unit.cell_x + unit.size : ax < 0 ? unit.cell_x - 4 : unit.cell_x;
             const int x2 = ax > 0   ? unit.cell_x + unit.size + 3
                            : ax < 0 ? unit.cell_x - 1
