@@ -1,6 +1,6 @@
 // The simulation's figure: tw_park_run's game days per second, the demo park from the game folder
 // (TW_GAME_DIR) run at speed 4 in passes of 33 ms of virtual time, and the same with a save and load half-way.
-// Each iteration places the park anew from its map and ends with the save and load the digest is taken of.
+// Each iteration starts the game anew and ends with the save and load the digest is taken of.
 #include "app/folder_installs.h"
 #include "game/shell/park_run.h"
 
@@ -15,7 +15,7 @@ void park_run_days(benchmark::State& state) {
     ParkRunOptions options;
     options.game_dir = dir ? dir : "";
     options.days = 0;
-    // The catalogues load on the first run: outside the timing.
+    // A first run outside the timing finds whether the folder has the demo park.
     if (!dir || !run_park(options).ok) {
         state.SkipWithError("TW_GAME_DIR names no game folder with the demo park");
         return;
@@ -41,7 +41,7 @@ BENCHMARK(park_run_days)->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    install_folders(FolderRun::headless_park);
+    install_folders();
     benchmark::RunSpecifiedBenchmarks();
     uninstall_folders();
     return 0;

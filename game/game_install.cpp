@@ -18,13 +18,9 @@ GameAppPoll game_app_poll;
 } // namespace
 
 void install_game() {
-    install_game_without_economy();
-    install_economy();
-}
-
-void install_game_without_economy() {
     install_game_app_side(&game_app_poll);
     install_game_shell();
+    install_economy();
 }
 
 void uninstall_game() {

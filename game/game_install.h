@@ -4,7 +4,5 @@
 // long searches. The application installs them once at start-up, after the folders below and before the
 // folders above, and uninstalls them at the end.
 void install_game();
-// The headless park run's part for now: everything but the economy's answers.
-void install_game_without_economy();
-// Uninstalls what either install put in place.
+// Uninstalls what install_game put in place.
 void uninstall_game();

@@ -7,6 +7,7 @@
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
 #include "engine/misc.h"
+#include "units/park_tally.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "world/economy_side.h"
@@ -244,6 +245,10 @@ uint16_t zoo_spawn_visitor_group(Zoo& zoo, int size) {
             v->heading.set_octant(d.get_octant());
         }
     }
+    if (first) {
+        park_tally.add("groups arrived");
+        park_tally.add("visitors arrived", static_cast<double>(size));
+    }
     return first ? static_cast<uint16_t>(first->id) : 0;
 }
 
@@ -300,6 +305,10 @@ void zoo_remove_unit(Zoo& zoo, Unit& unit, bool fade, bool sell) {
         if (firm) firm->state |= zu_animal_changes;
     }
     if (visitor && firm) firm->record_departure_satisfaction(satisfaction);
+    if (visitor) {
+        park_tally.add("visitors departed");
+        park_tally.add("departure satisfaction", static_cast<double>(satisfaction));
+    }
     if ((manager || staff) && firm) firm->state |= zu_staff_changes;
     unit_panels_side().unit_removed(id, kind, manager);
 }

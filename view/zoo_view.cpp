@@ -23,7 +23,6 @@
 #include "world/nature/environment_system.h"
 #include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
-#include "world/rides/car_system.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
@@ -280,7 +279,6 @@ void ZooView::pre_render() {
         if (mode != mode_scattering) scattering = zoo->environment->scattering;
     }
     pre_render_sun();
-    if (zoo->car_system) zoo->car_system->pre_render();
     drawing->draw_terrain(1);
     drawing->draw_train_track(0);
 }

@@ -6,6 +6,8 @@
 #include "data/game_side.h"
 #include "data/living/model_species_res.h"
 #include "engine/misc.h"
+#include "units/park_tally.h"
+#include "units/tasks/task_table.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
 #include "world/human_side.h"
@@ -153,6 +155,7 @@ void UAnimal::grow_up_finished(int16_t result) {
 }
 
 void UAnimal::begin_death() {
+    if (const TaskDescriptor* d = task_table.get(task.task)) park_tally.add(std::string("death ") + d->name);
     const KoalaPerch* koala = perch();
     begin_at(koala && koala->tree_id != 0 && koala->aloft ? death_climb_down : death_die);
 }

@@ -90,7 +90,7 @@ void GameApp::release_resources() {
     help_text.deinit();
     free_game_fonts();
     free_game_texts();
-    config.save();
+    if (save_settings) config.save();
 }
 
 void GameApp::stop_video_capture() {

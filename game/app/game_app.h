@@ -89,6 +89,9 @@ public:
 
     uint32_t last_pass = 0; // the clock's time at the end of the last pass
     uint64_t last_pass_counter = 0;
+    // The settings are written back when the resources go (a run without a window keeps the folder's as
+    // they are).
+    bool save_settings = true;
     // Drawn frames after which the run closes its window as a player would (0: never).
     uint32_t frame_limit = 0;
     // The clock the main loop reads (the system's milliseconds).

@@ -329,13 +329,17 @@ Game::~Game() {
 }
 
 void Game::run() {
-    begin();
-    init();
-    start_demo_park();
+    start_up();
     game_app.run(0);
     clear_world();
     deinit();
     end();
+}
+
+void Game::start_up() {
+    begin();
+    init();
+    start_demo_park();
 }
 
 void Game::begin() {

@@ -48,8 +48,10 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // begin, init, the start into a park, the main loop, then clear_world, deinit, end.
+    // start_up, the main loop, then clear_world, deinit, end.
     void run();
+    // begin, init and the start into the demo park: the game up to its main loop, with or without a window.
+    void start_up();
     // A running begin ends first.
     void begin();
     // Stops the music and every sound channel, empties researched_species and frees the message log.
@@ -92,6 +94,8 @@ public:
 
     // Until the main menu exists: a free game on the demo park through start_game.
     void start_demo_park();
+    // The map the demo park is placed from.
+    static const char* demo_park_map();
 
     // The live park behind the main menu; clear_first tears the running game down first.
     void open_main_menu(bool clear_first);

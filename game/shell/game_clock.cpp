@@ -18,8 +18,9 @@
 #include "game/shell/message_system.h"
 #include "platform/clock.h"
 #include "units/unit_array.h"
+#include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo_grid.h"
+#include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -74,9 +75,11 @@ void ClockSteps::half_hourly() {
 void ClockSteps::hourly() {
     firm_array.hourly();
     unit_array.hourly();
+    hourly_item_step();
 }
 
 void ClockSteps::monthly() {
+    item_array.daily();
     unit_array.monthly();
     firm_array.monthly();
     group_array.monthly();

@@ -1,45 +1,45 @@
 #include "game/shell/park_run.h"
 
-#include "data/catalogue_constants.h"
-#include "data/game_play_res.h"
-#include "data/living/animation_res.h"
-#include "data/living/biome_res.h"
-#include "data/living/model_species_res.h"
+#include "animals/animal.h"
 #include "data/living/species_res.h"
-#include "data/media/model_res.h"
-#include "data/park/decor_res.h"
-#include "data/park/item_res.h"
-#include "data/park/road_res.h"
-#include "data/park/terrain_res.h"
 #include "engine/app_globals.h"
 #include "engine/files/file.h"
-#include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
+#include "game/app/config_record.h"
 #include "game/app/game_app.h"
-#include "game/economy/economy_constants.h"
+#include "game/app/park_view_shell.h"
+#include "game/app/start_up.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/save/game_file_record.h"
 #include "game/save/save_pieces.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/message_system.h"
 #include "game/zoomap/zoo_file_array.h"
-#include "game/zoomap/zoo_file_record.h"
 #include "platform/clock.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/fs.h"
-#include "render3d/mesh/bone_name_res.h"
+#include "render3d/park_scene_side.h"
+#include "render3d/scene/actor.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
-#include "world/items/item_constants.h"
+#include "units/park_tally.h"
+#include "units/unit_array.h"
+#include "world/items/item.h"
 #include "world/park/zoo.h"
-#include "world/rides/boat_fleet.h"
-#include "world/rides/train_system.h"
-#include "world/world_object.h"
 #include "world/zoo_list.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -54,50 +54,32 @@ uint32_t park_run_ms() { return static_cast<uint32_t>(park_run_real_ms); }
 int64_t park_run_seconds() { return park_run_epoch + static_cast<int64_t>(park_run_real_ms / 1000); }
 const platform::ClockSource park_run_clock{park_run_ms, park_run_seconds};
 
-std::string park_run_loaded_from;
+// The animals' needs watched every 30 passes: the last value and whether it has fallen since the run began.
+struct ParkRunNeeds {
+    float hunger = 0, sleepiness = 0;
+    bool hunger_fell = false, sleepiness_fell = false;
+};
+std::map<int32_t, ParkRunNeeds> park_run_needs;
+std::set<int32_t> park_run_known_animals; // at the last day's end
 
-bool park_run_load_catalogues(const std::string& dir, std::string& error) {
-    if (!park_run_loaded_from.empty()) {
-        if (park_run_loaded_from != dir) error = "the catalogues are loaded from another game folder";
-        return error.empty();
+void park_run_watch_needs() {
+    for (int z = 1; z <= zoo_list.count(); ++z) {
+        Zoo* zoo = zoo_list.zoo(z);
+        if (!zoo) continue;
+        const DynArray& animals = zoo->id_lists[list_animals];
+        for (int32_t k = 1; k <= animals.count; ++k) {
+            auto* a = dynamic_cast<UAnimal*>(unit_array.get(static_cast<int32_t>(animals.id_at(k))));
+            if (!a) continue;
+            auto [it, fresh] = park_run_needs.try_emplace(a->id);
+            ParkRunNeeds& n = it->second;
+            if (!fresh) {
+                n.hunger_fell = n.hunger_fell || a->block.hungry_level < n.hunger;
+                n.sleepiness_fell = n.sleepiness_fell || a->block.sleepy_level < n.sleepiness;
+            }
+            n.hunger = a->block.hungry_level;
+            n.sleepiness = a->block.sleepy_level;
+        }
     }
-    platform::fs_set_root(dir);
-    // The null device: models and their paints load as in the game, nothing is shown.
-    d3d::set_backend(d3d::Backend::null);
-    if (!device_object.init()) {
-        error = "no null device";
-        return false;
-    }
-    texture_manager.init();
-    bone_name_res.init(bone_name_seeds, bone_name_seed_count);
-    game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-    read_firm_constants();
-    read_group_constants();
-    read_economy_constants();
-    read_info_constants();
-    catalogue_constants.init();
-    item_constants_init();
-    zoo_settings_init();
-    zoo_slope_limits_init();
-    train_constants_init();
-    boat_settings_init();
-    resource_set_list.init();
-    resource_set_list.select(resource_set_list.find("STD"));
-    item_res.init();
-    biome_res.init();
-    terrain_res.init();
-    road_res.init();
-    species_res.init();
-    model_species_res.init();
-    resource_set_list.close_set();
-    resource_set_list.deinit();
-    // The decor types name their models: the models come first.
-    animation_res.init();
-    model_res.init();
-    decor_res.init();
-    zoo_file_array.init();
-    park_run_loaded_from = dir;
-    return true;
 }
 
 // One pass of the main loop at that speed: the clocks, the game clock's step and the park's step.
@@ -112,10 +94,16 @@ void park_run_pass(int speed) {
     app_game_time_ms = game_app.game_time;
     app_last_frame_ms = game_app.elapsed;
     world_frame_game_ms = game_app.game_elapsed;
-    game_clock.process();
-    for (int k = 1; k <= zoo_list.count(); ++k)
-        if (Zoo* zoo = zoo_list.zoo(k)) zoo->process();
+    // The game's tick, in which the park view steps the park it shows and takes its messages; without a park
+    // view (a start-up that installs none) the park's step and its messages run here as the view would run them.
+    game_app.tick();
+    if (!park_view_shell().current_zoo()) {
+        for (int k = 1; k <= zoo_list.count(); ++k)
+            if (Zoo* zoo = zoo_list.zoo(k)) zoo->process();
+        message_system.process();
+    }
     ++app_frame_counter; // as the main loop counts its passes
+    if (app_frame_counter % 30 == 0) park_run_watch_needs();
 }
 
 // The save's record stream of the whole game, written to that file of the save folder and read back.
@@ -173,27 +161,57 @@ uint64_t park_run_digest(const std::string& bytes) {
 }
 
 bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
-    if (options.days < 0 || options.speed < 1 || options.speed > 4 || options.reload_at > options.days) {
-        error = "days must be 0 or more, speed 1 to 4 and the reload day within the run";
+    if (options.days < 0 || options.speed < 1 || options.speed > 4 || options.reload_at > options.days ||
+        options.visitors < 0) {
+        error = "days must be 0 or more, speed 1 to 4, the reload day within the run and visitors 0 or more";
         return false;
     }
-    if (!park_run_load_catalogues(options.game_dir, error)) return false;
-    speed = options.speed;
-    game_app.real_time = game_app.game_time = 0;
-    park_run_virtual_clock(true);
+    // The game as its start-up brings it up, without a window: the null device, the silent sound output and
+    // the settings' defaults (the folder's settings file is neither read nor written).
+    setenv("TW_HEADLESS", "1", 1);
+    platform::fs_set_root(options.game_dir);
+    if (!Misc::folder_exists("RESOURCE")) {
+        error = "the game folder " + options.game_dir + " has no RESOURCE folder";
+        return false;
+    }
+    config.set_defaults();
+    game_app.save_settings = false;
+    d3d::set_backend(d3d::Backend::null);
+    if (!device_object.init()) {
+        error = "no null device";
+        return false;
+    }
+    texture_manager.init();
+    game_app.init_resources();
     started = true;
+    speed = options.speed;
+    // The clocks and the pass counter start as in a new process.
+    game_app.real_time = game_app.game_time = 0;
+    app_frame_counter = 0;
+    park_run_virtual_clock(true);
     game_clock.real_seconds = nullptr;
-    game_clock.init(2004, 4, 1);
     misc.set_seed(options.seed);
-    create_company_groups(100000.0f, 100000.0f);
-    ZooFileRecord* map = zoo_file_array.find(options.scenario.c_str());
-    if (!map || !add_map_zoo(map, map->group_id, map->width, map->depth, true)) {
-        error = "no park from the map " + options.scenario;
+    second_misc.set_seed(options.seed);
+    game.start_up();
+    if (!zoo_file_array.find(Game::demo_park_map())) {
+        error = std::string("the game folder has no map ") + Game::demo_park_map();
         return false;
     }
+    Zoo* zoo = zoo_list.count() >= 1 ? zoo_list.zoo(1) : nullptr;
+    if (!zoo || !zoo->firm() || !zoo->entrance_item()) {
+        error = std::string("the park could not be placed from the map ") + Game::demo_park_map();
+        return false;
+    }
+    game_app.speed = static_cast<float>(speed);
+    zoo->extra_visitors = static_cast<int8_t>(std::clamp(options.visitors, 0, 127));
     // The scratch save of this process, so that runs side by side keep apart.
     platform::fs_make_dir("SAVE");
     scratch = "SAVE\\PR" + std::to_string(getpid() % 1000000) + ".BIN";
+    park_tally.clear();
+    park_run_needs.clear();
+    park_run_watch_needs();
+    park_run_known_animals.clear();
+    for (const auto& [id, needs] : park_run_needs) park_run_known_animals.insert(id);
     return true;
 }
 
@@ -241,6 +259,134 @@ void ParkRun::finish() {
     park_run_clear_world();
     park_run_virtual_clock(false);
     started = false;
+    // The game goes down as it came up, before the catalogues' globals do; the 3D side without a window
+    // as the window would take it down.
+    game.deinit();
+    game.end();
+    game_app.release_resources();
+    park_scene_side().clear_fading_models();
+    actor_list.destroy_all();
+    texture_manager.deinit();
+    device_object.deinit();
+    game_app.deinit();
+}
+
+namespace {
+
+std::string park_run_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string park_run_format(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+long park_run_count(const char* key) { return std::lround(park_tally.get(key)); }
+
+// A task's name without its "UNIT_TASK_" and in lower case: "visitor_see_animal".
+std::string park_run_task_label(const std::string& name) {
+    std::string label = name.rfind("UNIT_TASK_", 0) == 0 ? name.substr(10) : name;
+    for (char& c : label) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return label;
+}
+
+} // namespace
+
+std::vector<std::string> ParkRun::day_report(int day) {
+    std::vector<std::string> lines;
+    Zoo* zoo = zoo_list.count() >= 1 ? zoo_list.zoo(1) : nullptr;
+    ZooFirm* firm = zoo ? zoo->firm() : nullptr;
+    const long departed = park_run_count("visitors departed");
+    const double satisfaction = departed ? park_tally.get("departure satisfaction") / static_cast<double>(departed) : 0;
+    lines.push_back(park_run_format(
+        "day %d visitors: arrived %ld in %ld groups, paid %ld, inside %d, departed %ld (mean satisfaction %.1f), "
+        "groups that gave up at the gate %ld",
+        day, park_run_count("visitors arrived"), park_run_count("groups arrived"), park_run_count("visitors paid"),
+        zoo ? zoo->visitor_count : 0, departed, satisfaction, park_run_count("groups gave up")));
+
+    // The visitors' activities by task: sightings, purchases per stand, rest rooms, rides, shows.
+    std::string visits;
+    for (const auto& [key, count] : park_tally.all())
+        if (key.rfind("UNIT_TASK_", 0) == 0)
+            visits += park_run_format("%s%s %ld", visits.empty() ? "" : ", ", park_run_task_label(key).c_str(),
+                                      std::lround(count));
+    lines.push_back(park_run_format("day %d visits: ", day) + (visits.empty() ? "none" : visits));
+
+    // The animals' needs now, the animals whose hunger or sleepiness has not fallen since the run began (by
+    // subspecies), the births since the last day and the deaths by cause.
+    int animals = 0;
+    float sum[3] = {}, worst[3] = {};
+    std::set<int32_t> now;
+    std::map<std::string, int> hunger_kept, sleepiness_kept;
+    if (zoo) {
+        const DynArray& list = zoo->id_lists[list_animals];
+        for (int32_t k = 1; k <= list.count; ++k) {
+            auto* a = dynamic_cast<UAnimal*>(unit_array.get(static_cast<int32_t>(list.id_at(k))));
+            if (!a) continue;
+            ++animals;
+            now.insert(a->id);
+            const float needs[3] = {a->block.hungry_level, a->block.thirsty_level, a->block.sleepy_level};
+            for (int n = 0; n < 3; ++n) {
+                sum[n] += needs[n];
+                worst[n] = std::max(worst[n], needs[n]);
+            }
+            const auto it = park_run_needs.find(a->id);
+            const SubspeciesInfo* kind = species_res.get_subspecies(a->subspecies());
+            const std::string name = kind ? kind->name : "?";
+            if (it == park_run_needs.end() || !it->second.hunger_fell) ++hunger_kept[name];
+            if (it == park_run_needs.end() || !it->second.sleepiness_fell) ++sleepiness_kept[name];
+        }
+    }
+    int births = 0;
+    for (int32_t id : now) births += !park_run_known_animals.count(id);
+    const float mean = animals ? 1.0f / static_cast<float>(animals) : 0.0f;
+    auto listed = [](const std::map<std::string, int>& counts) {
+        std::string text;
+        for (const auto& [name, count] : counts)
+            text += park_run_format("%s%s %d", text.empty() ? "" : ", ", name.c_str(), count);
+        return text.empty() ? std::string("none") : text;
+    };
+    std::string deaths;
+    for (const auto& [key, count] : park_tally.all())
+        if (key.rfind("death ", 0) == 0)
+            deaths += park_run_format("%s%s %ld", deaths.empty() ? "" : ", ",
+                                      park_run_task_label(key.substr(6)).c_str(), std::lround(count));
+    lines.push_back(park_run_format("day %d animals: %d, hunger mean %.1f worst %.1f, thirst mean %.1f worst %.1f, "
+                                    "sleepiness mean %.1f worst %.1f; births %d; deaths ",
+                                    day, animals, static_cast<double>(sum[0] * mean), static_cast<double>(worst[0]),
+                                    static_cast<double>(sum[1] * mean), static_cast<double>(worst[1]),
+                                    static_cast<double>(sum[2] * mean), static_cast<double>(worst[2]), births) +
+                    (deaths.empty() ? "none" : deaths));
+    lines.push_back(park_run_format("day %d animals whose hunger has not fallen since the start: ", day) +
+                    listed(hunger_kept) + "; whose sleepiness has not: " + listed(sleepiness_kept));
+
+    // The items worn or broken now.
+    int damaged = 0;
+    float worst_damage = 0;
+    for (int which = 0; zoo && which < 2; ++which)
+        for (int32_t k = zoo->item_count(which); k >= 1; --k)
+            if (const Item* it = zoo->item(k, which); it && it->damage > 0) {
+                ++damaged;
+                worst_damage = std::max(worst_damage, it->damage);
+            }
+    lines.push_back(park_run_format("day %d staff: meals served %ld, litter picked %ld, droppings cleaned %ld, "
+                                    "repairs %ld, cures %ld; items damaged %d, the worst %.0f",
+                                    day, park_run_count("meals served"), park_run_count("litter picked"),
+                                    park_run_count("droppings cleaned"), park_run_count("repairs"),
+                                    park_run_count("cures"), damaged, static_cast<double>(worst_damage)));
+    const ZooAccounts* group = firm ? firm->group() : nullptr;
+    const auto* ledger = firm ? static_cast<const Firm*>(firm) : nullptr;
+    lines.push_back(park_run_format("day %d money: cash %.0f, income this year %.0f, expense this year %.0f", day,
+                                    group ? static_cast<double>(static_cast<const Group*>(group)->cash()) : 0.0,
+                                    ledger ? static_cast<double>(ledger->year_income()) : 0.0,
+                                    ledger ? static_cast<double>(ledger->year_expense()) : 0.0));
+
+    // The next day counts afresh.
+    park_tally.clear();
+    park_run_known_animals = now;
+    return lines;
 }
 
 ParkRunResult run_park(const ParkRunOptions& options) {
@@ -253,6 +399,8 @@ ParkRunResult run_park(const ParkRunOptions& options) {
             const uint64_t passes = run.run_day(result.error);
             if (!passes) break;
             result.passes += passes;
+            if (options.report)
+                for (std::string& line : run.day_report(day + 1)) result.report.push_back(std::move(line));
         }
         // The digest is of the game as a load restores it: the bytes a save writes and a load does not keep
         // (the lists' current places) do not count.

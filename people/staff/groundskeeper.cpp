@@ -7,6 +7,7 @@
 #include "people/staff/staff_moves.h"
 #include "people/staff/worker_training.h"
 #include "platform/byte_stream.h"
+#include "units/park_tally.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -238,6 +239,7 @@ void UGroundsKeeper::pick_up_finished(int16_t result) {
     case step_pick_clean:
         search_count = 0;
         task.state = step_pick_done;
+        park_tally.add("litter picked");
         break;
     case step_pick_walk_off: task.state = step_pick_done; break;
     case step_pick_done: end_task(1); break;

@@ -5,6 +5,7 @@
 #include "people/staff/carer_cure.h"
 #include "people/staff/zoo_keeper.h"
 
+#include "units/park_tally.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/walking/move_area.h"
@@ -176,7 +177,10 @@ void UZooKeeper::cure_finished(int16_t result) {
         break;
     }
     case keeper_cure_finish:
-        if (done) gain_skill(*this, skills.cure, uworker_wsupazcu);
+        if (done) {
+            gain_skill(*this, skills.cure, uworker_wsupazcu);
+            park_tally.add("cures");
+        }
         task.state = keeper_cure_done;
         break;
     case keeper_cure_done:

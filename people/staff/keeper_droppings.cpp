@@ -4,6 +4,7 @@
 #include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "people/staff/zoo_keeper.h"
+#include "units/park_tally.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -58,6 +59,7 @@ void UZooKeeper::pick_up_finished(int16_t result) {
     case step_pick_up_choose: task.state = result == 1 ? step_pick_up_shovel : step_pick_up_done; break;
     case step_pick_up_shovel:
         detach_props(false);
+        if (result == 1) park_tally.add("droppings cleaned");
         task.state = step_pick_up_done;
         break;
     case step_pick_up_done:

@@ -7,6 +7,7 @@
 #include "engine/misc.h"
 #include "people/staff/staff_game_side.h"
 #include "people/staff/zoo_keeper.h"
+#include "units/park_tally.h"
 #include "units/tasks/task_catalogue.h"
 #include "units/tasks/task_field.h"
 #include "units/unit_array.h"
@@ -260,7 +261,10 @@ void UZooKeeper::feed_finished(int16_t result) {
             task.state = step_feed_put_down;
         }
         break;
-    case step_feed_put_down: task.state = done ? step_feed_step_back : step_feed_done; break;
+    case step_feed_put_down:
+        task.state = done ? step_feed_step_back : step_feed_done;
+        if (done) park_tally.add("meals served");
+        break;
     case step_feed_step_back: task.state = step_feed_done; break;
     case step_feed_done:
         if (done) end_task(1);

@@ -8,6 +8,7 @@
 #include "data/park/item_res.h"
 #include "people/staff/staff.h"
 #include "people/visitors/visitor_game_side.h"
+#include "units/park_tally.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"
 #include "units/tasks/task_table.h"
@@ -40,6 +41,7 @@ void VisitorTuning::load() {
 }
 
 int16_t UVisitor::log_activity(const TaskRecord& record, uint16_t item, const char* text, const int32_t* extra) {
+    if (const TaskDescriptor* d = task_table.get(record.task)) park_tally.add(d->name);
     ActivityLogRecord& r = new_log_record();
     r.task = record.task;
     r.task_start_time = record.start_minute;

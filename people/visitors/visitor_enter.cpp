@@ -3,6 +3,7 @@
 #include "data/living/opinion_res.h"
 #include "engine/misc.h"
 #include "people/visitors/visitor.h"
+#include "units/park_tally.h"
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/park/zoo_grid.h"
@@ -45,6 +46,7 @@ void UVisitor::process_enter_zoo() {
                 g->add_income(income_admissions, paid);
             }
             admission_paid = paid;
+            park_tally.add("visitors paid", static_cast<double>(members));
             money_spent += paid;
         }
         opinion_list.record_opinion(opinion_admission, opinion_side, nullptr);
@@ -102,7 +104,10 @@ void UVisitor::enter_zoo_finished(int16_t result) {
         case enter_start: task.state = enter_pay; break;
         case enter_pay: task.state = enter_walk; break;
         case enter_walk: task.state = enter_done; break;
-        case enter_wait: task.state = enter_give_up; break;
+        case enter_wait:
+            task.state = enter_give_up;
+            park_tally.add("groups gave up");
+            break;
         case enter_done: end_task(1); break;
         default: break;
         }

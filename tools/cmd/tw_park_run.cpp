@@ -1,7 +1,8 @@
-// tw_park_run: runs a demo park headless for some game days from a seed and prints the days, the seed and
-// a digest of the game state as a save writes it. The same options print the same digest on every run,
-// whether or not the game was saved and loaded on the way.
-//     tw_park_run --game DIR [--scenario NAME] [--seed S] [--days N] [--speed K] [--reload-at D]
+// tw_park_run: starts the game without a window and runs its demo park for some game days from a seed, then
+// prints the days, the seed and a digest of the game state as a save writes it; --report adds a few lines per
+// game day of what happened in the park, --visitors N raises the park's visitor target by N. The same options
+// print the same lines on every run, whether or not the game was saved and loaded on the way.
+//     tw_park_run --game DIR [--seed S] [--days N] [--speed K] [--reload-at D] [--visitors N] [--report]
 #include "app/folder_installs.h"
 #include "game/shell/park_run.h"
 
@@ -14,8 +15,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: tw_park_run --game DIR [--scenario NAME] [--seed S] [--days N] [--speed K] "
-                         "[--reload-at D]\n");
+    std::fprintf(stderr, "usage: tw_park_run --game DIR [--seed S] [--days N] [--speed K] [--reload-at D] "
+                         "[--visitors N] [--report]\n");
     return 2;
 }
 
@@ -35,19 +36,23 @@ int main(int argc, char** argv) {
     if (const char* dir = std::getenv("TW_GAME_DIR")) options.game_dir = dir;
     for (int i = 1; i < argc; ++i) {
         const char* key = argv[i];
+        if (!std::strcmp(key, "--report")) {
+            options.report = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         const char* value = argv[++i];
         long long n = 0;
         if (!std::strcmp(key, "--game")) options.game_dir = value;
-        else if (!std::strcmp(key, "--scenario")) options.scenario = value;
         else if (!std::strcmp(key, "--seed") && parse_number(value, 0, UINT32_MAX, n)) options.seed = uint32_t(n);
         else if (!std::strcmp(key, "--days") && parse_number(value, 0, 100000, n)) options.days = int(n);
         else if (!std::strcmp(key, "--speed") && parse_number(value, 1, 4, n)) options.speed = int(n);
         else if (!std::strcmp(key, "--reload-at") && parse_number(value, 0, 100000, n)) options.reload_at = int(n);
+        else if (!std::strcmp(key, "--visitors") && parse_number(value, 0, 127, n)) options.visitors = int(n);
         else return usage();
     }
     if (options.game_dir.empty()) return usage();
-    install_folders(FolderRun::headless_park);
+    install_folders();
     const ParkRunResult result = run_park(options);
     uninstall_folders();
     if (!result.ok) {
@@ -55,5 +60,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("days %d seed %u digest %016" PRIx64 "\n", options.days, options.seed, result.digest);
+    for (const std::string& line : result.report) std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/misc.h"
 #include "units/orders/action_kinds.h"
 #include "units/orders/unit_order_steps.h"
+#include "units/park_tally.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -270,7 +271,7 @@ void tranquilize_order_start(Unit& u, UnitOrder& order) {
     Unit* animal = order.para1 ? unit_array.get(order.para1) : nullptr;
     if (!animal) return;
     float d2 = 0;
-    u.turn_to(staff_aim_at(u, *animal, d2));
+    u.walk.turn_to(staff_aim_at(u, *animal, d2));
 }
 
 int tranquilize_order_process(Unit& u) {
@@ -281,7 +282,7 @@ int tranquilize_order_process(Unit& u) {
             float d2 = 0;
             const Direction to = staff_aim_at(u, *animal, d2);
             if (!staff_aimed(u, to)) {
-                u.turn_to(to);
+                u.walk.turn_to(to);
                 return 0;
             }
         }
@@ -352,7 +353,7 @@ int add_food_to_shelter_order_process(Unit& u) {
     case action_kind::walk: order_face(u, order.para2); return 0;
     case action_kind::turn_left:
     case action_kind::turn_right: {
-        if (u.goal_count > 0) {
+        if (u.walk.goal_count > 0) {
             order_resume(u);
             return 0;
         }
@@ -413,6 +414,7 @@ int repair_order_process(Unit& u) {
         u.detach_props_of_info(u.tool_info(), false);
         // Sound: an item sold meanwhile (or of another zoo) is none; the repair plays on without gain.
         if (Item* it = item_array.item(running_unit_order(u).item); it && it->zoo_id == u.zoo_index) {
+            if (it->damage > 0) park_tally.add("repairs");
             it->set_damage(0);
             staff_gain(u, StaffSkill::technical, uworker_wsupamtc);
         }

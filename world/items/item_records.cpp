@@ -12,6 +12,7 @@
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
 #include "world/items/prop.h"
+#include "world/items/repair_marker.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/boat_lake.h"
@@ -304,7 +305,7 @@ int Item::read(File& file) {
     class_word = r.u32();
     effect_minute = r.u32();
     uint32_t server_ref = r.u32();
-    r.u32(); // repair marker: not saved
+    const uint32_t marker_ref = r.u32(); // the repair sign: only whether there was one
     for (int g = 1; g <= ItemInfo::max_groups; ++g) group_occupants[g] = r.u16();
     r.u32(); // inside list: always made
     int8_t stored_inside = r.i8();
@@ -404,7 +405,9 @@ int Item::read(File& file) {
 
     item_flags |= flag_loaded;
     texture_variant = static_cast<uint16_t>(std::clamp<int>(variant, 0, record->texture_variant_count));
-    repair_marker = nullptr;
+    // A broken facility shows its repair sign again, as when it broke.
+    repair_marker = marker_ref ? new (std::nothrow) RepairMarker(static_cast<int16_t>(id)) : nullptr;
+    if (marker_ref && !repair_marker) error_reporter.out_of_memory();
     return 1;
 }
 

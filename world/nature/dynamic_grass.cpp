@@ -4,7 +4,6 @@
 #include "data/park/dynamic_grass_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/config_options.h"
-#include "engine/misc.h"
 #include "render3d/geometry.h"
 #include "render3d/mesh/model_handle.h"
 #include "render3d/scene/actor.h"
@@ -167,13 +166,13 @@ void DynamicGrass::wind_step(float dt) {
     }
     Vec3 s{wind.x * -4.38f + wind_velocity.x * -0.15f, wind.y * -4.38f + wind_velocity.y * -0.15f,
            wind.z * -4.38f + wind_velocity.z * -0.15f};
-    if (gust_timer <= 0.0f && gust_timer >= -10.0f) gust_timer -= misc.random_float(0.0f, dt + 0.001f) * 5.0f;
+    if (gust_timer <= 0.0f && gust_timer >= -10.0f) gust_timer -= grass_random.random_float(0.0f, dt + 0.001f) * 5.0f;
     if (gust_timer < -10.0f) {
-        uint32_t r = misc.random(10);
-        float strength = r > 2 ? misc.random_float(15.0f, 25.0f) : misc.random_float(20.0f, 30.0f);
-        float a = misc.random_float(0.0f, 2.0f * pi);
+        uint32_t r = grass_random.random(10);
+        float strength = r > 2 ? grass_random.random_float(15.0f, 25.0f) : grass_random.random_float(20.0f, 30.0f);
+        float a = grass_random.random_float(0.0f, 2.0f * pi);
         gust = {std::cos(a) * strength, std::sin(a) * strength, 0.0f};
-        gust_timer = r > 2 ? misc.random_float(10.0f, 15.0f) : misc.random_float(5.0f, 10.0f);
+        gust_timer = r > 2 ? grass_random.random_float(10.0f, 15.0f) : grass_random.random_float(5.0f, 10.0f);
     }
     if (gust_timer > 0.0f) {
         float f = std::min(gust_timer, dt);
@@ -211,16 +210,16 @@ void DynamicGrass::make_tuft(int x, int y) {
         plane* source = h ? h->lod_mesh(0) : nullptr;
         plane* retextured = gm.texture[0] && source ? retextured_copy(*source, gm.texture) : nullptr;
         if (retextured) source = retextured;
-        int32_t n = misc.random_range(gm.min_quantity, gm.max_quantity);
+        int32_t n = grass_random.random_range(gm.min_quantity, gm.max_quantity);
         for (int32_t i = 0; i < n && placed < GrassTuft::max_actors; ++i) {
             ++placed; // a rejected try still counts
-            float px = static_cast<float>(misc.random_range(x * 32, (x + 3) * 32 - 1));
-            float py = static_cast<float>(misc.random_range(y * 32, (y + 3) * 32 - 1));
+            float px = static_cast<float>(grass_random.random_range(x * 32, (x + 3) * 32 - 1));
+            float py = static_cast<float>(grass_random.random_range(y * 32, (y + 3) * 32 - 1));
             float pz = ground_at(*zoo, px, py);
             if (!source || !cell_takes_grass(*zoo, static_cast<int>(px / 32.0f), static_cast<int>(py / 32.0f), terrain))
                 continue;
             float deg =
-                gm.direction < 0 ? static_cast<float>(misc.random(360)) : static_cast<float>(gm.direction % 360);
+                gm.direction < 0 ? static_cast<float>(grass_random.random(360)) : static_cast<float>(gm.direction % 360);
             float a = deg * pi / 180.0f, c = std::cos(a), s = std::sin(a);
             Matrix44 m = Matrix44::identity();
             m.m[0][0] = c, m.m[0][1] = s, m.m[1][0] = -s, m.m[1][1] = c;

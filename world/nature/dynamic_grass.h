@@ -4,6 +4,7 @@
 // a spring and random gusts; they are made and removed as the camera moves, and terrain edits drop the
 // blocks they touch until the next rescan.
 #include "engine/math3d.h"
+#include "engine/misc.h"
 #include "engine/slot_list.h"
 
 #include <cstdint>
@@ -70,6 +71,9 @@ public:
     Vec3 gust{0, 0, 0};
     float gust_timer = 0;
     SlotList<GrassTuft> tufts{30};
+    // The grass draws its tufts and gusts from a generator of its own: what the camera sees must not change
+    // the park's random draws.
+    Misc grass_random;
 
 private:
     void remove_tuft(uint32_t id);

@@ -30,7 +30,10 @@ UnitBody* ZooGrid::unit_at(ZooIdList which, int32_t k) const {
 void Zoo::process() {
     if (hot_areas) hot_areas->process();
     process_flocks();
-    if (car_system) car_system->process();
+    if (car_system) {
+        car_system->spawn();
+        car_system->process();
+    }
     visitor_arrivals();
     remove_flagged_decor();
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 BusSettings bus_settings;
 
@@ -50,12 +51,20 @@ Zoo* Car::zoo() { return zoo_list.zoo(owner); }
 
 void Car::pick_model() {
     if (is_bus) {
+        pick_look(0, 0);
+        return;
+    }
+    int body = static_cast<int>(misc.random(5)) + 1;
+    int paint = static_cast<int>(misc.random(5));
+    pick_look(body, paint);
+}
+
+void Car::pick_look(int body, int paint) {
+    if (is_bus) {
         model = static_cast<int16_t>(model_res.find_model("Bus", 0));
         return;
     }
     char name[32];
-    int body = static_cast<int>(misc.random(5)) + 1;
-    int paint = static_cast<int>(misc.random(5));
     std::snprintf(name, sizeof name, "Car-00%d%c", body, 'a' + paint);
     model = static_cast<int16_t>(model_res.find_model(name, 0));
 }
@@ -66,10 +75,17 @@ void Car::place(float x, float y, float new_angle) {
     position[0] = x;
     position[1] = y;
     angle = new_angle;
-    if (!actor) return;
-    position[2] = actor->get_position().z;
-    actor->set_position(x, y, position[2]);
-    actor->set_rotation(new_angle, actor->pitch, actor->roll);
+    show();
+}
+
+void Car::show() {
+    if (!active) return;
+    if (!actor) {
+        if (!model_record() || !park_drawing_side().create_actor_for(*this) || !actor) return;
+        position[2] = actor->get_position().z;
+    }
+    actor->set_position(position[0], position[1], position[2]);
+    actor->set_rotation(angle, actor->pitch, actor->roll);
 }
 
 int Car::write(File& file) {
@@ -101,14 +117,13 @@ int Car::read(File& file) {
     is_bus = r.u8();
     if (!r.ok() || node > last_node) return 0;
     if (active) {
-        pick_model();
-        Actor* a = model_record() ? park_drawing_side().create_actor_for(*this) : nullptr;
-        if (a) {
-            a->set_position(position[0], position[1], position[2]);
-            a->set_rotation(angle, a->pitch, a->roll);
-        } else {
-            active = 0; // its look is gone: it stays off the road
-        }
+        // The look is not saved: a car read back takes one from its own state, leaving the game's generator
+        // as the save found it.
+        uint32_t key = 0;
+        std::memcpy(&key, &time, sizeof key);
+        key ^= key >> 13;
+        pick_look(static_cast<int>(key % 5) + 1, static_cast<int>((key / 5) % 5));
+        show();
     }
     return 1;
 }
@@ -211,16 +226,14 @@ void CarSystem::init(uint16_t zoo_id, const Decor& road, bool with_bus) {
     Car& bus = *cars[s][0];
     bus.is_bus = 1;
     bus.pick_model();
-    if (bus.model_record() && park_drawing_side().create_actor_for(bus)) {
-        bus.active = 1;
-        bus.place(streams[s][bus_stop_node].x, streams[s][bus_stop_node].y, streams[s][bus_stop_node].angle);
-        bus.node = bus_stop_node;
-        bus.time = now;
-    }
+    bus.active = 1;
+    bus.node = bus_stop_node;
+    bus.time = now;
+    bus.place(streams[s][bus_stop_node].x, streams[s][bus_stop_node].y, streams[s][bus_stop_node].angle);
     stream_timer[s] = now - bus_settings.travel[0] - bus_settings.travel[1] - bus_settings.travel[2];
 }
 
-void CarSystem::pre_render() {
+void CarSystem::spawn() {
     float now = game_side().minute_of_day();
     for (int s = 0; s < stream_count; ++s) {
         if (cars[s].empty()) continue;
@@ -230,7 +243,7 @@ void CarSystem::pre_render() {
         }
         Car* c = nullptr;
         for (auto& each : cars[s])
-            if (!each->actor) {
+            if (!each->active) {
                 c = each.get();
                 break;
             }
@@ -239,15 +252,10 @@ void CarSystem::pre_render() {
             c->stopped = 0;
             if (has_bus && s == bus_stream) c->is_bus = 1;
             c->pick_model();
-            bool shown = c->model_record() && park_drawing_side().create_actor_for(*c);
-            if (shown) {
-                c->active = 1;
-                c->place(streams[s][0].x, streams[s][0].y, streams[s][0].angle);
-                c->node = 0;
-                c->time = now;
-            } else {
-                c->active = 0; // no look to show: it stays off the road
-            }
+            c->active = 1;
+            c->node = 0;
+            c->time = now;
+            c->place(streams[s][0].x, streams[s][0].y, streams[s][0].angle);
         }
         stream_timer[s] = now;
     }
@@ -259,7 +267,7 @@ void CarSystem::process() {
         blocked[s] = 0;
         for (auto& each : cars[s]) {
             Car& c = *each;
-            if (!c.actor || c.node >= last_node) continue;
+            if (!c.active || c.node >= last_node) continue;
             const CarNode& at = streams[s][c.node];
             float since = minutes_since(now, c.time);
             if (at.stop && !c.stopped) {

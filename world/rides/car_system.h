@@ -44,12 +44,18 @@ public:
     int read(File& file) override;
     Zoo* zoo() override;
 
-    // Picks the look of the next spawn: "Bus" for a bus, else one of "Car-001a" … "Car-005e".
+    // Picks the look of the next spawn: "Bus" for a bus, else one of "Car-001a" … "Car-005e" drawn from the
+    // game's generator.
     void pick_model();
+    // The look "Car-00<body><'a' + paint>" (body 1 to 5, paint 0 to 4), or "Bus" for a bus.
+    void pick_look(int body, int paint);
     // The model picked for the car's actor, null when the catalogue lacks it.
     ModelInfo* model_record() const;
-    // Moves and turns the actor (height as the actor has it).
+    // Moves the car; its actor, when shown, follows.
     void place(float x, float y, float new_angle);
+    // A car on the road is shown by an actor once the park view can make one (height as the new actor
+    // has it); the car drives the same without.
+    void show();
 
     uint16_t owner = 0; // zoo id
     float position[3] = {};
@@ -57,7 +63,7 @@ public:
     uint16_t node = 0;
     float time = 0;      // minute of the day it reached `node`
     uint8_t stopped = 0; // the wait at the current stop is over
-    uint8_t active = 0;  // on the road with an actor
+    uint8_t active = 0;  // on the road (its actor only shows it)
     uint8_t is_bus = 0;
     int16_t model = 0; // picked look, not saved
 };
@@ -77,8 +83,8 @@ public:
     // Lays two streams from a road piece; with_bus makes the first one the bus stream. A system already
     // holding 8 streams takes no more, and a piece in an odd octant lays none.
     void init(uint16_t zoo_id, const Decor& road, bool with_bus);
-    // The spawn step (once a frame).
-    void pre_render();
+    // The spawn step (once a tick, before the driving step).
+    void spawn();
     // The driving step (once a tick).
     void process();
     // Every car off the road at once (the day's start).

@@ -6,8 +6,15 @@
 #include "engine/misc.h"
 #include "game/app/game_app.h"
 #include "tests/support/data/data_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/support/platform/test_env.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/items/item_constants.h"
+#include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 #include "world/world_object.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +232,28 @@ TEST_F(ClockConstantsFile, AMissingKeyNamesSectionAndKey) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     load("{INFO}\n[DefLoan%] 7.5\n[RT/GT] 0.01\n[GM/GD] 30\n");
     EXPECT_EXIT(read_info_constants(), ::testing::ExitedWithCode(254), "MadLoan%.*INFO");
+}
+
+// The clock's hour wears every item in the air: without it nothing in a park is ever damaged and the
+// maintenance workers never repair.
+TEST(ClockItemSteps, TheHourWearsTheItems) {
+    test::build_item_catalogue({{"PARK_BENCH", 2, 3, 2, 1}});
+    item_constants.broke_air = 0.02f;
+    Zoo* zoo = zoo_list.add(nullptr, 1, 20, 20);
+    ASSERT_NE(zoo, nullptr);
+    Item* bench = zoo->add_item(1, 0, 2, 2, false, false);
+    ASSERT_NE(bench, nullptr);
+    ClockSteps steps;
+    steps.hourly();
+    EXPECT_GT(bench->damage, 0.5f); // 100 x 0.02 x 30 a game hour, spread by the item's id
+    const float after_one = bench->damage;
+    steps.hourly();
+    EXPECT_GT(bench->damage, after_one);
+    zoo_list.clear();
+    item_array.clear();
+    clear_item_map_parts();
+    item_res.deinit();
+    item_constants = ItemConstants();
 }
 
 // The game's own constants: a game day (a month) lasts a few real minutes at speed 1, the seasons as set.

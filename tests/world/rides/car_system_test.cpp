@@ -174,7 +174,7 @@ TEST_F(Traffic, EveryVehicleOfTheBusStreamIsABus) {
     uint32_t seed = 1;
     for (Misc reference; reference.set_seed(seed), reference.random(100) < 41;) ++seed; // a seed that spawns
     misc.set_seed(seed);
-    traffic.pre_render();
+    traffic.spawn();
     Car& second = *traffic.car(0, 1);
     ASSERT_NE(second.actor, nullptr);
     EXPECT_TRUE(second.is_bus);
@@ -194,7 +194,7 @@ TEST_F(Traffic, ATimerOfZeroSpawnsAtOnceAndSkipsFollowTheSeed) {
         reference.set_seed(seed);
         bool expect = reference.random(100) >= 41;
         misc.set_seed(seed);
-        traffic.pre_render();
+        traffic.spawn();
         Car& first = *traffic.car(0, 0);
         EXPECT_EQ(first.actor != nullptr, expect) << seed;
         EXPECT_FLOAT_EQ(traffic.stream_timer[0], clock_minute) << seed; // also after a skip
@@ -220,13 +220,13 @@ TEST_F(Traffic, CrossStreamsWaitTwentyMinutesLonger) {
     traffic.init(1, cross, false);
     for (int s = 0; s < 4; ++s) traffic.stream_timer[s] = 100;
     clock_minute = 130;
-    traffic.pre_render();
+    traffic.spawn();
     EXPECT_FLOAT_EQ(traffic.stream_timer[0], 130); // octant 0
     EXPECT_FLOAT_EQ(traffic.stream_timer[1], 130); // octant 4
     EXPECT_FLOAT_EQ(traffic.stream_timer[2], 100); // octant 2
     EXPECT_FLOAT_EQ(traffic.stream_timer[3], 100); // octant 6
     clock_minute = 150;
-    traffic.pre_render();
+    traffic.spawn();
     EXPECT_FLOAT_EQ(traffic.stream_timer[2], 150);
     EXPECT_FLOAT_EQ(traffic.stream_timer[3], 150);
 }
@@ -236,9 +236,9 @@ TEST_F(Traffic, AStreamWithEveryCarOutSpawnsNothingAndKeepsItsTimer) {
     Decor piece;
     road(piece, 0);
     traffic.init(1, piece, false);
-    for (int k = 0; k < 7; ++k) make_actor(*traffic.car(0, k));
+    for (int k = 0; k < 7; ++k) traffic.car(0, k)->active = 1;
     traffic.stream_timer[0] = 0;
-    traffic.pre_render();
+    traffic.spawn();
     EXPECT_FLOAT_EQ(traffic.stream_timer[0], 0);
 }
 
@@ -264,6 +264,46 @@ TEST_F(Traffic, DrivingAcrossMidnightAndLeavingAtTheLastNode) {
     EXPECT_EQ(car.node, 6);
     EXPECT_EQ(car.actor, nullptr);
     EXPECT_FALSE(car.active);
+}
+
+// Without a park view the cars keep their own node, time and place, and the bus blocks its stream as it
+// does with one; once a view can show them they get their actors where they are.
+TEST_F(Traffic, CarsDriveAndTheBusStopsWithoutAView) {
+    ParkDrawingSide no_view;
+    CarSystem traffic;
+    Decor piece;
+    road(piece, 0);
+    {
+        test::Installed<ParkDrawingSide> scope{no_view};
+        traffic.init(1, piece, true);
+        Car& bus = *traffic.car(0, 0);
+        EXPECT_TRUE(bus.active);
+        EXPECT_EQ(bus.node, 3);
+        clock_minute = 614;
+        traffic.spawn();
+        traffic.process();
+        EXPECT_TRUE(traffic.bus_waiting());
+        clock_minute = 616; // the next bus has left node 0; the first one goes on
+        uint32_t seed = 1;
+        for (Misc reference; reference.set_seed(seed), reference.random(100) < 41;) ++seed; // a seed that spawns
+        misc.set_seed(seed);
+        traffic.spawn();
+        traffic.process();
+        EXPECT_FALSE(traffic.bus_waiting());
+        Car& second = *traffic.car(0, 1);
+        EXPECT_TRUE(second.active);
+        EXPECT_TRUE(second.is_bus);
+        clock_minute = 617;
+        traffic.process();
+        EXPECT_EQ(second.node, 1); // node 1 at once, then 1 of its 6 minutes on to node 2
+        EXPECT_FLOAT_EQ(second.position[1], 2000.0f - 200.0f + 100.0f / 6.0f);
+        EXPECT_EQ(bus.actor, nullptr);
+        EXPECT_EQ(second.actor, nullptr);
+    }
+    clock_minute = 618;
+    traffic.process();
+    ASSERT_NE(traffic.car(0, 1)->actor, nullptr);
+    EXPECT_FLOAT_EQ(traffic.car(0, 1)->actor->get_position().y, traffic.car(0, 1)->position[1]);
 }
 
 TEST_F(Traffic, TheDaysStartTakesEveryCarOffTheRoad) {
@@ -381,11 +421,14 @@ TEST_F(Traffic, RecordWithCarsOnAndOffTheRoadRoundTripsByteForByte) {
     traffic.init(1, other, false);
     clock_minute = 640;
     misc.set_seed(3);
-    traffic.pre_render();
+    traffic.spawn();
     traffic.process();
     ASSERT_TRUE(write_traffic(traffic, "a.sav"));
     CarSystem back;
+    // Reading the cars back leaves the game's generator alone: a load changes nothing that follows.
+    const uint32_t seed_before = misc.get_seed();
     ASSERT_EQ(read_traffic(back, "a.sav"), 1);
+    EXPECT_EQ(misc.get_seed(), seed_before);
     ASSERT_NE(back.car(0, 0)->actor, nullptr);
     EXPECT_EQ(back.car(0, 1)->actor != nullptr, traffic.car(0, 1)->actor != nullptr);
     EXPECT_EQ(back.car(2, 6)->actor, nullptr);

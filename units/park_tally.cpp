@@ -1,0 +1,3 @@
+#include "units/park_tally.h"
+
+ParkTally park_tally;
