@@ -8,8 +8,12 @@
 #include "engine/misc.h"
 #include "engine/sound/sound_man.h"
 #include "engine/text/game_text.h"
+#include "game/undo/unit_undo.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "view/modes/place_item_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -239,6 +244,17 @@ int32_t RemoveMode::confirm_tank_removal(int32_t answer) {
     record->save_rect({tank->x1, tank->z1, tank->x2, tank->z2});
     record->add_removed_tank(*tank);
     set_undo(record, remove_tank_undo_code);
+    // Its animals are sold with it, each kept to be bought back as the same animal; the list changes as
+    // they go, so it is read first.
+    std::vector<uint16_t> animals;
+    for (int32_t k = 1; k <= tank->lists[Tank::list_animals].count; ++k)
+        animals.push_back(uint16_t(tank->lists[Tank::list_animals].id_at(k)));
+    for (auto it = animals.rbegin(); it != animals.rend(); ++it) {
+        Unit* animal = unit_array.get(*it);
+        if (!animal || animal->inside_item) continue;
+        record->add_removed_animal(new AnimalRemovalUndo(*animal));
+        zoo_remove_unit(*zoo, *animal, true, true);
+    }
     ItemEditUndo& items = record->removed_items();
     // What lives only in water goes with the water, then the walls take the tank's marks and water.
     for (int which = 0; which <= 1; ++which)

@@ -207,9 +207,11 @@ void TerrainModes::end_terrain_stroke(Zoo& zoo, bool light) {
             if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->invalidate_area(r.x1, r.z1, r.x2, r.z2, 2, 0);
         }
     }
-    edit_min_x = zoo.width;
-    edit_min_y = zoo.depth;
-    edit_max_x = edit_max_y = -1;
+    clear_stroke(zoo);
+}
+
+void TerrainModes::clear_stroke(const Zoo& zoo) {
+    edit_min_x = int16_t(zoo.width), edit_min_y = int16_t(zoo.depth), edit_max_x = edit_max_y = -1;
     stroke_amount = 0.0f;
     stroke_corner_count = 0;
 }
@@ -232,11 +234,7 @@ bool TerrainModes::begin_terrain_frame(Zoo& zoo, int32_t short_text, bool reset_
     if (drag_state == 0) {
         set_undo(new TerrainHeightUndo(zoo), 1);
         drag_state = 1;
-        if (reset_bounds) {
-            edit_min_x = zoo.width, edit_min_y = zoo.depth, edit_max_x = edit_max_y = -1;
-            stroke_amount = 0.0f;
-            stroke_corner_count = 0;
-        }
+        if (reset_bounds) clear_stroke(zoo);
     }
     return true;
 }
@@ -312,9 +310,7 @@ void TerrainModes::terrain_brush_step(uint8_t shape, int16_t size, int16_t stren
             }
             finish_terrain_stroke(*zoo, false);
         }
-        edit_min_x = zoo->width, edit_min_y = zoo->depth, edit_max_x = edit_max_y = -1;
-        stroke_amount = 0.0f;
-        stroke_corner_count = 0;
+        clear_stroke(*zoo);
         return true;
     };
     const int32_t short_text = kind == tm_pond ? tm_text_pond_money : tm_text_money;

@@ -104,6 +104,12 @@ void DynamicGrass::invalidate_area(int x1, int y1, int x2, int y2) {
     }
 }
 
+void DynamicGrass::remove_in_area(int x1, int y1, int x2, int y2) {
+    invalidate_area(x1, y1, x2, y2);
+    // One rescan covers every change made before it.
+    rescan = std::max<int16_t>(rescan, 1);
+}
+
 int DynamicGrass::dominant_terrain(const Zoo& zoo, int x, int y) {
     struct Count {
         int terrain, n;

@@ -167,6 +167,8 @@ void TankEditUndo::undo() {
     if (!items)
         for (auto& [old_id, t] : again)
             if (!t->dissolved) t->change_type(t->look, t->variant);
+    // The animals return to the water that is back.
+    for (auto it = removed_animals.rbegin(); it != removed_animals.rend(); ++it) (*it)->undo();
 
     cost.book(*zoo);
     second_cost.book(*zoo);

@@ -4,10 +4,10 @@
 // tank's own fields and whether the edit made it, the tanks the edit merged away or removed, and the items
 // removed with them. Undoing takes a tank the edit made away with its pieces and the water-only items on
 // its cells, makes the merged and removed tanks again, brings the removed items back (walls rejoin their
-// tank), puts the cells back and rebuilds the walls of the tanks that stay, then books the two money
-// records.
+// tank), puts the cells back and rebuilds the walls of the tanks that stay, brings the removed animals
+// back, then books the two money records.
 //
-/// The record owns the nested record of the removed items.
+/// The record owns the nested record of the removed items and the records of the removed animals.
 #include "world/cell_rect.h"
 #include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
@@ -40,12 +40,15 @@ public:
     void add_removed_tank(const Tank& tank);
     // The record the items removed with a tank are entered in (made on first use; it books no money).
     ItemEditUndo& removed_items();
+    // The record of an animal removed with a tank (kept; run once the tank is back, the last kept first).
+    void add_removed_animal(ZooUndo* record) { removed_animals.emplace_back(record); }
     void undo() override;
 
     uint16_t zoo_id;
     uint8_t all_items;
     UndoCost second_cost;
     CellRect rect{0, 0, -1, -1};
+    std::vector<std::unique_ptr<ZooUndo>> removed_animals;
 
 private:
     struct SavedCell {

@@ -2,13 +2,12 @@
 // the cell where the drag started to the cell under the pointer, each tile tested and the path priced.
 #include "data/game_play_res.h"
 #include "world/economy_side.h"
+#include "world/park/edit/ground_undo.h"
 #include "world/park/edit/park_editor.h"
-#include "world/park/edit/road_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
-#include "world/zoo_list.h"
 
 #include <algorithm>
 
@@ -16,6 +15,7 @@ namespace {
 
 constexpr int drag_road_tile = 4;
 constexpr int drag_route_tile = BoatRouteTile::size;
+constexpr uint16_t road_line_edit_code = 8; // the view's code for a road line's record
 
 constexpr int msg_route_no_cash = 52;
 constexpr int msg_road_no_cash = 54;
@@ -140,14 +140,14 @@ int ParkEditor::route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2
 
 int ParkEditor::set_road_line(int x1, int z1, int x2, int z2, bool no_undo, int a, uint16_t road_type, int mode,
                               bool allow) {
-    RoadUndo* record = no_undo ? nullptr : new RoadUndo(zoo.zoo_id);
+    RoadEditUndo* record = no_undo ? nullptr : new RoadEditUndo(zoo.zoo_id);
     int count = 0;
     drag_each_tile(drag_road_tile, x1, z1, x2, z2, mode, [&](int tx, int tz) {
         if (!can_lay_road_tile(tx, tz, tx + drag_road_tile - 1, tz + drag_road_tile - 1, road_type, a, allow)) return;
         // The first cell set lays the whole tile; a tile already of the type is left alone.
         const ZooCell* c = zoo.cell(tx, tz);
         if (!c || zoo.road_type(*c) == road_type) return;
-        if (record) record->add(tx, tz, zoo.road_type(*c));
+        if (record) record->add_tile(tx, tz, zoo.road_type(*c));
         zoo.set_road(tx, tz, road_type);
         ++count;
     });
@@ -160,12 +160,6 @@ int ParkEditor::set_road_line(int x1, int z1, int x2, int z2, bool no_undo, int 
                              std::min(std::max(tz1, tz2) + 2 * s - 1, zoo.depth - 1)};
         park_drawing_side().invalidate_area(zoo, shown, 2, 0);
     }
-    if (record && (count == 0 || !park_view_side().set_undo(record, RoadUndo::kind_code))) delete record;
+    if (record && (count == 0 || !park_view_side().set_undo(record, road_line_edit_code))) delete record;
     return count;
-}
-
-void RoadUndo::undo() {
-    Zoo* zoo = zoo_list.zoo(zoo_id);
-    if (!zoo) return;
-    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) zoo->set_road(it->x, it->z, it->old_type);
 }
