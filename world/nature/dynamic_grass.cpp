@@ -224,8 +224,8 @@ void DynamicGrass::make_tuft(int x, int y) {
             float pz = ground_at(*zoo, px, py);
             if (!source || !cell_takes_grass(*zoo, static_cast<int>(px / 32.0f), static_cast<int>(py / 32.0f), terrain))
                 continue;
-            float deg =
-                gm.direction < 0 ? static_cast<float>(grass_random.random(360)) : static_cast<float>(gm.direction % 360);
+            float deg = gm.direction < 0 ? static_cast<float>(grass_random.random(360))
+                                         : static_cast<float>(gm.direction % 360);
             float a = deg * pi / 180.0f, c = std::cos(a), s = std::sin(a);
             Matrix44 m = Matrix44::identity();
             m.m[0][0] = c, m.m[0][1] = s, m.m[1][0] = -s, m.m[1][1] = c;
