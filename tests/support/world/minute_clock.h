@@ -1,15 +1,15 @@
 #pragma once
 // The game shell's clock standing at a minute the test moves (the rest of the game answers neutrally):
 //     float minute = 600;
-//     test::GameClock clock(minute);
+//     test::MinuteClock clock(minute);
 //     test::Installed<GameSide> scope(clock);
 #include "data/game_side.h"
 
 namespace test {
 
-class GameClock : public GameSide {
+class MinuteClock : public GameSide {
 public:
-    explicit GameClock(const float& minute) : minute(minute) {}
+    explicit MinuteClock(const float& minute) : minute(minute) {}
     float minute_of_day() override { return minute; }
 
 private:
