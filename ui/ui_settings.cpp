@@ -7,7 +7,8 @@ float UiPanelSettings::slide_seconds() {
         const GamePlaySection* section = game_play_res.section("FRAME2D");
         const GamePlayEntry* entry = section ? section->value("SLIDEINT") : nullptr;
         seconds = entry ? game_play_to_float(entry->value) : PanelSettings::slide_seconds();
-        read = true;
+        // Kept once the tuning file is there; asked before it loads, the neutral time for now.
+        read = game_play_res.section_count > 0;
     }
     return seconds;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The panels' settings from the game's tuning constants: the slide time is key "SLIDEINT" of section
-// "FRAME2D", read the first time a panel asks (the tuning file loads after the interface is installed)
-// and kept. Without that key the panels keep their neutral slide time.
+// "FRAME2D", read the first time a panel asks once the tuning file is loaded (it loads after the interface
+// is installed) and kept. Without that key the panels keep their neutral slide time.
 #include "gx2d/panel_settings.h"
 
 class UiPanelSettings : public PanelSettings {
