@@ -9,7 +9,6 @@
 #include "gx2d/panel_settings.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
-#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/engine/installed.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 
@@ -399,14 +398,10 @@ TEST_F(PanelSlides, ASlideOfNoTimeEndsAtOnceAndAnUnknownDirectionDrawsNothing) {
     EXPECT_EQ(panel->draws, 0);
 }
 
-class PanelTexture : public test::DeviceObjectFixture {
+class PanelTexture : public test::OverlayBench {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        use_display_preset(0);
-        ASSERT_TRUE(device_object.init());
-        texture_manager.init();
+        OverlayBench::SetUp();
         test::write_plain_texture(dir, "PANELBG", 64, 64);
         held = texture_manager.load("PANELBG", 1);
         ASSERT_NE(held, nullptr);
@@ -414,10 +409,8 @@ protected:
     void TearDown() override {
         panel->deinit();
         if (held) texture_manager.release(held);
-        texture_manager.deinit();
         app_real_time_ms = 0;
-        use_display_preset(1);
-        DeviceObjectFixture::TearDown();
+        OverlayBench::TearDown();
     }
     std::unique_ptr<TestPanel> panel = std::make_unique<TestPanel>();
     Texture* held = nullptr;

@@ -7,7 +7,6 @@
 #include "render3d/overlay_2d.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
-#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +17,10 @@
 
 namespace {
 
-class SpriteDrawing : public test::DeviceObjectFixture {
+class SpriteDrawing : public test::OverlayBench {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        use_display_preset(0);
-        ASSERT_TRUE(device_object.init());
-        texture_manager.init();
-        overlay_2d.init();
+        OverlayBench::SetUp();
         test::write_plain_texture(dir, "SHEET", 64, 64);
         sheet = texture_manager.load("SHEET", 1);
         ASSERT_NE(sheet, nullptr);
@@ -39,11 +33,8 @@ protected:
     void TearDown() override {
         tiles.free();
         frame.free();
-        overlay_2d.deinit();
-        texture_manager.release(sheet);
-        texture_manager.deinit();
-        use_display_preset(1);
-        DeviceObjectFixture::TearDown();
+        if (sheet) texture_manager.release(sheet);
+        OverlayBench::TearDown();
     }
     // Box0..Box8, each 10 x 10 on the screen, corners 0, 2, 6, 8.
     static std::string frame_rows() {

@@ -10,7 +10,6 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/textures/texture_manager.h"
-#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/engine/installed.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/view/view_fixture.h"
@@ -166,15 +165,10 @@ TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {
 
 // The fast mode's notice framed by the common sprites "PreBg0".."PreBg8" (corners 10 x 10), on the null
 // device's overlay.
-class FastModeNotice : public test::DeviceObjectFixture {
+class FastModeNotice : public test::OverlayBench {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        use_display_preset(0);
-        ASSERT_TRUE(device_object.init());
-        texture_manager.init();
-        overlay_2d.init();
+        OverlayBench::SetUp();
         test::write_plain_texture(dir, "COMMONIN", 32, 32);
         common = texture_manager.load("COMMONIN", 1);
         std::string rows;
@@ -184,11 +178,8 @@ protected:
     }
     void TearDown() override {
         commonin_sprites.free();
-        overlay_2d.deinit();
         if (common) texture_manager.release(common);
-        texture_manager.deinit();
-        use_display_preset(1);
-        DeviceObjectFixture::TearDown();
+        OverlayBench::TearDown();
     }
     Texture* common = nullptr;
     RecordingPanels panels;

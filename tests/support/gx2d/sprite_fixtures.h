@@ -1,6 +1,6 @@
 #pragma once
 // Sprite tables written as the interface resource set of a scratch game folder, an ARGB picture held as a
-// texture by the test, and the 2D overlay's batch read back as screen quads.
+// texture by the test, the 2D overlay on the null device, and its batch read back as screen quads.
 #include "engine/display_preset.h"
 #include "engine/files/resource_set_list.h"
 #include "gx2d/sprite_set.h"
@@ -8,6 +8,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
+#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/engine/pack_fixtures.h"
 #include "tests/support/platform/image_fixtures.h"
 #include "tests/support/platform/test_env.h"
@@ -81,5 +82,25 @@ inline std::vector<BatchQuad> batch_quads(const Texture* texture = nullptr) {
     }
     return out;
 }
+
+// The null device at 800 x 600 (layout 0) with the texture manager and the 2D overlay up, in a scratch game
+// folder. A subclass lets go of its textures before this tear-down.
+class OverlayBench : public DeviceObjectFixture {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        dir.write("VIDEO.DAT", video_record(800, 600, 60));
+        use_display_preset(0);
+        ASSERT_TRUE(device_object.init());
+        texture_manager.init();
+        overlay_2d.init();
+    }
+    void TearDown() override {
+        overlay_2d.deinit();
+        texture_manager.deinit();
+        use_display_preset(1);
+        DeviceObjectFixture::TearDown();
+    }
+};
 
 } // namespace test
