@@ -50,8 +50,11 @@ protected:
     void SetUp() override {
         ZooMap::SetUp();
         const test::ItemCatalogueBuilder catalogue(320, record_count, item_type_ground);
-        float* light = define(lamp, "STREET_LAMP", 115, 2, 1).lamp_light_pos;
-        light[0] = 10.0f, light[1] = 4.0f, light[2] = 50.0f;
+        define(lamp, "STREET_LAMP", 115, 2, 1);
+        ItemInfo* lamp_info = item_res.get_item_info(lamp);
+        ASSERT_NE(lamp_info, nullptr);
+        const float light[3] = {10.0f, 4.0f, 50.0f};
+        std::memcpy(lamp_info->lamp_light_pos, light, sizeof light);
         define(sprinkler, "SPRINKLER", 157, 1, 1);
         std::strcpy(define(marker, "MARKER", 52, 1, 1).display_name, "Exhibit Sign");
         define(turnstile, "TURNSTILE", 57, 2, 1);
