@@ -166,6 +166,40 @@ bool pack_shelves(const std::vector<Picture>& pictures, const std::vector<std::s
     return true;
 }
 
+bool pack_description(const AtlasDescription& description, const std::vector<TextureDescription>& pictures,
+                      Picture& page, std::vector<AtlasSprite>& sprites, std::string& error) {
+    if (pictures.size() != description.names.size()) {
+        error = "a picture for every sprite line";
+        return false;
+    }
+    std::vector<Picture> parts;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].pieces.empty()) {
+            parts.push_back(pictures[i].picture);
+            names.push_back(description.names[i]);
+        }
+        for (const ArtPiece& piece : pictures[i].pieces) {
+            names.push_back(description.names[i] + piece.suffix);
+            if (names.back().size() > 8) {
+                error = description.sources[i] + ": the sprite name " + names.back() + " is longer than 8 characters";
+                return false;
+            }
+            parts.push_back(piece.picture);
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (names[i] == names[j]) {
+                error = "two sprites named " + names[i];
+                return false;
+            }
+    if (description.shelves)
+        return pack_shelves(parts, names, description.size, description.height, description.padding, page, sprites,
+                            error);
+    return pack_atlas(parts, names, description.size, description.wrap, page, sprites, error);
+}
+
 std::string sprite_table_source(const std::string& texture, const std::vector<AtlasSprite>& sprites) {
     std::string s =
         "; Sprites of the atlas page " + texture + ": each one's rectangle there and its size on the screen.\n";

@@ -20,6 +20,7 @@
 //   sprite Close close.tex a drawing cut into parts (tools/interface_art.h) gives one sprite a part,
 //                          named by the sprite's name and the part's suffix (Close + U: CloseU)
 #include "tools/image_writer.h"
+#include "tools/texture_gen.h"
 
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ bool pack_atlas(const std::vector<Picture>& pictures, const std::vector<std::str
 bool pack_shelves(const std::vector<Picture>& pictures, const std::vector<std::string>& names, uint32_t width,
                   uint32_t height, uint32_t padding, Picture& page, std::vector<AtlasSprite>& sprites,
                   std::string& error);
+
+// The page of a description from its pictures (one per sprite line, in order), by its packing: a picture
+// cut into parts gives a sprite for each part, named by the line's name and the part's suffix.
+bool pack_description(const AtlasDescription& description, const std::vector<TextureDescription>& pictures,
+                      Picture& page, std::vector<AtlasSprite>& sprites, std::string& error);
 
 // The table source (content/README.md's `.dbf.txt`) of the sprites on the page `texture`.
 std::string sprite_table_source(const std::string& texture, const std::vector<AtlasSprite>& sprites);

@@ -143,7 +143,7 @@ StateLook look_of(const Style& s, const std::string& state) {
     } else if (st == "d" || st == "do") { // pressed: darker, rims swapped, symbols sunk
         k.top = toward(k.bottom, 0, 0, 0, 0.22f), k.bottom = toward(s.fill_top, 0, 0, 0, 0.12f);
         std::swap(k.light, k.dark);
-        k.ink = toward(s.ink, 0.95f, 0.75f, 0.3f, 0.5f);
+        if (s.pattern != "check") k.ink = toward(s.ink, 0.95f, 0.75f, 0.3f, 0.5f); // a set box keeps its tick's ink
         k.press = 1;
     } else if (st == "di") { // disabled: greyed and faded
         k.top = toward(grey_of(k.top), 0.8f, 0.8f, 0.8f, 0.3f),
@@ -564,6 +564,8 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
                 return bad("font wants a face and a size 6..96");
         } else if (key == "shape" || key == "shape2") {
             if (!rest_of_line()) return bad("shape wants shapes");
+            std::vector<float> trial(1);
+            if (!shape_mask(rest, 1, 1, trial, error)) return bad(error);
             (key == "shape" ? s.shapes : s.shapes2).push_back(rest);
         } else if (key == "horizon") {
             float v = 0;

@@ -153,28 +153,13 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], bytes, error)) return fail(error);
         if (!tools::parse_atlas(bytes, atlas, error)) return fail(std::string(argv[2]) + ": " + error);
         std::filesystem::path folder = std::filesystem::path(argv[2]).parent_path();
-        std::vector<tools::Picture> pictures;
-        std::vector<std::string> names;
-        for (size_t i = 0; i < atlas.sources.size(); ++i) {
-            tools::TextureDescription picture;
-            if (!read_source((folder / atlas.sources[i]).string(), picture, error)) return fail(error);
-            if (picture.pieces.empty()) {
-                pictures.push_back(picture.picture);
-                names.push_back(atlas.names[i]);
-            }
-            for (tools::ArtPiece& piece : picture.pieces) {
-                names.push_back(atlas.names[i] + piece.suffix);
-                if (names.back().size() > 8)
-                    return fail(atlas.sources[i] + ": the sprite name " + names.back() + " is longer than 8");
-                pictures.push_back(std::move(piece.picture));
-            }
-        }
+        std::vector<tools::TextureDescription> pictures(atlas.sources.size());
+        for (size_t i = 0; i < atlas.sources.size(); ++i)
+            if (!read_source((folder / atlas.sources[i]).string(), pictures[i], error)) return fail(error);
         tools::Picture page;
         std::vector<tools::AtlasSprite> sprites;
-        bool packed = atlas.shelves ? tools::pack_shelves(pictures, names, atlas.size, atlas.height, atlas.padding,
-                                                          page, sprites, error)
-                                    : tools::pack_atlas(pictures, names, atlas.size, atlas.wrap, page, sprites, error);
-        if (!packed) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::pack_description(atlas, pictures, page, sprites, error))
+            return fail(std::string(argv[2]) + ": " + error);
         if (!tools::image_file_for(argv[3], {page}, atlas.format, atlas.levels, image, error))
             return fail(std::string(argv[3]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
