@@ -143,7 +143,7 @@ StateLook look_of(const Style& s, const std::string& state) {
     } else if (st == "d" || st == "do") { // pressed: darker, rims swapped, symbols sunk
         k.top = toward(k.bottom, 0, 0, 0, 0.22f), k.bottom = toward(s.fill_top, 0, 0, 0, 0.12f);
         std::swap(k.light, k.dark);
-        if (s.pattern != "check") k.ink = toward(s.ink, 0.95f, 0.75f, 0.3f, 0.5f); // a set box keeps its tick's ink
+        if (s.pattern != "checkbox") k.ink = toward(s.ink, 0.95f, 0.75f, 0.3f, 0.5f); // a set box keeps its tick's ink
         k.press = 1;
     } else if (st == "di") { // disabled: greyed and faded
         k.top = toward(grey_of(k.top), 0.8f, 0.8f, 0.8f, 0.3f),
@@ -185,10 +185,9 @@ void draw_box(Canvas& cv, int ox, const Style& s, const StateLook& k) {
             float bw = float(s.border_width);
             if (depth < bw) colour = k.border;
             else if (depth < bw + 2) {
-                // The rim: light where the outline faces up or left, dark where it faces down or right.
-                float side =
-                    (px - (x0 + x1) / 2) / std::max(1.0f, x1 - x0) + (py - (y0 + y1) / 2) / std::max(1.0f, y1 - y0);
-                Rgba rim = side < 0 ? k.light : k.dark;
+                // The rim: light along the top and left sides, dark along the bottom and right.
+                bool lit = std::min(py - y0, px - x0) < std::min(y1 - py, x1 - px);
+                Rgba rim = lit ? k.light : k.dark;
                 colour = mix(rim, face, (depth - bw) / 2.0f * 0.7f);
             }
             colour.a *= k.alpha;
@@ -351,7 +350,7 @@ bool draw_state(Canvas& cv, int ox, const Style& s, const std::string& state, st
         paint_mask(cv, ox + k.press, k.press, mask, s.w, s.h, colour, k.alpha);
         return true;
     };
-    bool ticked = s.pattern != "check" || is_state(state, "d", "do");
+    bool ticked = s.pattern != "checkbox" || is_state(state, "d", "do");
     if (ticked && !layer(s.shapes, k.ink)) return false;
     if (ticked && !layer(s.shapes2, k.accent)) return false;
     if (!s.text.empty()) {
@@ -479,8 +478,8 @@ bool read_colour(std::istringstream& words, Rgba& out) {
     return true;
 }
 
-const char* const art_patterns[] = {"frame", "button", "round",  "tab",     "row",
-                                    "bar",   "check",  "symbol", "caption", "scene"};
+const char* const art_patterns[] = {"frame", "button",   "round",  "tab",     "row",
+                                    "bar",   "checkbox", "symbol", "caption", "scene"};
 
 } // namespace
 
@@ -591,7 +590,7 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
     if (s.w == 0) return bad("no size");
     if (s.pattern == "frame" && !cut_given) return bad("a frame wants a cut line");
     if ((s.pattern == "symbol" || s.pattern == "caption" || s.pattern == "scene")) s.has_box = false;
-    if (s.pattern == "check" && !states_given) return bad("a check box wants its states");
+    if (s.pattern == "checkbox" && !states_given) return bad("a check box wants its states");
     if (s.cut == Cut::nine && (2 * s.cut_a >= s.w || 2 * s.cut_a >= s.h)) return bad("the corners leave no middle");
     if (s.cut == Cut::across && s.cut_a + s.cut_b >= s.w) return bad("the caps leave no middle");
     if (s.cut == Cut::down && s.cut_a + s.cut_b >= s.h) return bad("the caps leave no middle");

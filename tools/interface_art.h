@@ -6,7 +6,7 @@
 //
 //   pattern button      frame (a framed box cut into nine), button (a framed face with a symbol, in every
 //                       state), round (a round button), tab (a button with square bottom corners), row (a
-//                       list row: a button cut across), bar (a framed track), check (a check box: its tick
+//                       list row: a button cut across), bar (a framed track), checkbox (a check box: its tick
 //                       shows when pressed), symbol (only the shapes, arrows, stars and icons), caption
 //                       (only the text) or scene (a full-screen picture of layers)
 //   size 64 24          the drawing's size in texels (one state of it)

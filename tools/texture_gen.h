@@ -29,7 +29,7 @@
 //   mips 4                DDS levels (0 or none: full chain)
 //   frames 65             water, caustics: the length of a looping series; frame 3 picks one picture of it
 //
-// The interface's patterns (frame, button, round, tab, row, bar, check, symbol, caption, scene) have words
+// The interface's patterns (frame, button, round, tab, row, bar, checkbox, symbol, caption, scene) have words
 // of their own (tools/interface_art.h); their picture is the whole drawing and `pieces` its named parts.
 #include "tools/image_writer.h"
 #include "tools/interface_art.h"

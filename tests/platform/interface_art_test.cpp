@@ -88,8 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {"U", "O", "D", "Di"}},
         ElementCase{"Tab", "pattern tab\nsize 40 42\nstates U D\nshape S 50 50 30 5\n", 1, 1, {"U", "D"}},
-        ElementCase{
-            "Check", "pattern check\nsize 18 18\nstates U D\nshape W 16 M 24 50 L 44 72 L 78 28\n", 1, 1, {"U", "D"}},
+        ElementCase{"Check",
+                    "pattern checkbox\nsize 18 18\nstates U D\nshape W 16 M 24 50 L 44 72 L 78 28\n",
+                    1,
+                    1,
+                    {"U", "D"}},
         ElementCase{"Symbol", "pattern symbol\nsize 20 20\nshape A down 50 50 30 O 10 10 5 R 80 80 10 3\n", 1, 1, {""}},
         ElementCase{
             "Caption", "pattern caption\nsize 120 30\ntext Tidewild\nfont DejaVuSans-Bold.ttf 20\n", 1, 1, {""}}),
@@ -122,7 +125,7 @@ TEST(InterfaceArt, AFrameKeepsItsBorderOnTheEdgesAndItsFillInTheMiddle) {
 TEST(InterfaceArt, ACheckBoxShowsItsTickOnlyWhenSet) {
     tools::InterfaceArt art;
     std::string error;
-    ASSERT_TRUE(tools::generate_interface_art("pattern check\nsize 18 18\nfill FFFFFF\nink 00FF00\nstates U O D Di\n"
+    ASSERT_TRUE(tools::generate_interface_art("pattern checkbox\nsize 18 18\nfill FFFFFF\nink 00FF00\nstates U O D Di\n"
                                               "shape W 16 M 24 50 L 44 72 L 78 28\n",
                                               art, error))
         << error;
@@ -184,8 +187,12 @@ TEST(InterfaceArt, TextureDescriptionsOfInterfacePatternsCarryTheirPieces) {
     EXPECT_EQ(d.picture.width, 80u);
     ASSERT_EQ(d.pieces.size(), 4u);
     EXPECT_EQ(d.pieces[3].suffix, "Di");
-    ASSERT_TRUE(tools::generate_texture("pattern planks\nsize 16 16\n", d, error)) << error;
-    EXPECT_TRUE(d.pieces.empty());
+    // The pictures' own patterns keep their words, the gingham "check" among them.
+    for (const char* other : {"pattern planks\nsize 16 16\n", "pattern check\nsize 16 16\ncolour f0f0f0\ncount 4\n"}) {
+        ASSERT_TRUE(tools::generate_texture(other, d, error)) << error;
+        EXPECT_TRUE(d.pieces.empty()) << other;
+        EXPECT_EQ(d.picture.width, 16u) << other;
+    }
 }
 
 TEST(InterfaceArt, EveryPieceOfAPageLiesInItsRowsRectangle) {
@@ -271,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"CutWithoutSuffixes", "pattern row\nsize 40 24\ncut across 8 8 l c\n", "line 3"},
                       RefusedCase{"UnknownShape", "pattern symbol\nsize 9 9\nshape Q 1 2\n", "unknown shape Q"},
                       RefusedCase{"LineWithoutStart", "pattern symbol\nsize 9 9\nshape L 1 2\n", "after an M"},
-                      RefusedCase{"CheckWithoutStates", "pattern check\nsize 9 9\n", "states"},
+                      RefusedCase{"CheckWithoutStates", "pattern checkbox\nsize 9 9\n", "states"},
                       RefusedCase{"TooManyStates", "pattern button\nsize 9 9\nstates a b c d e\n", "line 3"},
                       RefusedCase{"UnknownLayer", "pattern scene\nsize 80 60\nlayer moon FFFFFF\n", "line 3"},
                       RefusedCase{"BadColour", "pattern button\nsize 9 9\nfill 12345\n", "line 3"}),
