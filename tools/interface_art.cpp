@@ -96,6 +96,7 @@ struct Style {
     Rgba border = from_hex(0x0F4C5C, false);
     int border_width = 2;
     Rgba light = from_hex(0x8FD4D0, false), dark = from_hex(0x08303A, false);
+    bool bevel = true;
     bool has_box = true;
     int radius = 6;
     int shadow = 0;
@@ -184,7 +185,7 @@ void draw_box(Canvas& cv, int ox, const Style& s, const StateLook& k) {
             Rgba colour = face;
             float bw = float(s.border_width);
             if (depth < bw) colour = k.border;
-            else if (depth < bw + 2) {
+            else if (s.bevel && depth < bw + 2) {
                 // The rim: light along the top and left sides, dark along the bottom and right.
                 bool lit = std::min(py - y0, px - x0) < std::min(y1 - py, x1 - px);
                 Rgba rim = lit ? k.light : k.dark;
@@ -527,7 +528,12 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
                 s.border_width > 16)
                 return bad("border wants a colour and a width 0..16");
         } else if (key == "bevel") {
-            if (!read_colour(words, s.light) || !read_colour(words, s.dark)) return bad("bevel wants two colours");
+            std::string first;
+            std::istringstream again(line);
+            again >> first >> first;
+            if (first == "none") words >> first, s.bevel = false;
+            else if (!read_colour(words, s.light) || !read_colour(words, s.dark))
+                return bad("bevel wants two colours or none");
         } else if (key == "radius") {
             if (!(words >> s.radius) || s.radius < 0) return bad("radius wants a number");
         } else if (key == "shadow") {

@@ -12,7 +12,7 @@
 //   size 64 24          the drawing's size in texels (one state of it)
 //   fill F0E2C0 DCC89A  the face: a gradient from top to bottom (one colour: plain)
 //   border 0F4C5C 2     the frame's colour and width
-//   bevel 7FC8C8 08303A the light (top, left) and dark (bottom, right) rims inside the frame
+//   bevel 7FC8C8 08303A the light (top, left) and dark (bottom, right) rims inside the frame (none: no rims)
 //   radius 6            the rounding of the corners (0: square)
 //   shadow 3            a soft shadow this far below and to the right
 //   ink FFFFFF          the colour of the shapes and the text

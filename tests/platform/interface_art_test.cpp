@@ -122,6 +122,15 @@ TEST(InterfaceArt, AFrameKeepsItsBorderOnTheEdgesAndItsFillInTheMiddle) {
     EXPECT_EQ(corner.at(9, 9), 0xFF808080u);
 }
 
+TEST(InterfaceArt, ABarWithoutRimsIsEvenSoItStretchesCleanly) {
+    tools::InterfaceArt art;
+    std::string error;
+    ASSERT_TRUE(tools::generate_interface_art(
+        "pattern bar\nsize 16 8\nfill 446688\nborder 000000 0\nbevel none\nradius 0\n", art, error))
+        << error;
+    for (uint32_t v : art.drawing.argb) ASSERT_EQ(v, 0xFF446688u);
+}
+
 TEST(InterfaceArt, ACheckBoxShowsItsTickOnlyWhenSet) {
     tools::InterfaceArt art;
     std::string error;
@@ -281,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"CheckWithoutStates", "pattern checkbox\nsize 9 9\n", "states"},
                       RefusedCase{"TooManyStates", "pattern button\nsize 9 9\nstates a b c d e\n", "line 3"},
                       RefusedCase{"UnknownLayer", "pattern scene\nsize 80 60\nlayer moon FFFFFF\n", "line 3"},
-                      RefusedCase{"BadColour", "pattern button\nsize 9 9\nfill 12345\n", "line 3"}),
+                      RefusedCase{"BadColour", "pattern button\nsize 9 9\nfill 12345\n", "line 3"},
+                      RefusedCase{"BevelOfOneColour", "pattern bar\nsize 9 9\nbevel FFFFFF\n", "line 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
