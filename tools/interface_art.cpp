@@ -2,9 +2,12 @@
 
 #include "tools/font_gen.h"
 
+#include <stb_perlin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -63,22 +66,43 @@ Picture cut(const Canvas& c, int x0, int y0, int w, int h) {
     return p;
 }
 
-float hash1(int a, int b) {
-    uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000);
-}
-// Smooth value noise along one axis, 0..1.
+// Coverage of a pixel by a signed distance (negative inside).
+float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+// Smooth noise along one axis, about 0..1; each seed its own line.
 float noise1(float x, int seed) {
-    int i = int(std::floor(x));
-    float f = x - float(i);
-    f = f * f * (3 - 2 * f);
-    return hash1(i, seed) + (hash1(i + 1, seed) - hash1(i, seed)) * f;
+    return 0.5f + 0.5f * stb_perlin_noise3(x, float(seed) * 0.731f + 0.5f, 0.5f, 0, 0, 0);
 }
 float fbm1(float x, int seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int o = 0; o < 4; ++o, x *= 2.03f, amp *= 0.5f) sum += amp * noise1(x, seed + o * 17), norm += amp;
     return sum / norm;
+}
+
+using Points = std::vector<std::pair<float, float>>;
+
+// Draws a stroke along the points, w0 wide at the first and w1 at the last: put (x, y, coverage) for every
+// texel of a w x h picture near it.
+void stroke(const Points& pts, float w0, float w1, int w, int h, const std::function<void(int, int, float)>& put) {
+    if (pts.size() < 2) return;
+    float minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f;
+    for (auto [px, py] : pts)
+        minx = std::min(minx, px), maxx = std::max(maxx, px), miny = std::min(miny, py), maxy = std::max(maxy, py);
+    const float pad = std::max(w0, w1) + 1;
+    for (int y = std::max(0, int(miny - pad)); y < std::min(h, int(maxy + pad) + 1); ++y)
+        for (int x = std::max(0, int(minx - pad)); x < std::min(w, int(maxx + pad) + 1); ++x) {
+            float px = float(x) + 0.5f, py = float(y) + 0.5f, best = 1e9f;
+            for (size_t i = 1; i < pts.size(); ++i) {
+                auto [ax, ay] = pts[i - 1];
+                auto [bx, by] = pts[i];
+                float dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+                float t = len > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len, 0.0f, 1.0f) : 0;
+                float ex = ax + t * dx - px, ey = ay + t * dy - py;
+                float along = (float(i - 1) + t) / float(pts.size() - 1);
+                best = std::min(best, std::sqrt(ex * ex + ey * ey) - (w0 + (w1 - w0) * along) / 2);
+            }
+            put(x, y, coverage(best));
+        }
 }
 
 enum class Cut { none, nine, across, down };
@@ -113,9 +137,6 @@ struct Style {
     std::vector<Layer> layers;
 };
 
-// Coverage of a pixel by a signed distance (negative inside).
-float coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
 // Signed distance of (px, py) to a rounded box; a tab keeps its bottom corners square.
 float box_distance(float px, float py, float x0, float y0, float x1, float y1, float r, bool square_bottom) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
@@ -132,16 +153,24 @@ struct StateLook {
     float alpha = 1;
 };
 
-StateLook look_of(const Style& s, const std::string& state) {
-    StateLook k{s.fill_top, s.fill_bottom, s.border, s.light, s.dark, s.ink, s.accent};
+// A state's suffix as the look it names: "u", "o", "d" or "di" (also "ou", "ov", "do"; any case, any leading '_').
+std::string state_key(const std::string& state) {
     std::string st = state;
     for (char& c : st) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!st.empty() && st[0] == '_') st.erase(0, 1);
-    if (st == "o" || st == "ov") { // mouse over: a brighter face, amber ink
+    if (st == "ov") return "o";
+    if (st == "do") return "d";
+    return st;
+}
+
+StateLook look_of(const Style& s, const std::string& state) {
+    StateLook k{s.fill_top, s.fill_bottom, s.border, s.light, s.dark, s.ink, s.accent};
+    const std::string st = state_key(state);
+    if (st == "o") { // mouse over: a brighter face, amber ink
         k.top = toward(k.top, 1, 1, 1, 0.25f), k.bottom = toward(k.bottom, 1, 1, 1, 0.2f);
         k.border = toward(k.border, 0.2f, 0.8f, 0.8f, 0.35f);
         k.ink = s.accent;
-    } else if (st == "d" || st == "do") { // pressed: darker, rims swapped, symbols sunk
+    } else if (st == "d") { // pressed: darker, rims swapped, symbols sunk
         k.top = toward(k.bottom, 0, 0, 0, 0.22f), k.bottom = toward(s.fill_top, 0, 0, 0, 0.12f);
         std::swap(k.light, k.dark);
         if (s.pattern != "checkbox") k.ink = toward(s.ink, 0.95f, 0.75f, 0.3f, 0.5f); // a set box keeps its tick's ink
@@ -154,13 +183,6 @@ StateLook look_of(const Style& s, const std::string& state) {
         k.alpha = 0.8f;
     }
     return k;
-}
-
-bool is_state(const std::string& state, const char* a, const char* b) {
-    std::string st = state;
-    for (char& c : st) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (!st.empty() && st[0] == '_') st.erase(0, 1);
-    return st == a || st == b;
 }
 
 // The framed face of one state at (ox, 0).
@@ -200,8 +222,8 @@ void draw_box(Canvas& cv, int ox, const Style& s, const StateLook& k) {
 bool shape_mask(const std::string& line, int w, int h, std::vector<float>& mask, std::string& error) {
     std::istringstream in(line);
     const float sx = float(w) / 100.0f, sy = float(h) / 100.0f, sm = float(std::min(w, h)) / 100.0f;
-    float stroke = 8;
-    std::vector<std::pair<float, float>> points;
+    float width = 8;
+    Points points;
     auto put = [&](int x, int y, float c) {
         if (x >= 0 && y >= 0 && x < w && y < h) {
             float& m = mask[size_t(y) * size_t(w) + size_t(x)];
@@ -209,7 +231,7 @@ bool shape_mask(const std::string& line, int w, int h, std::vector<float>& mask,
         }
     };
     // Filled outline, 4 x 4 samples a texel, even-odd.
-    auto fill_polygon = [&](const std::vector<std::pair<float, float>>& poly) {
+    auto fill_polygon = [&](const Points& poly) {
         if (poly.size() < 3) return;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -229,23 +251,8 @@ bool shape_mask(const std::string& line, int w, int h, std::vector<float>& mask,
                 if (inside) put(x, y, float(inside) / 16.0f);
             }
     };
-    auto stroke_line = [&](const std::vector<std::pair<float, float>>& line_points, float width) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float px = float(x) + 0.5f, py = float(y) + 0.5f, best = 1e9f;
-                for (size_t i = 1; i < line_points.size(); ++i) {
-                    auto [ax, ay] = line_points[i - 1];
-                    auto [bx, by] = line_points[i];
-                    float dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
-                    float t = len > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len, 0.0f, 1.0f) : 0;
-                    float ex = ax + t * dx - px, ey = ay + t * dy - py;
-                    best = std::min(best, std::sqrt(ex * ex + ey * ey));
-                }
-                put(x, y, coverage(best - width / 2));
-            }
-    };
     auto flush = [&] {
-        if (points.size() >= 2) stroke_line(points, stroke * sm);
+        stroke(points, width * sm, width * sm, w, h, put);
         points.clear();
     };
     std::string op;
@@ -264,7 +271,7 @@ bool shape_mask(const std::string& line, int w, int h, std::vector<float>& mask,
         } else if (op == "W") {
             if (!(in >> a) || a <= 0) return error = "W wants a width", false;
             flush();
-            stroke = a;
+            width = a;
         } else if (op == "O" || op == "R") {
             flush();
             if (!(in >> a >> b >> c) || (op == "R" && !(in >> d))) return error = op + " wants its numbers", false;
@@ -277,7 +284,7 @@ bool shape_mask(const std::string& line, int w, int h, std::vector<float>& mask,
         } else if (op == "S") {
             flush();
             if (!(in >> a >> b >> c >> d) || d < 3 || d > 12) return error = "S wants x y r and 3..12 points", false;
-            std::vector<std::pair<float, float>> star;
+            Points star;
             int k = int(d);
             for (int i = 0; i < 2 * k; ++i) {
                 float ang = -1.5707963f + float(i) * 3.14159265f / float(k), rr = (i % 2 ? 0.45f : 1.0f) * c * sm;
@@ -289,7 +296,7 @@ bool shape_mask(const std::string& line, int w, int h, std::vector<float>& mask,
             std::string dir;
             if (!(in >> dir >> a >> b >> c)) return error = "A wants a direction and x y r", false;
             float cx = a * sx, cy = b * sy, r = c * sm;
-            std::vector<std::pair<float, float>> tri;
+            Points tri;
             if (dir == "up") tri = {{cx - r, cy + r / 2}, {cx + r, cy + r / 2}, {cx, cy - r / 2}};
             else if (dir == "down") tri = {{cx - r, cy - r / 2}, {cx + r, cy - r / 2}, {cx, cy + r / 2}};
             else if (dir == "left") tri = {{cx + r / 2, cy - r}, {cx + r / 2, cy + r}, {cx - r / 2, cy}};
@@ -351,7 +358,7 @@ bool draw_state(Canvas& cv, int ox, const Style& s, const std::string& state, st
         paint_mask(cv, ox + k.press, k.press, mask, s.w, s.h, colour, k.alpha);
         return true;
     };
-    bool ticked = s.pattern != "checkbox" || is_state(state, "d", "do");
+    bool ticked = s.pattern != "checkbox" || state_key(state) == "d";
     if (ticked && !layer(s.shapes, k.ink)) return false;
     if (ticked && !layer(s.shapes2, k.accent)) return false;
     if (!s.text.empty()) {
@@ -379,7 +386,7 @@ void draw_scene(Canvas& cv, const Style& s) {
                     if (!sky) {
                         // Glints: short bright streaks that thin towards the horizon.
                         float u = float(x) / W;
-                        float g = noise1(u * (30 + 60 * t) + float(y % 7) * 13.7f, y) - 0.78f;
+                        float g = noise1(u * (30 + 60 * t) + float(y % 7) * 13.7f, y) - 0.7f;
                         if (g > 0) c = toward(c, 1, 1, 1, g * 2.2f * (0.3f + t));
                     }
                     cv.over(x, y, c, 1);
@@ -407,46 +414,23 @@ void draw_scene(Canvas& cv, const Style& s) {
         } else if (l.kind == "palm") {
             // A leaning trunk and fronds as thick curved strokes.
             float bx = l.a / 100.0f * W, tall = l.b / 100.0f * H, base = H;
-            std::vector<std::pair<float, float>> trunk;
+            Points trunk;
             for (int i = 0; i <= 12; ++i) {
                 float t = float(i) / 12;
                 trunk.emplace_back(bx + tall * 0.25f * t * t, base - tall * t);
             }
-            auto stroke = [&](const std::vector<std::pair<float, float>>& pts, float w0, float w1) {
-                float minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f;
-                for (auto [px, py] : pts)
-                    minx = std::min(minx, px), maxx = std::max(maxx, px), miny = std::min(miny, py),
-                    maxy = std::max(maxy, py);
-                float pad = std::max(w0, w1);
-                for (int y = std::max(0, int(miny - pad)); y < std::min(s.h, int(maxy + pad) + 1); ++y)
-                    for (int x = std::max(0, int(minx - pad)); x < std::min(s.w, int(maxx + pad) + 1); ++x) {
-                        float best = 1e9f;
-                        for (size_t i = 1; i < pts.size(); ++i) {
-                            auto [ax, ay] = pts[i - 1];
-                            auto [qx, qy] = pts[i];
-                            float dx = qx - ax, dy = qy - ay, len = dx * dx + dy * dy;
-                            float t =
-                                len > 0 ? std::clamp(((float(x) + 0.5f - ax) * dx + (float(y) + 0.5f - ay) * dy) / len,
-                                                     0.0f, 1.0f)
-                                        : 0;
-                            float ex = ax + t * dx - float(x) - 0.5f, ey = ay + t * dy - float(y) - 0.5f;
-                            float along = (float(i - 1) + t) / float(pts.size() - 1);
-                            best = std::min(best, std::sqrt(ex * ex + ey * ey) - (w0 + (w1 - w0) * along) / 2);
-                        }
-                        cv.over(x, y, l.c1, coverage(best));
-                    }
-            };
-            stroke(trunk, tall * 0.06f, tall * 0.035f);
+            auto paint = [&](int x, int y, float c) { cv.over(x, y, l.c1, c); };
+            stroke(trunk, tall * 0.06f, tall * 0.035f, s.w, s.h, paint);
             auto [tx, ty] = trunk.back();
             for (int f = 0; f < 7; ++f) {
                 float ang = -3.0f + float(f) * 0.52f, len = tall * (0.42f + 0.08f * float(f % 3));
-                std::vector<std::pair<float, float>> frond;
+                Points frond;
                 for (int i = 0; i <= 10; ++i) {
                     float t = float(i) / 10;
                     frond.emplace_back(tx + std::cos(ang) * len * t,
                                        ty + std::sin(ang) * len * t + len * 0.45f * t * t);
                 }
-                stroke(frond, tall * 0.05f, tall * 0.005f);
+                stroke(frond, tall * 0.05f, tall * 0.005f, s.w, s.h, paint);
             }
         } else if (l.kind == "rays") {
             float ox = l.a / 100.0f * W, oy = -0.15f * H;
