@@ -96,10 +96,6 @@ struct InitStep {
     void (*run)(); // null: an object that does not exist yet
 };
 
-// The interface's pack does not hold every set yet: a missing one stays empty without a word. Once it holds
-// them all, a missing set is a broken installation: set this, and the load stops on it.
-constexpr bool missing_sprite_set_is_fatal = false;
-
 constexpr int progress_set = 0;
 constexpr int commonin_set = interface_sprite_table_count - 1;
 
@@ -387,9 +383,10 @@ void Game::load_sprite_sets() {
         resource_set_list.select(set);
         for (int i = 0; i < interface_sprite_table_count; ++i) {
             const InterfaceSpriteTable& t = interface_sprite_tables[i];
-            if (resource_set_list.pack.find(t.table)) t.set->load(t.table);
-            else if (missing_sprite_set_is_fatal)
+            // A missing table is a broken installation.
+            if (!resource_set_list.pack.find(t.table))
                 error_reporter.fatal("RESOURCE\\INTERFAC.SET has no sprite set %s", t.table);
+            t.set->load(t.table);
             if (i + 1 < interface_sprite_table_count) progress_step("");
         }
         common_texture = texture_manager.load("COMMONIN", 1);

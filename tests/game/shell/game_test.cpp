@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -272,6 +273,18 @@ TEST_F(GameShell, StartUpLoadsEveryInterfaceTableIntoItsSetAndHoldsTheCommonText
     EXPECT_EQ(game.common_texture, nullptr);
     EXPECT_EQ(common->reference_count, 1);
     texture_manager.release(common);
+}
+
+// The interface pack without one of its tables is a broken installation: start-up stops, naming it.
+TEST_F(GameShell, AMissingInterfaceTableIsFatalByName) {
+    std::vector<tools::PackEntryData> tables;
+    for (const InterfaceSpriteTable& t : interface_sprite_tables) {
+        bool listed = std::strcmp(t.table, "NOTEIN") == 0;
+        for (const tools::PackEntryData& e : tables) listed |= e.name == t.table;
+        if (!listed) tables.push_back({t.table, dbf_image(std::string(sprite_columns))});
+    }
+    dir.write("RESOURCE/INTERFAC.SET", set_image("INTERFAC", "Interface", tables));
+    EXPECT_EXIT(game.init(), ::testing::ExitedWithCode(254), "INTERFAC.SET has no sprite set NOTEIN");
 }
 
 TEST_F(GameShell, StartUpGivesTheTerrainsTheirGroundTiles) {
