@@ -171,7 +171,7 @@ tw_library_group(view 3 modes/exhibit_modes.cpp drawing/pre_render.cpp status_li
 
 tw_library_group(units 8 script/mx_advice.cpp script/mx_scenario.cpp script/mx_unit_pair.cpp script/mx_zoo.cpp
   script/park_variables.cpp)
-tw_library_group(units 9 unit_doors.cpp tasks/unit_generic_tasks.cpp unit_interact.cpp unit_items.cpp unit_meeting.cpp)
+tw_library_group(units 9 walking/unit_doors.cpp tasks/unit_generic_tasks.cpp unit_interact.cpp unit_items.cpp unit_meeting.cpp)
 tw_library_group(units 10 orders/unit_orders_basic.cpp orders/unit_orders_rest.cpp unit_props.cpp unit_rides.cpp)
 tw_library_group(units 11 unit_save.cpp orders/unit_sub_orders.cpp zoo_units.cpp)
 tw_library_group(animals 3 animal_base_tasks.cpp animal_recipes.cpp animal_tasks.cpp animal_variables.cpp)

@@ -131,19 +131,19 @@ struct WalkPark {
         app_game_time_ms += world_frame_game_ms;
         for (Walker& w : walkers) {
             Unit& u = *w.unit;
-            const bool planning = u.route.is_empty();
+            const bool planning = u.walk.route.is_empty();
             const uint16_t kind = u.action.kind;
             const int r = u.step_action();
-            plans += planning && !u.route.is_empty();
+            plans += planning && !u.walk.route.is_empty();
             const bool inside =
                 kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
             if (r == 0) continue;
-            if (r == 1 && inside && u.goal_count > 0) {
-                u.move_to(u.action.x, u.action.z, 0, -999);
+            if (r == 1 && inside && u.walk.goal_count > 0) {
+                u.walk.move_to(u.action.x, u.action.z, 0, -999);
                 continue;
             }
             auto [x, z] = destination(w.area);
-            u.move_to(x, z, 1, -999);
+            u.walk.move_to(x, z, 1, -999);
         }
         return plans;
     }
@@ -186,7 +186,7 @@ void road_plans(benchmark::State& state, bool whole_plan) {
         if (whole_plan) {
             person.set_cell_position(fx, fz);
             benchmark::DoNotOptimize(
-                person.plan_path(static_cast<int16_t>(tx), static_cast<int16_t>(tz), false, false, -999));
+                person.walk.plan_path(static_cast<int16_t>(tx), static_cast<int16_t>(tz), false, false, -999));
         } else {
             int32_t count = 0, length = 0;
             if (road_finder.find_path(park.zoo, fx, fz, tx, tz, path_mode::inside_only))

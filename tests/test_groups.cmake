@@ -173,8 +173,8 @@ tw_test_group(view 5 modes/exhibit_input_test.cpp modes/exhibit_modes_test.cpp m
 
 tw_test_group(units 7 script/advice_variables_test.cpp script/condition_names_test.cpp script/pair_variables_test.cpp
   unit_meeting_test.cpp script/zoo_variables_test.cpp)
-tw_test_group(units 8 door_content_test.cpp orders/rest_content_test.cpp script/scenario_variables_test.cpp
-  unit_doors_test.cpp unit_enter_item_test.cpp unit_interact_test.cpp)
+tw_test_group(units 8 walking/door_content_test.cpp orders/rest_content_test.cpp script/scenario_variables_test.cpp
+  walking/unit_doors_test.cpp unit_enter_item_test.cpp unit_interact_test.cpp)
 tw_test_group(units 9 tasks/unit_generic_tasks_test.cpp orders/unit_rest_orders_test.cpp unit_rides_test.cpp)
 tw_test_group(units 10 orders/unit_orders_basic_test.cpp orders/unit_sub_orders_test.cpp)
 tw_test_group(animals 3 animal_base_tasks_test.cpp animal_cells_test.cpp animal_content_test.cpp

@@ -86,9 +86,9 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
     const Zoo* z0 = zoo();
     zoo_number = z0 ? z0->group_id : 0;
     height = floor_height = previous_height = no_height;
-    collision_wait = 0;
+    walk.collision_wait = 0;
     on_platform = 0;
-    arrival_octant = -1;
+    walk.arrival_octant = -1;
     set_cell_position(cx, cz);
     if (octant > 0) heading.set_octant(octant);
     const ZooCell* c = z0 ? z0->cell(cx, cz) : nullptr;
@@ -103,7 +103,7 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
     created_day = game_side().clock_date();
     created_minute = game_side().minute_of_day();
     created_ms = app_game_time_ms;
-    route.init(route_capacity, route_max_handle);
+    walk.route.init(route_capacity, route_max_handle);
     room_reserved = 0;
     action_start_ms = app_game_time_ms;
     flags |= flag_loop_action;
@@ -115,7 +115,7 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
 void Unit::deinit() {
     clear_occupancy();
     clear_orders();
-    route.free();
+    walk.route.free();
     remove_from_scene(false);
     if (inside_item) {
         if (Item* it = item_array.item(inside_item)) {

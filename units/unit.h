@@ -13,6 +13,7 @@
 #include "units/tasks/task_table.h"
 #include "units/unit_class.h"
 #include "units/unit_records.h"
+#include "units/walking/unit_walk.h"
 #include "world/unit_body.h"
 
 #include <cstdint>
@@ -77,15 +78,9 @@ public:
     static constexpr int max_reservations = 3;
     static constexpr int max_props = 10;
     static constexpr int max_effects = 8;
-    static constexpr int max_goals = 3;
-    static constexpr int max_doors = 10;
     // Bytes of an own name, as a save record holds it.
     static constexpr uint32_t max_name_bytes = 32;
     static constexpr float no_height = -9999.0f;
-    // Movement options: a failed walk reports done; never wait and retry when blocked; near enough arrives.
-    static constexpr uint8_t movement_failure_done = 1u << 0;
-    static constexpr uint8_t movement_no_retry = 1u << 1;
-    static constexpr uint8_t movement_near = 1u << 2;
 
     // Unit flags.
     static constexpr uint8_t flag_footprint_marked = 1u << 0;
@@ -343,54 +338,12 @@ public:
     // The colour a walrus's skin fades toward: 1 white (in the water), 0 its pink land colour. A unit without a
     // skin colour ignores it.
     void set_colour_target(uint8_t target);
-    // Route and goals dropped, doors and retries forgotten.
-    void cancel_motion();
 
-    // Walking (units/walking/unit_walk.cpp, units/walking/unit_curves.cpp). move_to heads for a cell (push: as a new
-    // goal on the goal stack; height -999 none), start_wait pauses for milliseconds, turn_to turns toward a heading the
-    // short way. Each tick the action step calls follow_path with the step length (world units) or turn_step; a step
-    // answers 0 under way, 1 arrived, 2 failed (1 with movement_failure_done) or the code a cell-entry callback
-    // answered.
-    virtual int follow_path(float step);
-    virtual int chase_step(float step);
-    virtual int wait_step(float step);
-    virtual int walk_straight(float step);
-    virtual int pass_fence_door();
-    // The fence doors a staff member passes to reach the region of cell (gx, gz), the door entering the goal's
-    // region first (units/unit_doors.cpp): 0 no doors or no route (also a route of more than 10 doors), 1
-    // stored, 2 the goal lies in the unit's own region, 3 stored with 10 doors.
-    int plan_door_route(int16_t gx, int16_t gz);
-    void move_to(int cx, int cz, int push, int16_t target_height);
-    void start_wait(uint16_t ms);
-    void turn_to(const Direction& target);
-    // Turns toward the action's heading by amount (sense +1 left, -1 right); 1 when it faces it.
-    int turn_step(int amount, int sense);
-    // Distance walked and heading steps turned in ms at the speeds of the unit's WALK and TURN_LEFT
-    // animations (condition codes below 0: the unit's own), else at WALKMULT and TURNSPEE.
-    float walk_distance(uint32_t ms, int16_t c1 = -1, int16_t c2 = -1);
-    float turn_amount(uint32_t ms, int16_t c1 = -1, int16_t c2 = -1);
-    // One step along the route's curves toward goal (gx, gz) at height gh; depth 1 after a re-plan.
-    int travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int depth);
-    // Ends a walk: route, goals, doors and retries dropped, idle; code 1 or 2 as the walk's answer.
-    int finish_walk(int code);
+    // Walking (units/walking/unit_walk.h): the unit's walk, and the action step's hook into it (a step along
+    // the route).
+    virtual int follow_path(float step) { return walk.follow_path(step); }
     // The idle action {IDLE, 0, 0, -999, 0} with the flags (0, 1, 0).
     void go_idle();
-    // Gives a walk up: goals, doors and retries dropped (the route too unless kept), idle; answers 2, or 1
-    // with movement_failure_done.
-    int abandon_walk(bool keep_route = false);
-    // A blocked walk waits a random 0.8 to 10 s and retries, three times at most (never with
-    // movement_no_retry); then it is given up.
-    int wait_or_give_up();
-    // Getting out of each other's way (units/walking/unit_wait.cpp): the units whose footprints overlap the cells
-    // are asked to move away (toward the octant of the rectangle's corner from the unit); a free spot 3 to 6
-    // cells behind the unit in its own cage and on its own side of the park's edge (10 tries).
-    void ask_blockers_to_move(int x1, int z1, int x2, int z2);
-    bool find_free_spot_near(int16_t& out_x, int16_t& out_z);
-    // The goal stack, bottom first: entry index 1..goal_count, the top walked to first (null outside).
-    UnitGoal* goal(int index);
-    bool push_goal(int16_t gx, int16_t gz, int16_t gh); // false when full
-    void remove_goal(int index);
-    void clear_goals();
     // The class's factor on its walking speed (a person's pace, a keeper's skill); 1 for others.
     virtual float walk_speed_factor() const { return 1.0f; }
     // The behaviour classes' cell-entry callback `code` for a step off cell (cx, cz): non-zero stops the walk.
@@ -449,10 +402,6 @@ public:
     // The cage a visitor stands watching (0: none, and for every other unit).
     virtual uint16_t watched_cage() const { return 0; }
     virtual void clear_droppings_due() {}
-    // One grid step toward the neighbour cell of an octant (units/walking/unit_chase.cpp): -1 while the unit turns to
-    // face it, 0 when the cell refuses the unit, 1 when it moved (or finished a climb or a move back onto its
-    // own cell).
-    int grid_step(float step, int octant);
 
     // Where the unit may go (units/walking/move_area.cpp). A destination is a cell whose footprint the area accepts;
     // the picker draws (random) or searches rings around the centre, the area null for the unit's own. Tank
@@ -479,11 +428,6 @@ public:
     bool is_marine() const;
     bool is_amphibious() const;
 
-    // Path planning (units/walking/path_plan.cpp). The route to the footprint at (x, z): 1 complete (or already
-    // there), 2 partial (or none after a failed strict search), -1 none. strict ends the plan at a failed
-    // search; near lets the search stop within reach; height (-999 none) is where a swimmer heads.
-    int32_t plan_path(int16_t x, int16_t z, bool strict, bool near, int16_t height);
-    void clear_route() { route.clear(); }
     // A marine specialist's diving flag (staff classes).
     virtual bool is_diving() const { return false; }
 
@@ -501,8 +445,10 @@ public:
     bool is_fighting() const;
     bool is_sitting() const;
     int16_t reach() const { return static_cast<int16_t>(size + size / 2); }
-    // The pool water surface under the footprint (its centre cell first).
+    // The pool water surface under the footprint (its centre cell first), and at a cell (has_water false
+    // when it has none).
     bool get_water_surface(float& out) const;
+    float water_surface_at(int cx, int cz, bool& has_water) const;
     // The cell step of an octant (0 +x, 2 +z); another value leaves dx and dz as they are.
     static void octant_step(int octant, int16_t& dx, int16_t& dz);
 
@@ -699,12 +645,8 @@ public:
     Direction heading;
     Direction heading2;
     uint8_t height_flags = 0;
-    float distance_countdown = 0;
-    int16_t failed_searches = 0;
     float moved_distance = 0;
     OrientedBox collision_box{};
-    uint8_t collision_wait = 0;
-    int32_t arrival_octant = 0; // -1 none
     uint8_t on_platform = 0;
     uint32_t created_day = 0;
     float created_minute = 0;
@@ -747,42 +689,15 @@ public:
     TaskHistoryEntry history[max_history];
     int16_t history_count = 0;
     MeetingState meeting;
-    uint8_t walk_retries = 0;
-    // Turns a unit in water took looking for open water ahead; counted apart from the walk's retries, which
-    // its waits count.
-    uint8_t clearance_turns = 0;
-    uint8_t movement_options = 0; // movement_* bits
-    uint16_t wait_ms = 0;
-    UnitRoute route;
-    UnitGoal goals[max_goals];
-    int8_t goal_count = 0;
-    uint32_t doors[max_doors] = {};
-    int8_t door_count = 0;
+    UnitWalk walk{*this};
 
     uint32_t serial = 0; // never reused within a park
 
 private:
-    // Path planning's parts: the search modes and a koala's reseat before it plans.
-    int32_t base_path_mode(int16_t tx, int16_t tz) const;
-    int32_t animal_path_mode() const;
-    int32_t person_path_mode() const;
-    void reseat_koala_footprint();
     // The swimming rule of update_height (false when the step ends there) and the shared tail of a medium
     // change (false when the walk was stopped).
     bool update_swim_height(const Zoo& park);
     bool finish_medium_change(float ground_top);
-    // A swimmer's waypoint heights: drawn within the species' depths (none asked), or on the slope to the
-    // asked height; both kept between the ground and the surface (units/walking/swim_plan.cpp).
-    void set_swim_heights();
-    void set_asked_heights(int16_t target);
-    // A person's waypoint heights in water: a little below the surface, never below the ground.
-    void set_wading_heights();
-    // The curves of a water route from the unit's footprint corner, arriving facing arrival_octant (then
-    // forgotten).
-    void build_route_curves();
-    // The speed (PARA1) of the unit's animation of an action; 0 when its group has none.
-    float animation_speed(uint16_t kind, int16_t c1, int16_t c2);
-    float water_surface_at(int cx, int cz, bool& has_water) const;
 
     UnitClass cls;
     char own_name[max_name_bytes + sizeof empty_text] = {}; // ends with a whole zero unit

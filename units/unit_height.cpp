@@ -48,6 +48,13 @@ bool water_item_height(const Zoo& zoo, float x, float z, float& height) {
 }
 } // namespace
 
+float Unit::water_surface_at(int cx, int cz, bool& has_water) const {
+    const ZooGrid* park = grid_of(zoo());
+    const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
+    has_water = c && c->water_level() != zoo_no_water_level;
+    return has_water ? ZooGrid::level_to_height(c->water_level()) : 0.0f;
+}
+
 void Unit::update_height() {
     previous_height = height;
     const bool was_in_water = in_water != 0;
@@ -132,18 +139,18 @@ bool Unit::finish_medium_change(float ground_top) {
         park->flag_unit_cells(CellRect::sized(cell_x, cell_z, size, size), 1, 0);
         flags |= flag_footprint_marked;
     }
-    if (goal_count > 0) {
-        const UnitGoal target = *goal(goal_count);
-        const bool near = goal_count <= 1 && (movement_options & movement_near);
-        clear_route();
-        door_count = 0;
-        const int32_t planned = plan_path(target.x, target.z, false, near, target.height);
+    if (walk.goal_count > 0) {
+        const UnitGoal target = *walk.goal(walk.goal_count);
+        const bool near = walk.goal_count <= 1 && (walk.movement_options & UnitWalk::movement_near);
+        walk.clear_route();
+        walk.door_count = 0;
+        const int32_t planned = walk.plan_path(target.x, target.z, false, near, target.height);
         if (planned == -1 || planned == 2) {
             if (in_water) height = std::max(height, ground_top + collision_box.half_extents[2]);
-            clear_route();
-            clear_goals();
-            door_count = 0;
-            walk_retries = 0;
+            walk.clear_route();
+            walk.clear_goals();
+            walk.door_count = 0;
+            walk.retries = 0;
             moved_distance = 0;
             go_idle();
             return false;
@@ -159,6 +166,6 @@ bool Unit::finish_medium_change(float ground_top) {
         action_mapping = m;
         if (running) running->mapping = m;
     }
-    speed = walk_distance(1);
+    speed = walk.walk_distance(1);
     return true;
 }

@@ -266,14 +266,14 @@ int Unit::write(File& file) {
     put_direction(w, heading);
     put_direction(w, heading2);
     w.u8(height_flags);
-    w.f32(distance_countdown);
-    w.i16(failed_searches);
+    w.f32(walk.distance_countdown);
+    w.i16(walk.failed_searches);
     w.f32(moved_distance);
     put_vec(w, collision_box.centre);
     for (const Vec3& a : collision_box.axes) put_vec(w, a);
     for (float v : collision_box.half_extents) w.f32(v);
-    w.u8(collision_wait);
-    w.i32(arrival_octant);
+    w.u8(walk.collision_wait);
+    w.i32(walk.arrival_octant);
     w.u8(on_platform);
     w.u32(created_day);
     w.f32(created_minute);
@@ -329,20 +329,20 @@ int Unit::write(File& file) {
     w.i16(meeting.offset_z);
     w.u8(meeting.facing);
     w.u8(meeting.flag);
-    w.u8(walk_retries);
-    w.u8(movement_options);
-    w.u16(wait_ms);
-    for (const UnitGoal& g : goals) {
+    w.u8(walk.retries);
+    w.u8(walk.movement_options);
+    w.u16(walk.wait_ms);
+    for (const UnitGoal& g : walk.goals) {
         w.i16(g.x);
         w.i16(g.z);
         w.i16(g.height);
     }
-    w.i8(goal_count);
-    for (uint32_t d : doors) w.u32(d);
-    w.i8(door_count);
+    w.i8(walk.goal_count);
+    for (uint32_t d : walk.doors) w.u32(d);
+    w.i8(walk.door_count);
     // Past the fields above the block is zero in older files: a unit read from one has taken no turns and
     // runs no effects.
-    w.u8(clearance_turns);
+    w.u8(walk.clearance_turns);
     put_effects(w, *this);
     if (!w.ok() || bytes.size() > block_size) return 0;
     bytes.resize(block_size, 0);
@@ -353,31 +353,31 @@ int Unit::write(File& file) {
         return 0;
 
     // The route: its header, its waypoints and its curves.
-    const size_t points = route.points.size();
-    const size_t curves = route.curves.size();
+    const size_t points = walk.route.points.size();
+    const size_t curves = walk.route.curves.size();
     if (points > static_cast<size_t>(max_route_points) || curves > static_cast<size_t>(max_route_curves)) return 0;
     ByteWriter h;
     h.u32(points ? 1u : 0u);
     h.i16(static_cast<int16_t>(points));
-    h.i32(route.count);
-    h.f32(route.max_handle);
+    h.i32(walk.route.count);
+    h.f32(walk.route.max_handle);
     h.u32(curves ? 1u : 0u);
     h.i32(static_cast<int32_t>(curves));
     h.i32(static_cast<int32_t>(curves));
-    h.i32(route.curve_index);
-    h.f32(route.curve_distance);
-    h.i32(route.current);
+    h.i32(walk.route.curve_index);
+    h.f32(walk.route.curve_distance);
+    h.i32(walk.route.current);
     if (!put_piece(file, h)) return 0;
     if (points) {
         ByteWriter p;
-        for (const RouteWaypoint& q : route.points) {
+        for (const RouteWaypoint& q : walk.route.points) {
             p.i16(q.x);
             p.i16(q.z);
             p.i16(q.height);
         }
         if (!put_piece(file, p)) return 0;
     }
-    for (const auto& c : route.curves)
+    for (const auto& c : walk.route.curves)
         if (!c || !c->write(file)) return 0;
 
     if (!put_mapping_keys(file, action_mapping)) return 0;
@@ -413,14 +413,14 @@ int Unit::read(File& file) {
     get_direction(r, heading);
     get_direction(r, heading2);
     height_flags = r.u8();
-    distance_countdown = r.f32();
-    failed_searches = r.i16();
+    walk.distance_countdown = r.f32();
+    walk.failed_searches = r.i16();
     moved_distance = r.f32();
     get_vec(r, collision_box.centre);
     for (Vec3& a : collision_box.axes) get_vec(r, a);
     for (float& v : collision_box.half_extents) v = r.f32();
-    collision_wait = r.u8();
-    arrival_octant = r.i32();
+    walk.collision_wait = r.u8();
+    walk.arrival_octant = r.i32();
     on_platform = r.u8();
     created_day = r.u32();
     created_minute = r.f32();
@@ -477,18 +477,18 @@ int Unit::read(File& file) {
     meeting.offset_z = r.i16();
     meeting.facing = r.u8();
     meeting.flag = r.u8();
-    walk_retries = r.u8();
-    movement_options = r.u8();
-    wait_ms = r.u16();
-    for (UnitGoal& g : goals) {
+    walk.retries = r.u8();
+    walk.movement_options = r.u8();
+    walk.wait_ms = r.u16();
+    for (UnitGoal& g : walk.goals) {
         g.x = r.i16();
         g.z = r.i16();
         g.height = r.i16();
     }
     const int8_t goals_read = r.i8();
-    for (uint32_t& d : doors) d = r.u32();
+    for (uint32_t& d : walk.doors) d = r.u32();
     const int8_t doors_read = r.i8();
-    clearance_turns = r.u8();
+    walk.clearance_turns = r.u8();
     std::vector<StoredEffect> stored_effects;
     if (!get_effects(r, stored_effects)) return 0;
     if (!r.ok()) return 0;
@@ -496,15 +496,16 @@ int Unit::read(File& file) {
     // The counts become the unit's only once each fits its array: a refused unit is torn down with none.
     if (!within(orders_read, max_orders) || !within(saved_tasks_read, max_saved_tasks) ||
         !within(reservations_read, max_reservations) || !within(props_read, max_props) ||
-        !within(history_read, max_history) || !within(goals_read, max_goals) || !within(doors_read, max_doors))
+        !within(history_read, max_history) || !within(goals_read, UnitWalk::max_goals) ||
+        !within(doors_read, UnitWalk::max_doors))
         return 0;
     order_count = orders_read;
     saved_task_count = saved_tasks_read;
     reservation_count = reservations_read;
     prop_count = props_read;
     history_count = history_read;
-    goal_count = goals_read;
-    door_count = doors_read;
+    walk.goal_count = goals_read;
+    walk.door_count = doors_read;
 
     uint32_t codes[2] = {};
     if (!get_u32_piece(file, codes[0]) || !get_u32_piece(file, codes[1])) return 0;
@@ -535,30 +536,30 @@ int Unit::read(File& file) {
                                                 : route_count >= 0 && route_count < stored_points &&
                                                       route_current >= 0 && route_current <= stored_points;
     if (!route_sound || curve_index < -1 || curve_index > curves) return 0;
-    route.clear();
+    walk.route.clear();
     if (stored_points) {
         std::vector<uint8_t> p;
         if (!get_piece(file, p, static_cast<uint32_t>(stored_points) * point_size)) return 0;
         ByteReader pr(p.data(), p.size());
-        route.points.resize(static_cast<size_t>(stored_points));
-        for (RouteWaypoint& q : route.points) {
+        walk.route.points.resize(static_cast<size_t>(stored_points));
+        for (RouteWaypoint& q : walk.route.points) {
             q.x = pr.i16();
             q.z = pr.i16();
             q.height = pr.i16();
         }
     }
-    route.curves.reserve(static_cast<size_t>(curves));
+    walk.route.curves.reserve(static_cast<size_t>(curves));
     for (int32_t k = 0; k < curves; ++k) {
         std::unique_ptr<PathCurve> c = PathCurve::read(file);
         // A unit's route follows Bézier curves only: a line or an arc has no place in it.
         if (!c || c->kind != PathCurve::kind_bezier) return 0;
-        route.curves.emplace_back(static_cast<BezierCurve*>(c.release()));
+        walk.route.curves.emplace_back(static_cast<BezierCurve*>(c.release()));
     }
-    route.count = route_count;
-    route.current = route_current;
-    route.max_handle = max_handle;
-    route.curve_index = curve_index;
-    route.curve_distance = curve_distance;
+    walk.route.count = route_count;
+    walk.route.current = route_current;
+    walk.route.max_handle = max_handle;
+    walk.route.curve_index = curve_index;
+    walk.route.curve_distance = curve_distance;
 
     action_mapping = nullptr;
     if (!get_mapping_keys(file, action_mapping)) return 0;

@@ -117,7 +117,7 @@ void UVisitor::process_follow_leader() {
             return;
         }
         int tx = leader->cell_x, tz = leader->cell_z;
-        if (const RouteWaypoint* w = leader->route.target()) {
+        if (const RouteWaypoint* w = leader->walk.route.target()) {
             tx = w->x;
             tz = w->z;
         }

@@ -70,11 +70,11 @@ TEST(UnitPlace, AUnitStandsCentredOnItsFootprintAndFloatsBetweenWaterAndGround) 
     EXPECT_FLOAT_EQ(dry.z, 4 * 32 + 32);
     EXPECT_FLOAT_EQ(dry.height, 0.0f); // on the ground, not left at Unit::no_height
     EXPECT_EQ(dry.previous_height, Unit::no_height);
-    EXPECT_EQ(dry.arrival_octant, -1);
+    EXPECT_EQ(dry.walk.arrival_octant, -1);
     EXPECT_NE(dry.flags & Unit::flag_actor_built, 0);
     EXPECT_NE(dry.flags & Unit::flag_loop_action, 0);
-    EXPECT_EQ(dry.route.capacity(), 10);
-    EXPECT_EQ(dry.route.max_handle, 240.0f);
+    EXPECT_EQ(dry.walk.route.capacity(), 10);
+    EXPECT_EQ(dry.walk.route.max_handle, 240.0f);
 
     FixtureUnit& wet = park.add_unit(species_class(9), 10, 10);
     EXPECT_EQ(wet.height, static_cast<float>((-15 - 40) / 2)); // an integer division: -27

@@ -134,12 +134,12 @@ TEST_F(SwimHeight, AWalkIsPlannedAgainOrStoppedOnEnteringWater) {
     } rows[] = {{5, 5, true, -50}, {200, 200, false, -30}};
     for (const auto& r : rows) {
         test::FixtureUnit& u = animal(amphibious_row, false, -60);
-        ASSERT_TRUE(u.push_goal(r.goal_x, r.goal_z, order_no_height));
+        ASSERT_TRUE(u.walk.push_goal(r.goal_x, r.goal_z, order_no_height));
         u.moved_distance = 3;
         u.update_height();
         EXPECT_EQ(u.in_water, 1);
-        EXPECT_EQ(u.goal_count, r.keeps_walking ? 1 : 0) << r.goal_x;
-        EXPECT_EQ(u.route.count > 0, r.keeps_walking) << r.goal_x;
+        EXPECT_EQ(u.walk.goal_count, r.keeps_walking ? 1 : 0) << r.goal_x;
+        EXPECT_EQ(u.walk.route.count > 0, r.keeps_walking) << r.goal_x;
         EXPECT_FLOAT_EQ(u.moved_distance, r.keeps_walking ? 3 : 0) << r.goal_x;
         EXPECT_FLOAT_EQ(u.height, r.height) << r.goal_x;
     }

@@ -51,11 +51,10 @@ void ActionRecord::clear() {
     value = 0;
 }
 
-void Unit::cancel_motion() {
-    route.clear();
-    clear_goals();
-    door_count = 0;
-    walk_retries = 0;
+void Unit::go_idle() {
+    ActionRecord idle;
+    idle.set(action_kind::idle, 0, 0, 0, order_no_height);
+    apply_action(idle, 0, 1, 0);
 }
 
 void Unit::apply_action(const ActionRecord& record, int push, int loop, int blend) {
@@ -70,13 +69,13 @@ void Unit::apply_action(const ActionRecord& record, int push, int loop, int blen
                                  ((blend & 3) << 5));
     switch (record.kind) {
     case action_kind::wait:
-    case action_kind::pass_door_wait: wait_ms = static_cast<uint16_t>(push); break;
+    case action_kind::pass_door_wait: walk.wait_ms = static_cast<uint16_t>(push); break;
     case action_kind::walk:
     case action_kind::eat_eat:
         if (!push) break;
-        if (!push_goal(static_cast<int16_t>(record.x), static_cast<int16_t>(record.z), record.height)) {
+        if (!walk.push_goal(static_cast<int16_t>(record.x), static_cast<int16_t>(record.z), record.height)) {
             action = previous;
-            cancel_motion();
+            walk.cancel_motion();
         }
         break;
     default: break;
@@ -111,33 +110,33 @@ int Unit::step_action() {
         return action_played(1);
     case action_kind::walk:
     case action_kind::walk_left:
-    case action_kind::walk_right: return moving([&] { return chasing ? chase_step(step) : follow_path(step); });
+    case action_kind::walk_right: return moving([&] { return chasing ? walk.chase_step(step) : follow_path(step); });
     case action_kind::eat_eat: return moving([&] { return follow_path(step) > 0 ? 1 : 0; });
     case action_kind::wait:
     case action_kind::pass_door_wait: {
-        const float wait_step_length = std::min(walk_distance(world_frame_game_ms), max_step);
-        return chasing ? chase_step(wait_step_length) : wait_step(wait_step_length);
+        const float wait_step_length = std::min(walk.walk_distance(world_frame_game_ms), max_step);
+        return chasing ? walk.chase_step(wait_step_length) : walk.wait_step(wait_step_length);
     }
     case action_kind::turn_left:
     case action_kind::turn_right: {
-        const int amount = std::clamp(static_cast<int>(turn_amount(world_frame_game_ms)), 1, 128);
-        const int r = turn_step(amount, action.kind == action_kind::turn_left ? 1 : -1);
-        if (r == 1 && goal_count > 0 && route.curve_index == -1) route.curve_index = 0;
+        const int amount = std::clamp(static_cast<int>(walk.turn_amount(world_frame_game_ms)), 1, 128);
+        const int r = walk.turn_step(amount, action.kind == action_kind::turn_left ? 1 : -1);
+        if (r == 1 && walk.goal_count > 0 && walk.route.curve_index == -1) walk.route.curve_index = 0;
         return r;
     }
     case action_kind::pass_door1:
     case action_kind::pass_door2:
-    case action_kind::pass_door_walk: return pass_fence_door();
+    case action_kind::pass_door_walk: return walk.pass_fence_door();
     case action_kind::repair_fence4:
     case action_kind::repair_item4:
     case action_kind::sweep_with_broom2: return action_played(first_para1);
-    case action_kind::dolphin_back_dive: return moving([&] { return walk_straight(step); });
+    case action_kind::dolphin_back_dive: return moving([&] { return walk.walk_straight(step); });
     case action_kind::jet: {
         const int r = moving([&] { return follow_path(2 * step) > 0 ? 1 : 0; });
         return action_played(1) ? 1 : r;
     }
     case action_kind::ms_forward: {
-        if (speed <= 0) speed = walk_distance(1);
+        if (speed <= 0) speed = walk.walk_distance(1);
         const float l = std::min(static_cast<float>(world_frame_game_ms) * speed, max_step);
         const int octant = heading.get_octant();
         if (!heading.is_axis()) return 0;

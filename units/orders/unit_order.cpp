@@ -189,7 +189,7 @@ int Unit::set_order(const char* name, uint16_t order_x, uint16_t order_z, uint32
 int Unit::start_unit_order(UnitOrder& order) {
     UnitOrderDef* def = unit_order_table.get(order.id);
     if (!def || (!def->start && !def->process)) return 0; // an order not written yet
-    cancel_motion();
+    walk.cancel_motion();
     const uint8_t f = def->flags;
     auto begin = [&] {
         if (def->start) def->start(*this, order);
@@ -221,8 +221,8 @@ int Unit::start_unit_order(UnitOrder& order) {
     if (std::fabs(x - edge - static_cast<float>(tx * zoo_cell_size)) <= reach + 0.5f &&
         std::fabs(z - edge - static_cast<float>(tz * zoo_cell_size)) <= reach + 0.5f)
         return begin();
-    if (order.para2 >= 0) arrival_octant = order.para2;
-    move_to(tx, tz, 1, order.value);
+    if (order.para2 >= 0) walk.arrival_octant = order.para2;
+    walk.move_to(tx, tz, 1, order.value);
     return 2;
 }
 
@@ -307,7 +307,7 @@ void Unit::process_action() {
         reports = def && (def->flags & order_should_advance_state);
         result = first.order.process();
         if (def && def->check_length > 0)
-            walk_straight(std::min(static_cast<float>(world_frame_game_ms) * def->animation_speed, max_step));
+            walk.walk_straight(std::min(static_cast<float>(world_frame_game_ms) * def->animation_speed, max_step));
     } else {
         result = process_unit_order();
     }

@@ -20,10 +20,10 @@ void order_apply(Unit& u, uint16_t action) {
 void order_face(Unit& u, int octant) {
     Direction d;
     d.set_octant(octant);
-    u.turn_to(d);
+    u.walk.turn_to(d);
 }
 
-void order_resume(Unit& u) { u.move_to(u.action.x, u.action.z, 0, order_no_height); }
+void order_resume(Unit& u) { u.walk.move_to(u.action.x, u.action.z, 0, order_no_height); }
 
 bool order_time_over(const UnitOrder& order, uint16_t duration) {
     const uint32_t elapsed = app_game_time_ms - order.start_ms;
@@ -63,7 +63,7 @@ bool move_order_settle(Unit& u, const UnitOrder& order) {
         Direction d;
         d.set_octant(order.para2);
         if (u.heading.heading != d.heading) {
-            u.turn_to(d);
+            u.walk.turn_to(d);
             return false;
         }
     }
@@ -83,20 +83,20 @@ int move_order_process(Unit& u) {
     case action_kind::turn_left:
     case action_kind::turn_right:
     case action_kind::u_turn:
-        if (u.goal_count == 0) {
+        if (u.walk.goal_count == 0) {
             u.go_idle();
             return 1;
         }
-        if (u.action.kind == action_kind::u_turn || u.route.curve_index == -1) u.route.curve_index = 0;
-        u.move_to(u.action.x, u.action.z, 0, u.action.height);
+        if (u.action.kind == action_kind::u_turn || u.walk.route.curve_index == -1) u.walk.route.curve_index = 0;
+        u.walk.move_to(u.action.x, u.action.z, 0, u.action.height);
         return 0;
     case action_kind::jet: {
-        const UnitGoal* bottom = u.goal(1);
+        const UnitGoal* bottom = u.walk.goal(1);
         if (!bottom) {
             u.go_idle();
             return 1;
         }
-        u.move_to(bottom->x, bottom->z, 0, order_no_height);
+        u.walk.move_to(bottom->x, bottom->z, 0, order_no_height);
         return 0;
     }
     default: return 1;
@@ -112,13 +112,13 @@ int tranquilized_order_process(Unit& u) {
     return 1;
 }
 
-// Chasing and fleeing: the walk's step follows the other unit (Unit::chase_step).
+// Chasing and fleeing: the walk's step follows the other unit (UnitWalk::chase_step).
 
-void chase_order_start(Unit& u, UnitOrder&) { u.move_to(0, 0, 0, order_no_height); }
+void chase_order_start(Unit& u, UnitOrder&) { u.walk.move_to(0, 0, 0, order_no_height); }
 
 int chase_order_process(Unit& u) {
     if (!is_turn_action(u.action.kind)) return 1;
-    u.move_to(0, 0, 0, order_no_height);
+    u.walk.move_to(0, 0, 0, order_no_height);
     return 0;
 }
 
@@ -135,8 +135,8 @@ bool eat_order_swim(Unit& u) {
     area.centre_y = -1;
     int16_t x = 0, z = 0;
     if (!u.pick_wander_destination(x, z, &area, true, false)) return false;
-    u.cancel_motion();
-    u.speed = u.walk_distance(1);
+    u.walk.cancel_motion();
+    u.speed = u.walk.walk_distance(1);
     ActionRecord eat;
     eat.set(action_kind::eat_eat, static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, order_no_height);
     u.apply_action(eat, 1, 1, 0);
@@ -159,12 +159,12 @@ int eat_order_process(Unit& u) {
         return 1;
     case action_kind::turn_left:
     case action_kind::turn_right: {
-        const UnitGoal* bottom = u.goal(1);
+        const UnitGoal* bottom = u.walk.goal(1);
         if (!bottom) {
             u.go_idle();
             return 1;
         }
-        u.speed = u.walk_distance(1);
+        u.speed = u.walk.walk_distance(1);
         ActionRecord go;
         go.set(u.in_water ? action_kind::eat_eat : action_kind::walk, static_cast<uint16_t>(bottom->x),
                static_cast<uint16_t>(bottom->z), 0, bottom->height);
@@ -172,7 +172,7 @@ int eat_order_process(Unit& u) {
         return 0;
     }
     case action_kind::eat_eat:
-        u.speed = u.walk_distance(1);
+        u.speed = u.walk.walk_distance(1);
         u.go_idle();
         return 1;
     default: return 1;

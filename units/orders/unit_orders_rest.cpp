@@ -65,7 +65,7 @@ bool rest_floater(const Unit& u) { return rest_water_floater(u) || rest_turtle(u
 // Awake again: flag and posture cleared, walking speed, idle.
 void rest_wake_up(Unit& u) {
     u.wake();
-    u.speed = u.walk_distance(1);
+    u.speed = u.walk.walk_distance(1);
     u.go_idle();
 }
 
@@ -101,8 +101,8 @@ int rest_swim_on(Unit& u, int mode, bool deep_in_mode1) {
         rest_wake_up(u);
         return 2;
     }
-    if (mode == 1) u.move_to(x, z, 1, deep_in_mode1 ? rest_sleep_depth(u) : order_no_height);
-    else if (mode == 2) u.move_to(x, z, 1, rest_surface_height(u));
+    if (mode == 1) u.walk.move_to(x, z, 1, deep_in_mode1 ? rest_sleep_depth(u) : order_no_height);
+    else if (mode == 2) u.walk.move_to(x, z, 1, rest_surface_height(u));
     return 0;
 }
 
@@ -124,7 +124,7 @@ void sleep_order_start(Unit& u, UnitOrder& order) {
         if (mode == 1) {
             u.set_surface_mode();
             int16_t x = 0, z = 0;
-            if (rest_draw_swim_place(u, false, x, z)) u.move_to(x, z, 1, rest_sleep_depth(u));
+            if (rest_draw_swim_place(u, false, x, z)) u.walk.move_to(x, z, 1, rest_sleep_depth(u));
         } else {
             u.go_idle();
         }
@@ -177,18 +177,18 @@ int sleep_order_process(Unit& u) {
         if (sleepiness <= 0) {
             u.set_asleep(false);
             u.go_idle();
-            u.speed = u.walk_distance(1);
+            u.speed = u.walk.walk_distance(1);
             return 1;
         }
         u.go_idle();
         return 0;
     }
-    if (turned && u.goal_count > 0) {
+    if (turned && u.walk.goal_count > 0) {
         if (rest_land_animal(u)) {
             order_resume(u);
         } else {
-            const UnitGoal* bottom = u.goal(1);
-            u.move_to(bottom->x, bottom->z, 0, bottom->height);
+            const UnitGoal* bottom = u.walk.goal(1);
+            u.walk.move_to(bottom->x, bottom->z, 0, bottom->height);
         }
         return 0;
     }
@@ -430,7 +430,7 @@ int rest_order_process(Unit& u, int which) {
         return 0;
     }
     if (is_turn_action(kind)) {
-        if (u.goal_count > 0) {
+        if (u.walk.goal_count > 0) {
             order_resume(u);
             return 0;
         }

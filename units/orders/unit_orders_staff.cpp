@@ -271,7 +271,7 @@ void tranquilize_order_start(Unit& u, UnitOrder& order) {
     Unit* animal = order.para1 ? unit_array.get(order.para1) : nullptr;
     if (!animal) return;
     float d2 = 0;
-    u.turn_to(staff_aim_at(u, *animal, d2));
+    u.walk.turn_to(staff_aim_at(u, *animal, d2));
 }
 
 int tranquilize_order_process(Unit& u) {
@@ -282,7 +282,7 @@ int tranquilize_order_process(Unit& u) {
             float d2 = 0;
             const Direction to = staff_aim_at(u, *animal, d2);
             if (!staff_aimed(u, to)) {
-                u.turn_to(to);
+                u.walk.turn_to(to);
                 return 0;
             }
         }
@@ -353,7 +353,7 @@ int add_food_to_shelter_order_process(Unit& u) {
     case action_kind::walk: order_face(u, order.para2); return 0;
     case action_kind::turn_left:
     case action_kind::turn_right: {
-        if (u.goal_count > 0) {
+        if (u.walk.goal_count > 0) {
             order_resume(u);
             return 0;
         }

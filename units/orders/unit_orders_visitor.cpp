@@ -162,7 +162,7 @@ int visitor_sit_order_process(Unit& u) {
     case action_kind::walk: order_face(u, running_unit_order(u).para2); return 0;
     case action_kind::turn_left:
     case action_kind::turn_right: {
-        if (u.goal_count > 0) {
+        if (u.walk.goal_count > 0) {
             order_resume(u);
             return 0;
         }
@@ -247,7 +247,7 @@ void visit_watch_on(Unit& u, Unit* animal) {
 void see_animal_order_start(Unit& u, UnitOrder& order) {
     u.watch_start_minute = game_side().minute_of_day();
     Unit* a = order.para1 ? unit_array.get(order.para1) : nullptr;
-    if (a && a->is_animal()) u.turn_to(visit_toward(u, *a));
+    if (a && a->is_animal()) u.walk.turn_to(visit_toward(u, *a));
     else u.go_idle();
 }
 
@@ -268,7 +268,7 @@ int see_animal_order_process(Unit& u) {
         const Direction to = visit_toward(u, *animal);
         Direction between;
         to.angle_between(between, u.heading);
-        if (between.get_degree() > 60.0f) u.turn_to(to);
+        if (between.get_degree() > 60.0f) u.walk.turn_to(to);
         else order_apply(u, see_animal);
         return 0;
     }
@@ -343,9 +343,9 @@ int visit_steal_and_run(Unit& u) {
     area.roads_only = 1;
     int16_t tx = 0, tz = 0;
     if (!u.pick_wander_destination(tx, tz, &area, false, false)) return visit_escape_failed(u);
-    u.cancel_motion();
+    u.walk.cancel_motion();
     u.set_fleeing(true);
-    u.move_to(tx, tz, 1, order_no_height);
+    u.walk.move_to(tx, tz, 1, order_no_height);
     return 0;
 }
 
@@ -358,7 +358,7 @@ int visitor_steal_order_process(Unit& u) {
     case action_kind::walk: order_face(u, order.para2); return 0;
     case action_kind::turn_left:
     case action_kind::turn_right:
-        if (u.goal_count > 0) {
+        if (u.walk.goal_count > 0) {
             order_resume(u);
             return 0;
         }

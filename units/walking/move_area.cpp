@@ -98,9 +98,10 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
     }
     if (a.random) {
         if (!tank) return false;
-        if (failed_searches > 5) {
+        if (walk.failed_searches > 5) {
             const int side = std::min(tank->x2 - tank->x1, tank->z2 - tank->z1);
-            return draw_around(cell_x, cell_z, std::max(1, side - size * failed_searches), random_attempts + 1, true);
+            return draw_around(cell_x, cell_z, std::max(1, side - size * walk.failed_searches), random_attempts + 1,
+                               true);
         }
         return draw_in_box(tank->x1, tank->z1, tank->x2, tank->z2, attempts, true);
     }

@@ -66,64 +66,66 @@ bool marked_kind(uint8_t kind) { return kind == cell_free_unit || kind == cell_w
 
 } // namespace
 
-int32_t Unit::base_path_mode(int16_t tx, int16_t tz) const {
-    if (!is_visitor()) return path_mode::inside_only;
-    const Zoo* park = zoo();
-    const bool from = park && outside_cell(*park, cell_x, cell_z);
+int32_t UnitWalk::base_path_mode(int16_t tx, int16_t tz) const {
+    if (!unit.is_visitor()) return path_mode::inside_only;
+    const Zoo* park = unit.zoo();
+    const bool from = park && outside_cell(*park, unit.cell_x, unit.cell_z);
     const bool to = park && outside_cell(*park, tx, tz);
     if (from == to) return from ? path_mode::outside_only : path_mode::inside_only;
     return 0;
 }
 
-int32_t Unit::animal_path_mode() const {
-    if (is_marine()) return path_mode::class_marine;
-    if (is_amphibious()) return path_mode::class_amphibious;
-    const SpeciesModelInfo* info = model_species_res.get(species_model());
+int32_t UnitWalk::animal_path_mode() const {
+    if (unit.is_marine()) return path_mode::class_marine;
+    if (unit.is_amphibious()) return path_mode::class_amphibious;
+    const SpeciesModelInfo* info = model_species_res.get(unit.species_model());
     return info && info->first_flag ? path_mode::class_animal2 : path_mode::class_animal;
 }
 
-int32_t Unit::person_path_mode() const {
-    if (is_zoo_keeper()) return path_mode::class_animal;
-    if (is_marine_specialist()) return is_diving() ? path_mode::class_amphibious : path_mode::class_animal;
+int32_t UnitWalk::person_path_mode() const {
+    if (unit.is_zoo_keeper()) return path_mode::class_animal;
+    if (unit.is_marine_specialist()) return unit.is_diving() ? path_mode::class_amphibious : path_mode::class_animal;
     return path_mode::class_human;
 }
 
-void Unit::reseat_koala_footprint() {
-    Zoo* park = zoo();
-    if (!park || subspecies() != koala_subspecies) return;
-    for (int cx = cell_x; cx < cell_x + size; ++cx) {
+void UnitWalk::reseat_koala_footprint() {
+    Zoo* park = unit.zoo();
+    if (!park || unit.subspecies() != koala_subspecies) return;
+    for (int cx = unit.cell_x; cx < unit.cell_x + unit.size; ++cx) {
         bool unmarked = false;
-        for (int cz = cell_z; cz < cell_z + size; ++cz)
+        for (int cz = unit.cell_z; cz < unit.cell_z + unit.size; ++cz)
             if (const ZooCell* c = park->cell(cx, cz); c && !marked_kind(c->kind())) unmarked = true;
         if (!unmarked) continue;
-        if (Unit* child = carried_child()) child->reseat();
-        else reseat();
+        if (Unit* child = unit.carried_child()) child->reseat();
+        else unit.reseat();
     }
 }
 
-int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t target_height) {
+int32_t UnitWalk::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t target_height) {
     route.clear();
-    Zoo* park = zoo();
+    Zoo* park = unit.zoo();
     if (!park) return -1;
 
-    if (tx == cell_x && tz == cell_z) {
-        if (in_water && target_height != static_cast<int16_t>(height)) return -1;
-        route.points.push_back(RouteWaypoint{cell_x, cell_z, 0});
+    if (tx == unit.cell_x && tz == unit.cell_z) {
+        if (unit.in_water && target_height != static_cast<int16_t>(unit.height)) return -1;
+        route.points.push_back(RouteWaypoint{unit.cell_x, unit.cell_z, 0});
         route.count = 0;
         route.current = 1;
         return 1;
     }
 
     const int32_t base = base_path_mode(tx, tz);
-    const int32_t reach_cells = near ? reach() : 0;
-    const uint16_t side = static_cast<uint16_t>(size);
-    const int32_t last_x = tx + size - 1, last_z = tz + size - 1;
+    const int32_t reach_cells = near ? unit.reach() : 0;
+    const uint16_t side = static_cast<uint16_t>(unit.size);
+    const int32_t last_x = tx + unit.size - 1, last_z = tz + unit.size - 1;
 
-    if (is_animal()) {
-        path_finder.set_filter(side, side, base | animal_path_mode(), 0, static_cast<int16_t>(cell_cage_id()), nullptr);
+    if (unit.is_animal()) {
+        path_finder.set_filter(side, side, base | animal_path_mode(), 0, static_cast<int16_t>(unit.cell_cage_id()),
+                               nullptr);
         reseat_koala_footprint();
-        const bool found = path_finder.find_path(*park, cell_x, cell_z, tx, tz, tx, tz, last_x, last_z,
-                                                 is_free() ? 1 : 0, 1, unit_pfindmax, reach_cells, &heading, this);
+        const bool found =
+            path_finder.find_path(*park, unit.cell_x, unit.cell_z, tx, tz, tx, tz, last_x, last_z,
+                                  unit.is_free() ? 1 : 0, 1, unit_pfindmax, reach_cells, &unit.heading, &unit);
         if (!found) {
             ++failed_searches;
             if (strict) return 2;
@@ -132,7 +134,7 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
         }
         RetrievedEntries entries;
         if (!entries.from_grid(route)) return -1;
-        if (is_marine() || (is_amphibious() && in_water)) {
+        if (unit.is_marine() || (unit.is_amphibious() && unit.in_water)) {
             if (target_height == order_no_height) set_swim_heights();
             else set_asked_heights(target_height);
             route.split_legs();
@@ -141,11 +143,12 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
         return found ? 1 : 2;
     }
 
-    if (is_human() && in_water) {
-        path_finder.set_filter(side, side, base | path_mode::class_marine, 0, static_cast<int16_t>(cell_cage_id()),
+    if (unit.is_human() && unit.in_water) {
+        path_finder.set_filter(side, side, base | path_mode::class_marine, 0, static_cast<int16_t>(unit.cell_cage_id()),
                                nullptr);
-        const bool found = path_finder.find_path(*park, cell_x, cell_z, tx, tz, tx, tz, last_x, last_z,
-                                                 is_free() ? 1 : 0, 1, unit_pfindmax, reach_cells, &heading, this);
+        const bool found =
+            path_finder.find_path(*park, unit.cell_x, unit.cell_z, tx, tz, tx, tz, last_x, last_z,
+                                  unit.is_free() ? 1 : 0, 1, unit_pfindmax, reach_cells, &unit.heading, &unit);
         if (!found && strict) return 2;
         RetrievedEntries entries;
         if (!entries.from_grid(route)) return -1;
@@ -156,9 +159,9 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
     }
 
     // People on land.
-    LiftedMarks lifted(*this);
+    LiftedMarks lifted(unit);
     const int32_t movement = person_path_mode();
-    const CellRect footprint = CellRect::sized(cell_x, cell_z, size, size);
+    const CellRect footprint = CellRect::sized(unit.cell_x, unit.cell_z, unit.size, unit.size);
     int road_cells = 0;
     int16_t anchor_x = 0, anchor_z = 0;
     for (int cz = footprint.z1; cz <= footprint.z2; ++cz)
@@ -174,25 +177,26 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
 
     // The start of the road leg: the unit's cell, or the first footprint wholly on road on the way to the
     // road anchor (partly on road) or to the target (off road).
-    int16_t start_x = cell_x, start_z = cell_z;
-    if (road_cells < size * size) {
+    int16_t start_x = unit.cell_x, start_z = unit.cell_z;
+    if (road_cells < unit.size * unit.size) {
         const int16_t to_x = road_cells ? anchor_x : tx, to_z = road_cells ? anchor_z : tz;
-        path_finder.set_filter(side, side, base | movement, 0, static_cast<int16_t>(cell_cage_id()), road_goal_test);
-        path_finder.find_path(*park, cell_x, cell_z, to_x, to_z, to_x, to_z, to_x + size - 1, to_z + size - 1, 0, 1,
-                              unit_pfindmax / 4, 0, &heading, this);
+        path_finder.set_filter(side, side, base | movement, 0, static_cast<int16_t>(unit.cell_cage_id()),
+                               road_goal_test);
+        path_finder.find_path(*park, unit.cell_x, unit.cell_z, to_x, to_z, to_x, to_z, to_x + unit.size - 1,
+                              to_z + unit.size - 1, 0, 1, unit_pfindmax / 4, 0, &unit.heading, &unit);
         RetrievedEntries entries;
         if (!entries.from_grid(route)) return -1;
         start_x = route.points[0].x;
         start_z = route.points[0].z;
     }
     if (start_x == tx && start_z == tz) return 1;
-    if (!park->is_road_rect(CellRect::sized(start_x, start_z, size, size))) return route.is_empty() ? -1 : 2;
+    if (!park->is_road_rect(CellRect::sized(start_x, start_z, unit.size, unit.size))) return route.is_empty() ? -1 : 2;
 
     UnitRoute& leg = unit_array.route_a;
     leg.clear();
     {
         RetrievedEntries entries;
-        if (walk_retries <= 0 && !(movement_options & movement_no_retry)) {
+        if (retries <= 0 && !(movement_options & movement_no_retry)) {
             if (road_finder.find_path(*park, start_x, start_z, tx, tz, base)) entries.from_roads(leg);
         } else {
             path_finder.set_filter(side, side, base | path_mode::no_road_edge | path_mode::test_road, 1, 0, nullptr);
@@ -207,9 +211,9 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
     // The last leg, off the road.
     const int16_t from_x = route.is_empty() ? start_x : route.points[0].x;
     const int16_t from_z = route.is_empty() ? start_z : route.points[0].z;
-    path_finder.set_filter(side, side, base | movement, 0, static_cast<int16_t>(cell_cage_id()), nullptr);
+    path_finder.set_filter(side, side, base | movement, 0, static_cast<int16_t>(unit.cell_cage_id()), nullptr);
     const bool found = path_finder.find_path(*park, from_x, from_z, tx, tz, tx, tz, last_x, last_z, 0, 1,
-                                             unit_pfindmax * 8, reach_cells, &heading, this);
+                                             unit_pfindmax * 8, reach_cells, &unit.heading, &unit);
     if (!found && strict) return route.is_empty() ? -1 : 2;
     leg.clear();
     {

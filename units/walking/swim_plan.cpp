@@ -47,28 +47,21 @@ void UnitRoute::split_legs() {
     }
 }
 
-float Unit::water_surface_at(int cx, int cz, bool& has_water) const {
-    const ZooGrid* park = grid_of(zoo());
-    const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
-    has_water = c && c->water_level() != zoo_no_water_level;
-    return has_water ? ZooGrid::level_to_height(c->water_level()) : 0.0f;
-}
-
-void Unit::set_swim_heights() {
-    const ZooGrid* park = grid_of(zoo());
+void UnitWalk::set_swim_heights() {
+    const ZooGrid* park = grid_of(unit.zoo());
     if (!park || route.count < 1) return;
-    const float h = collision_box.half_extents[2];
-    const SubspeciesInfo* info = species_res.get_subspecies(subspecies());
+    const float h = unit.collision_box.half_extents[2];
+    const SubspeciesInfo* info = species_res.get_subspecies(unit.subspecies());
     const float shallow = info ? info->like_depth[0] : 0.0f, deep = info ? info->like_depth[1] : 0.0f;
-    const float slack = species() == orca_species ? 0.5f : 1.0f;
-    route.points[static_cast<size_t>(route.count)].height = truncated(height);
+    const float slack = unit.species() == orca_species ? 0.5f : 1.0f;
+    route.points[static_cast<size_t>(route.count)].height = truncated(unit.height);
     int lifts = 0;
     for (int32_t k = route.count - 1; k >= 0; --k) {
         RouteWaypoint& w = route.points[static_cast<size_t>(k)];
         const RouteWaypoint& prev = route.points[static_cast<size_t>(k + 1)];
         const float floor = park->min_corner_height({w.x, w.z, w.x, w.z});
         bool wet = false;
-        const float surface = water_surface_at(w.x, w.z, wet);
+        const float surface = unit.water_surface_at(w.x, w.z, wet);
         if (!wet) {
             w.height = truncated(floor);
             continue;
@@ -80,12 +73,12 @@ void Unit::set_swim_heights() {
                 slack * static_cast<float>(Misc::chebyshev_distance(prev.x, prev.z, w.x, w.z) * zoo_cell_size);
             next = std::clamp(next, static_cast<float>(prev.height) - room, static_cast<float>(prev.height) + room);
         }
-        const float ground = max_ground_height(w.x, w.z, w.x + size - 1, w.z + size - 1);
+        const float ground = unit.max_ground_height(w.x, w.z, w.x + unit.size - 1, w.z + unit.size - 1);
         if (2 * h + ground < surface) next = std::clamp(next, ground + h, surface - h);
         else next = std::min(ground + h, surface);
         w.height = truncated(next);
         RouteWaypoint lift;
-        if (lifts < max_ground_lifts && lift_route_over_ground(prev, w, lift)) {
+        if (lifts < max_ground_lifts && unit.lift_route_over_ground(prev, w, lift)) {
             ++lifts;
             route.insert_point(k, lift.x, lift.z, lift.height);
             ++k; // this waypoint again, after the lift
@@ -93,22 +86,22 @@ void Unit::set_swim_heights() {
     }
 }
 
-void Unit::set_asked_heights(int16_t target) {
-    const ZooGrid* park = grid_of(zoo());
+void UnitWalk::set_asked_heights(int16_t target) {
+    const ZooGrid* park = grid_of(unit.zoo());
     if (!park) return;
-    const float h = collision_box.half_extents[2];
-    const float delta = static_cast<float>(target - truncated(height));
+    const float h = unit.collision_box.half_extents[2];
+    const float delta = static_cast<float>(target - truncated(unit.height));
     const float total = route.length_to(0);
     for (int32_t k = route.count; k >= 0; --k) {
         RouteWaypoint& w = route.points[static_cast<size_t>(k)];
         const float travelled = route.length_to(k);
-        float next = static_cast<float>(truncated(height + (total > 0 ? delta * travelled / total : 0)));
-        const float ground = max_ground_height(w.x, w.z, w.x + size - 1, w.z + size - 1);
+        float next = static_cast<float>(truncated(unit.height + (total > 0 ? delta * travelled / total : 0)));
+        const float ground = unit.max_ground_height(w.x, w.z, w.x + unit.size - 1, w.z + unit.size - 1);
         bool wet = false;
-        const float surface = water_surface_at(w.x + size / 2, w.z + size / 2, wet);
-        if (is_human()) {
+        const float surface = unit.water_surface_at(w.x + unit.size / 2, w.z + unit.size / 2, wet);
+        if (unit.is_human()) {
             // A person keeps above the lowest corner of the centre cell.
-            const int cx = w.x + size / 2, cz = w.z + size / 2;
+            const int cx = w.x + unit.size / 2, cz = w.z + unit.size / 2;
             const float lowest = park->min_corner_height({cx, cz, cx, cz});
             if (wet && lowest + h <= surface) next = std::clamp(next, lowest + h, surface);
         } else if (wet) {
@@ -119,15 +112,15 @@ void Unit::set_asked_heights(int16_t target) {
     route.points[0].height = target;
 }
 
-void Unit::set_wading_heights() {
-    const ZooGrid* park = grid_of(zoo());
+void UnitWalk::set_wading_heights() {
+    const ZooGrid* park = grid_of(unit.zoo());
     if (!park) return;
-    const float h = collision_box.half_extents[2];
+    const float h = unit.collision_box.half_extents[2];
     for (int32_t k = route.count; k >= 0; --k) {
         RouteWaypoint& w = route.points[static_cast<size_t>(k)];
         const float floor = park->min_corner_height({w.x, w.z, w.x, w.z});
         bool wet = false;
-        const float surface = water_surface_at(w.x, w.z, wet);
+        const float surface = unit.water_surface_at(w.x, w.z, wet);
         if (!wet) {
             w.height = truncated(floor);
             continue;
@@ -141,8 +134,8 @@ void Unit::set_wading_heights() {
     }
 }
 
-void Unit::build_route_curves() {
-    const float corner = static_cast<float>(size * 16);
-    route.build_curves(heading, Vec3{x - corner, z - corner, height}, arrival_octant);
+void UnitWalk::build_route_curves() {
+    const float corner = static_cast<float>(unit.size * 16);
+    route.build_curves(unit.heading, Vec3{unit.x - corner, unit.z - corner, unit.height}, arrival_octant);
     arrival_octant = -1;
 }

@@ -22,74 +22,76 @@ bool one_of(uint32_t task, const uint32_t (&tasks)[5]) { return std::find(tasks,
 
 } // namespace
 
-int Unit::grid_step(float step, int octant) {
-    if (in_water && (height_flags & 1)) {
-        if (walk_retries > max_climb_retries) return 0;
-        if (!approach_floor_height(floor_height)) return 1;
-        height_flags &= static_cast<uint8_t>(~1u);
+int UnitWalk::grid_step(float step, int octant) {
+    if (unit.in_water && (unit.height_flags & 1)) {
+        if (retries > max_climb_retries) return 0;
+        if (!unit.approach_floor_height(unit.floor_height)) return 1;
+        unit.height_flags &= static_cast<uint8_t>(~1u);
     }
-    const float half = static_cast<float>(size * 16);
-    const float corner_x = x - half, corner_z = z - half;
-    const float home_x = static_cast<float>(cell_x * zoo_cell_size),
-                home_z = static_cast<float>(cell_z * zoo_cell_size);
+    const float half = static_cast<float>(unit.size * 16);
+    const float corner_x = unit.x - half, corner_z = unit.z - half;
+    const float home_x = static_cast<float>(unit.cell_x * zoo_cell_size),
+                home_z = static_cast<float>(unit.cell_z * zoo_cell_size);
     if (corner_x != home_x || corner_z != home_z) {
         if (std::fabs(corner_x - home_x) < step && std::fabs(corner_z - home_z) < step) {
-            x = home_x + half;
-            z = home_z + half;
+            unit.x = home_x + half;
+            unit.z = home_z + half;
         } else {
             Direction toward;
             toward.set_from_vector(home_x - corner_x, home_z - corner_z);
             int16_t dx = 0, dz = 0;
-            octant_step(toward.get_octant(), dx, dz);
-            x += static_cast<float>(dx) * step;
-            z += static_cast<float>(dz) * step;
+            Unit::octant_step(toward.get_octant(), dx, dz);
+            unit.x += static_cast<float>(dx) * step;
+            unit.z += static_cast<float>(dz) * step;
         }
         return 1;
     }
     int16_t dx = 0, dz = 0;
-    octant_step(octant, dx, dz);
-    const int tx = cell_x + dx, tz = cell_z + dz;
+    Unit::octant_step(octant, dx, dz);
+    const int tx = unit.cell_x + dx, tz = unit.cell_z + dz;
     const Direction facing(static_cast<uint8_t>(octant * 32));
-    if (!in_water) {
-        if (!can_step_to(tx, tz)) return 0;
+    if (!unit.in_water) {
+        if (!unit.can_step_to(tx, tz)) return 0;
     } else {
-        const float h = max_ground_height(tx, tz, tx + size - 1, tz + size - 1) + collision_box.half_extents[2];
-        if (h > height) {
-            height_flags = 1;
-            floor_height = h;
+        const float h =
+            unit.max_ground_height(tx, tz, tx + unit.size - 1, tz + unit.size - 1) + unit.collision_box.half_extents[2];
+        if (h > unit.height) {
+            unit.height_flags = 1;
+            unit.floor_height = h;
             return 1;
         }
-        if (check_position(static_cast<float>(tx * zoo_cell_size) + half, static_cast<float>(tz * zoo_cell_size) + half,
-                           height, facing) == 0)
+        if (unit.check_position(static_cast<float>(tx * zoo_cell_size) + half,
+                                static_cast<float>(tz * zoo_cell_size) + half, unit.height, facing) == 0)
             return 0;
     }
-    const ZooGrid* park = grid_of(zoo());
+    const ZooGrid* park = grid_of(unit.zoo());
     const ZooCell* target = park ? park->cell(tx, tz) : nullptr;
-    if (!target || target->cage_id() != cell_cage_id()) return 0;
-    if (heading.heading != facing.heading) {
+    if (!target || target->cage_id() != unit.cell_cage_id()) return 0;
+    if (unit.heading.heading != facing.heading) {
         turn_to(facing);
         return -1;
     }
     const float length = std::min(step, static_cast<float>(zoo_cell_size));
-    x += static_cast<float>(dx) * length;
-    z += static_cast<float>(dz) * length;
-    set_cell(tx, tz);
+    unit.x += static_cast<float>(dx) * length;
+    unit.z += static_cast<float>(dz) * length;
+    unit.set_cell(tx, tz);
     return 1;
 }
 
-int Unit::chase_step(float step) {
-    const uint16_t other_id = order_count > 0 ? orders[0].unit_order.para1 : 0;
+int UnitWalk::chase_step(float step) {
+    const uint16_t other_id = unit.order_count > 0 ? unit.orders[0].unit_order.para1 : 0;
     // The other unit by id, and by serial too while it is the partner (an id given to a new unit is not it).
-    Unit* other = partner_id == other_id && other_id ? partner() : unit_array.get(static_cast<int16_t>(other_id));
-    if (!other || other == this || other->leaving()) {
-        go_idle();
+    Unit* other =
+        unit.partner_id == other_id && other_id ? unit.partner() : unit_array.get(static_cast<int16_t>(other_id));
+    if (!other || other == &unit || other->leaving()) {
+        unit.go_idle();
         return 2;
     }
-    const bool chasing = is_unit_order_queued(unit_order_id::chasing, 1);
-    Unit& chaser = chasing ? *this : *other;
-    Unit& quarry = chasing ? *other : *this;
+    const bool chasing = unit.is_unit_order_queued(unit_order_id::chasing, 1);
+    Unit& chaser = chasing ? unit : *other;
+    Unit& quarry = chasing ? *other : unit;
     if (!chaser.can_chase(&quarry) || (quarry.is_animal() && quarry.stamina() <= quarry_min_stamina)) {
-        go_idle();
+        unit.go_idle();
         return 2;
     }
     const int gap =
@@ -97,24 +99,24 @@ int Unit::chase_step(float step) {
                        quarry.cell_x, quarry.cell_z, quarry.cell_x + quarry.size - 1, quarry.cell_z + quarry.size - 1);
     if (one_of(chaser.task.task, chaser_tasks) && one_of(quarry.task.task, quarry_tasks) &&
         chaser.partner() == &quarry && quarry.partner() == &chaser && gap < 2) {
-        go_idle();
+        unit.go_idle();
         return 1;
     }
-    Direction d = heading;
+    Direction d = unit.heading;
     if (chaser.cell_x != quarry.cell_x || chaser.cell_z != quarry.cell_z)
         d.set_from_vector(static_cast<float>(quarry.cell_x - chaser.cell_x),
                           static_cast<float>(quarry.cell_z - chaser.cell_z));
-    const float e = static_cast<float>(static_cast<uint8_t>(heading.heading - d.heading)) * 1.40625f;
+    const float e = static_cast<float>(static_cast<uint8_t>(unit.heading.heading - d.heading)) * 1.40625f;
     const int sign = e <= 180.0f ? 1 : -1;
     const int o = d.get_octant();
     for (int offset : {0, sign, -sign, 2 * sign, -2 * sign}) {
         const int r = grid_step(step, (o + offset + 8) % 8);
         if (r == -1) return 0;
         if (r == 0) continue;
-        if (action.kind != action_kind::walk) move_to(0, 0, 0, -999);
+        if (unit.action.kind != action_kind::walk) move_to(0, 0, 0, -999);
         return 0;
     }
-    if (heading.heading != d.heading) turn_to(d);
-    else if (action.kind != action_kind::wait) start_wait(0);
+    if (unit.heading.heading != d.heading) turn_to(d);
+    else if (unit.action.kind != action_kind::wait) start_wait(0);
     return 0;
 }

@@ -188,8 +188,8 @@ bool Unit::limit_pitch(const Vec3& position, float& pitch, float upper, float lo
 bool Unit::approach_floor_height(float target) {
     const float rate = static_cast<float>(world_frame_game_ms) * climb_rate;
     const float next = floor_height > height ? std::min(height + rate, target) : std::max(height - rate, target);
-    if (walk_retries < max_blocked_climbs && check_dynamic_collision(Vec3{x, z, next}, heading)) {
-        ++walk_retries;
+    if (walk.retries < max_blocked_climbs && check_dynamic_collision(Vec3{x, z, next}, heading)) {
+        ++walk.retries;
         return false;
     }
     height = next;

@@ -112,34 +112,35 @@ void UnitRoute::build_curves(const Direction& heading, const Vec3& start, int fi
     }
 }
 
-int Unit::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int depth) {
-    Cage* cage_before = get_cage();
+int UnitWalk::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int depth) {
+    Cage* cage_before = unit.get_cage();
     if (route.curves.empty()) return finish_walk(2);
     const int32_t n = static_cast<int32_t>(route.curves.size());
 
-    if (height_flags & 1) {
-        if (walk_retries > max_climb_retries) return finish_walk(2);
-        const float before = height;
-        if (!approach_floor_height(floor_height)) return 0;
-        height_flags &= static_cast<uint8_t>(~1u);
-        if (height < before) {
-            update_height();
+    if (unit.height_flags & 1) {
+        if (retries > max_climb_retries) return finish_walk(2);
+        const float before = unit.height;
+        if (!unit.approach_floor_height(unit.floor_height)) return 0;
+        unit.height_flags &= static_cast<uint8_t>(~1u);
+        if (unit.height < before) {
+            unit.update_height();
             return 0;
         }
         if (route.curve_index >= n) return finish_walk(1);
     }
     if (route.count == 0) return finish_walk(1); // the route is the unit's own cell
-    if (is_animal() && sedation_worn_off()) return finish_walk(1);
+    if (unit.is_animal() && unit.sedation_worn_off()) return finish_walk(1);
 
     if (route.curve_index == -1) {
-        const AnimationMapping* u_turn = animation_res.find_mapping(get_animation_group(), action_kind::u_turn, 0, 0);
+        const AnimationMapping* u_turn =
+            animation_res.find_mapping(unit.get_animation_group(), action_kind::u_turn, 0, 0);
         if (u_turn && u_turn->action == action_kind::u_turn && u_turn->condition == 0 && u_turn->condition2 == 0) {
             ActionRecord turn;
             turn.set(action_kind::u_turn, 0, 0, 0, order_no_height);
-            apply_action(turn, 0, 1, 0);
+            unit.apply_action(turn, 0, 1, 0);
         } else {
             const Vec3 t = route.curves[0]->tangent_at(0);
-            Direction toward = heading;
+            Direction toward = unit.heading;
             toward.set_from_vector(t.x, t.y);
             turn_to(toward);
         }
@@ -162,83 +163,83 @@ int Unit::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int d
     if (tangent_length == 0 || tangent_length == 1.0f) return finish_walk(2);
     float pitch = -std::asin(tangent.z / tangent_length);
 
-    Zoo* park = zoo();
+    Zoo* park = unit.zoo();
     const int cx = static_cast<int>(point.x / zoo_cell_size), cz = static_cast<int>(point.y / zoo_cell_size);
-    const ZooCell* centre = park ? park->cell(cx + size / 2, cz + size / 2) : nullptr;
+    const ZooCell* centre = park ? park->cell(cx + unit.size / 2, cz + unit.size / 2) : nullptr;
     if (!centre) return finish_walk(2);
     const float water = Zoo::level_to_height(centre->water_level());
     const float ground = Zoo::level_to_height(centre->ground_level());
-    const float half = collision_box.half_extents[2];
+    const float half = unit.collision_box.half_extents[2];
     const bool deep = ground + 2 * half < water;
     float h = deep ? std::clamp(point.z, ground + half, water) : water;
-    if (deep) limit_pitch(Vec3{point.x, point.y, h}, pitch, water + half, ground);
+    if (deep) unit.limit_pitch(Vec3{point.x, point.y, h}, pitch, water + half, ground);
 
-    if (is_marine() || (is_amphibious() && in_water)) {
-        h = std::max(h, height - 5.0f);
-        if (h - height > static_cast<float>(world_frame_game_ms) * climb_per_ms) {
-            floor_height = h;
-            height_flags |= 1;
+    if (unit.is_marine() || (unit.is_amphibious() && unit.in_water)) {
+        h = std::max(h, unit.height - 5.0f);
+        if (h - unit.height > static_cast<float>(world_frame_game_ms) * climb_per_ms) {
+            unit.floor_height = h;
+            unit.height_flags |= 1;
             return 0;
         }
-    } else if (is_human() && in_water) {
-        h = std::clamp(h, height - person_height_step, height + person_height_step);
-        const CellRect centre_cell{cx + size / 2, cz + size / 2, cx + size / 2, cz + size / 2};
+    } else if (unit.is_human() && unit.in_water) {
+        h = std::clamp(h, unit.height - person_height_step, unit.height + person_height_step);
+        const CellRect centre_cell{cx + unit.size / 2, cz + unit.size / 2, cx + unit.size / 2, cz + unit.size / 2};
         const float lo = park->max_corner_height(centre_cell) + half;
         if (lo < water) h = std::clamp(h, lo, water);
-        const Tank* own = get_tank(-1, -1);
-        if (std::fabs(h - height) > person_height_jump && own && own->kind == tank_walled) return finish_walk(2);
+        const Tank* own = unit.get_tank(-1, -1);
+        if (std::fabs(h - unit.height) > person_height_jump && own && own->kind == tank_walled) return finish_walk(2);
     }
 
-    Direction next_heading = heading;
-    if (in_water) {
+    Direction next_heading = unit.heading;
+    if (unit.in_water) {
         if (tangent.x == 0 && tangent.y == 0) return finish_walk(2);
         next_heading.set_from_vector(tangent.x, tangent.y);
         next_heading.pitch = pitch;
     } else {
         next_heading.set_from_vector(tangent.x, tangent.y);
     }
-    const int turn = std::abs(static_cast<int>(heading.heading) - static_cast<int>(next_heading.heading));
+    const int turn = std::abs(static_cast<int>(unit.heading.heading) - static_cast<int>(next_heading.heading));
     const uint8_t big_turn = turn > 20 && turn < 250 ? 1 : 0;
-    const float offset = static_cast<float>(size * 16);
+    const float offset = static_cast<float>(unit.size * 16);
     const Vec3 candidate{point.x + offset, point.y + offset, h};
 
     // Another unit ahead: plan around it once, else wait and retry.
-    if (depth == 0 && walk_retries == 0 && !collision_wait && task.task != unit_task::animal_sleep &&
-        check_unit_collision(candidate, next_heading, big_turn)) {
+    if (depth == 0 && retries == 0 && !collision_wait && unit.task.task != unit_task::animal_sleep &&
+        unit.check_unit_collision(candidate, next_heading, big_turn)) {
         const bool near = goal_count <= 1 && door_count == 0 && (movement_options & movement_near);
         clear_route();
         door_count = 0;
-        mark_tank_mates(true);
-        if (can_occupy(gx, gz, gx + size - 1, gz + size - 1, true)) {
+        unit.mark_tank_mates(true);
+        if (unit.can_occupy(gx, gz, gx + unit.size - 1, gz + unit.size - 1, true)) {
             const int32_t planned = plan_path(gx, gz, false, near, gh);
-            mark_tank_mates(false);
+            unit.mark_tank_mates(false);
             if (planned != -1 && planned != 2) {
                 // The new route counts as a try: a unit still in the way on it is left to the position test
                 // and its waits, else two swimmers facing each other re-plan for ever without a step.
-                ++walk_retries;
+                ++retries;
                 return travel_in_curves(gx, gz, gh, step, depth + 1);
             }
         } else {
-            mark_tank_mates(false);
+            unit.mark_tank_mates(false);
         }
-        ++walk_retries;
+        ++retries;
         collision_wait = 1;
-        if (walk_retries < max_retries && !(movement_options & movement_no_retry)) {
+        if (retries < max_retries && !(movement_options & movement_no_retry)) {
             start_wait(static_cast<uint16_t>(misc.random_range(800, 10000)));
-            moved_distance = 0;
+            unit.moved_distance = 0;
             return 0;
         }
         return finish_walk(2);
     }
 
-    const int free = check_position(candidate.x, candidate.y, h, next_heading);
+    const int free = unit.check_position(candidate.x, candidate.y, h, next_heading);
     if (!(free == 1 || (free == 0 && collision_wait))) {
         route.curve_index = index_before;
         route.curve_distance = distance_before;
-        ++walk_retries;
-        if (walk_retries <= max_retries && !(movement_options & movement_no_retry)) {
+        ++retries;
+        if (retries <= max_retries && !(movement_options & movement_no_retry)) {
             start_wait(static_cast<uint16_t>(misc.random_range(800, 10000)));
-            moved_distance = 0;
+            unit.moved_distance = 0;
             return 0;
         }
         collision_wait = 1;
@@ -246,53 +247,55 @@ int Unit::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int d
     }
 
     // Commit the step.
-    const Tank* own_tank = get_tank(-1, -1);
-    const Tank* next_tank = get_tank(cx, cz);
-    if (is_animal() || (is_human() && in_water)) {
-        const uint16_t from =
-            is_animal() ? (own_tank ? own_tank->id : 0) : tank_id_at(park, cell_x + size / 2, cell_z + size / 2);
-        const uint16_t to =
-            is_animal() ? (next_tank ? next_tank->id : 0) : tank_id_at(park, cx + size / 2, cz + size / 2);
+    const Tank* own_tank = unit.get_tank(-1, -1);
+    const Tank* next_tank = unit.get_tank(cx, cz);
+    if (unit.is_animal() || (unit.is_human() && unit.in_water)) {
+        const uint16_t from = unit.is_animal()
+                                  ? (own_tank ? own_tank->id : 0)
+                                  : tank_id_at(park, unit.cell_x + unit.size / 2, unit.cell_z + unit.size / 2);
+        const uint16_t to = unit.is_animal() ? (next_tank ? next_tank->id : 0)
+                                             : tank_id_at(park, cx + unit.size / 2, cz + unit.size / 2);
         if (from != to) {
-            const uint16_t self = static_cast<uint16_t>(id);
+            const uint16_t self = static_cast<uint16_t>(unit.id);
             if (Tank* old_tank = from ? park->tanks.get(from) : nullptr)
-                is_animal() ? old_tank->remove_animal(self) : old_tank->remove_human(self);
+                unit.is_animal() ? old_tank->remove_animal(self) : old_tank->remove_human(self);
             if (Tank* new_tank = to ? park->tanks.get(to) : nullptr)
-                is_animal() ? new_tank->add_animal(self) : new_tank->add_human(self);
+                unit.is_animal() ? new_tank->add_animal(self) : new_tank->add_human(self);
         }
     }
     if (free == 1 && collision_wait) {
         collision_wait = 0;
-        walk_retries = 0;
+        retries = 0;
     }
-    x = candidate.x;
-    z = candidate.y;
-    if (height_flags & 2) {
+    unit.x = candidate.x;
+    unit.z = candidate.y;
+    if (unit.height_flags & 2) {
         distance_countdown -= step;
         if (distance_countdown < 0) {
             distance_countdown = 0;
-            height_flags &= static_cast<uint8_t>(~2u);
+            unit.height_flags &= static_cast<uint8_t>(~2u);
         }
     }
     // A swimmer in a walled tank keeps its cell until it is over that tank again.
-    if (!(own_tank && own_tank->kind == tank_walled && next_tank != own_tank)) set_cell(cx, cz);
-    if (Cage* cage_after = get_cage(); is_animal() && cage_after != cage_before) {
-        const uint16_t self = static_cast<uint16_t>(id);
+    if (!(own_tank && own_tank->kind == tank_walled && next_tank != own_tank)) unit.set_cell(cx, cz);
+    if (Cage* cage_after = unit.get_cage(); unit.is_animal() && cage_after != cage_before) {
+        const uint16_t self = static_cast<uint16_t>(unit.id);
         if (cage_before) cage_before->remove_animal(self);
         if (cage_after) cage_after->animals.add(&self);
     }
-    if (!on_platform) height = h;
-    else if (!check_item3d_2d_collision()) on_platform = 0;
-    moved_distance = step;
-    update_height();
-    heading = next_heading;
+    if (!unit.on_platform) unit.height = h;
+    else if (!unit.check_item3d_2d_collision()) unit.on_platform = 0;
+    unit.moved_distance = step;
+    unit.update_height();
+    unit.heading = next_heading;
     Vec3 front, front_copy, side, up;
-    heading.get_frame(front, front_copy, side, up);
+    unit.heading.get_frame(front, front_copy, side, up);
     const Vec3 axes[3] = {front, side, up};
-    collision_box.set_axes(axes);
+    unit.collision_box.set_axes(axes);
 
-    if (route.curve_index >= n) return finish_walk(static_cast<int16_t>(height) == route.points[0].height ? 1 : 2);
-    if (action.kind == action_kind::walk || action.kind == action_kind::eat_eat || action.kind == action_kind::jet)
+    if (route.curve_index >= n) return finish_walk(static_cast<int16_t>(unit.height) == route.points[0].height ? 1 : 2);
+    if (unit.action.kind == action_kind::walk || unit.action.kind == action_kind::eat_eat ||
+        unit.action.kind == action_kind::jet)
         return 0;
     move_to(gx, gz, 0, order_no_height);
     return 0;

@@ -68,13 +68,13 @@ const Unit* uwait_head_on(const Unit& u, const Zoo& park) {
 
 } // namespace
 
-int Unit::wait_step(float step) {
-    Zoo* park = zoo();
+int UnitWalk::wait_step(float step) {
+    Zoo* park = unit.zoo();
     if (!park) return 0;
     // A unit waiting at a fence door keeps its side cell until the wait is over, then tries the door again.
-    if (action.kind == action_kind::pass_door_wait) {
-        if (app_game_time_ms - action_start_ms < wait_ms) return 0;
-        move_to(action.x, action.z, 0, -999);
+    if (unit.action.kind == action_kind::pass_door_wait) {
+        if (app_game_time_ms - unit.action_start_ms < wait_ms) return 0;
+        move_to(unit.action.x, unit.action.z, 0, -999);
         return 0;
     }
     // Dropping every detour: the walk starts again toward the first goal, at the height it asked for (a swimmer
@@ -92,50 +92,50 @@ int Unit::wait_step(float step) {
     bool make_room = true, give_way = false;
     if (const RouteWaypoint* w = route.target()) {
         // A wait in the middle of a walk looks one step ahead for the way to open.
-        const float half = static_cast<float>(size * 16);
-        const float px = x - half + heading.cos() * step, pz = z - half + heading.sin() * step;
-        const int16_t cx = probe_cell(cell_x, px, w->x), cz = probe_cell(cell_z, pz, w->z);
+        const float half = static_cast<float>(unit.size * 16);
+        const float px = unit.x - half + unit.heading.cos() * step, pz = unit.z - half + unit.heading.sin() * step;
+        const int16_t cx = probe_cell(unit.cell_x, px, w->x), cz = probe_cell(unit.cell_z, pz, w->z);
         const ZooCell* probe = park->cell(cx, cz);
         // Only another cell is a way that opened: the present one always passes.
-        const bool ahead = cx != cell_x || cz != cell_z;
-        if (ahead && probe && can_step_to(cx, cz) && probe->cage_id() == cell_cage_id()) {
-            set_cell(cx, cz);
-            move_to(action.x, action.z, 0, -999);
+        const bool ahead = cx != unit.cell_x || cz != unit.cell_z;
+        if (ahead && probe && unit.can_step_to(cx, cz) && probe->cage_id() == unit.cell_cage_id()) {
+            unit.set_cell(cx, cz);
+            move_to(unit.action.x, unit.action.z, 0, -999);
             return 0;
         }
-        if (has_blocked_cell(*park, cx, cz, cx + size - 1, cz + size - 1)) {
+        if (has_blocked_cell(*park, cx, cz, cx + unit.size - 1, cz + unit.size - 1)) {
             if (goal_count == 0) return abandon_walk();
             return restart(goals[0]);
         }
-        ask_blockers_to_move(cx, cz, cx + size - 1, cz + size - 1);
+        ask_blockers_to_move(cx, cz, cx + unit.size - 1, cz + unit.size - 1);
         // One that waits in turn for this unit's cells meets it head on: neither steps aside for the other, so
         // both sat out their whole waits (in the crowd by the gate, up to an hour of game time) before one
         // backed off. The one with the higher id gives way at once. One that stands or crosses is not helped by
         // this unit backing off: when the wait is over the unit plans its way round it instead.
-        const Unit* facing = uwait_head_on(*this, *park);
+        const Unit* facing = uwait_head_on(unit, *park);
         make_room = facing != nullptr;
-        give_way = facing && facing->id < id;
+        give_way = facing && facing->id < unit.id;
     }
 
-    if (!give_way && app_game_time_ms - action_start_ms < wait_ms) return 0;
+    if (!give_way && app_game_time_ms - unit.action_start_ms < wait_ms) return 0;
     if (goal_count > 1) {
         remove_goal(goal_count);
         clear_route();
-        move_to(action.x, action.z, 0, -999);
+        move_to(unit.action.x, unit.action.z, 0, -999);
         return 0;
     }
-    if (goal_count == 0 && is_marine()) {
-        MoveArea area(*this);
+    if (goal_count == 0 && unit.is_marine()) {
+        MoveArea area(unit);
         area.centre_x = -1;
         area.centre_y = -1;
         int16_t gx = 0, gz = 0;
-        if (pick_wander_destination(gx, gz, &area, true, false)) push_goal(gx, gz, -999);
+        if (unit.pick_wander_destination(gx, gz, &area, true, false)) push_goal(gx, gz, -999);
     }
     // Nothing left to walk to: the walk ends failed.
     if (goal_count == 0) return abandon_walk();
     const UnitGoal g = goals[0];
     int16_t sx = 0, sz = 0;
-    if (make_room && !has_blocked_cell(*park, g.x, g.z, g.x + size - 1, g.z + size - 1) &&
+    if (make_room && !has_blocked_cell(*park, g.x, g.z, g.x + unit.size - 1, g.z + unit.size - 1) &&
         find_free_spot_near(sx, sz)) {
         clear_route();
         move_to(sx, sz, 1, -999);
@@ -144,42 +144,42 @@ int Unit::wait_step(float step) {
     return restart(g);
 }
 
-void Unit::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
-    Zoo* park = zoo();
+void UnitWalk::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
+    Zoo* park = unit.zoo();
     if (!park) return;
     const DynArray& units = park->list(list_units);
     for (int32_t k = units.count; k >= 1; --k) {
         Unit* other = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
-        if (!other || other == this) continue;
+        if (!other || other == &unit) continue;
         if (other->cell_x > x2 || other->cell_x + other->size - 1 < x1 || other->cell_z > z2 ||
             other->cell_z + other->size - 1 < z1)
             continue;
-        if (x1 == cell_x && z1 == cell_z) return;
+        if (x1 == unit.cell_x && z1 == unit.cell_z) return;
         Direction away;
-        away.set_from_vector(static_cast<float>(x1 - cell_x), static_cast<float>(z1 - cell_z));
+        away.set_from_vector(static_cast<float>(x1 - unit.cell_x), static_cast<float>(z1 - unit.cell_z));
         UnitEventArgs args;
         args.parameter = away.get_octant();
         other->send_event(go_event_unit_move_away, &args);
     }
 }
 
-bool Unit::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
+bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
     // Behind the unit: the opposite of each heading octant, a of 3..6 cells along x and b along z.
     static constexpr int8_t behind[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
-    const Zoo* park = zoo();
+    const Zoo* park = unit.zoo();
     if (!park) return false;
-    const uint16_t cage = cell_cage_id();
+    const uint16_t cage = unit.cell_cage_id();
     // The park's edge parts the ground as a cage's fence does: a visitor just inside the gate that made room
     // out on the strip walked back out through the gate, against everyone coming in.
-    const ZooCell* here = park->cell(cell_x, cell_z);
+    const ZooCell* here = park->cell(unit.cell_x, unit.cell_z);
     const bool outside = here && here->has_flag(cell_outside_area);
-    const int octant = heading.get_octant();
+    const int octant = unit.heading.get_octant();
     for (int k = 0; k < max_spot_tries; ++k) {
         const int a = misc.random_range(3, 6), b = misc.random_range(3, 6);
-        const int cx = cell_x + behind[octant][0] * a, cz = cell_z + behind[octant][1] * b;
+        const int cx = unit.cell_x + behind[octant][0] * a, cz = unit.cell_z + behind[octant][1] * b;
         const ZooCell* c = park->cell(cx, cz);
         if (!c || c->cage_id() != cage || c->has_flag(cell_outside_area) != outside ||
-            !can_occupy(cx, cz, cx + size - 1, cz + size - 1, false))
+            !unit.can_occupy(cx, cz, cx + unit.size - 1, cz + unit.size - 1, false))
             continue;
         out_x = static_cast<int16_t>(cx);
         out_z = static_cast<int16_t>(cz);
@@ -188,35 +188,35 @@ bool Unit::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
     return false;
 }
 
-int Unit::walk_straight(float step) {
+int UnitWalk::walk_straight(float step) {
     if (step <= 0) return 0;
-    Zoo* park = zoo();
+    Zoo* park = unit.zoo();
     if (!park) return 0;
-    const float half = static_cast<float>(size * 16);
-    const float corner_x = x - half, corner_z = z - half;
-    const float nx = corner_x + heading.cos() * step, nz = corner_z + heading.sin() * step;
-    const int octant = heading.get_octant();
-    const int16_t new_x = straight_cell(cell_x, static_cast<int>(nx), static_cast<int>(corner_x), octant, 0, 4);
-    const int16_t new_z = straight_cell(cell_z, static_cast<int>(nz), static_cast<int>(corner_z), octant, 2, 6);
-    if (new_x == cell_x && new_z == cell_z) {
-        x = nx + half;
-        z = nz + half;
+    const float half = static_cast<float>(unit.size * 16);
+    const float corner_x = unit.x - half, corner_z = unit.z - half;
+    const float nx = corner_x + unit.heading.cos() * step, nz = corner_z + unit.heading.sin() * step;
+    const int octant = unit.heading.get_octant();
+    const int16_t new_x = straight_cell(unit.cell_x, static_cast<int>(nx), static_cast<int>(corner_x), octant, 0, 4);
+    const int16_t new_z = straight_cell(unit.cell_z, static_cast<int>(nz), static_cast<int>(corner_z), octant, 2, 6);
+    if (new_x == unit.cell_x && new_z == unit.cell_z) {
+        unit.x = nx + half;
+        unit.z = nz + half;
         return 0;
     }
     const ZooCell* next = park->cell(new_x, new_z);
-    if (next && can_step_to(new_x, new_z) && next->cage_id() == cell_cage_id()) {
-        if (cell_callback) {
-            if (const int r = enter_cell(cell_callback, cell_x, cell_z)) {
-                set_cell_position(cell_x, cell_z);
+    if (next && unit.can_step_to(new_x, new_z) && next->cage_id() == unit.cell_cage_id()) {
+        if (unit.cell_callback) {
+            if (const int r = unit.enter_cell(unit.cell_callback, unit.cell_x, unit.cell_z)) {
+                unit.set_cell_position(unit.cell_x, unit.cell_z);
                 abandon_walk();
                 return r;
             }
         }
-        x = nx + half;
-        z = nz + half;
-        set_cell(new_x, new_z);
+        unit.x = nx + half;
+        unit.z = nz + half;
+        unit.set_cell(new_x, new_z);
         return 0;
     }
-    ask_blockers_to_move(new_x, new_z, new_x + size - 1, new_z + size - 1);
+    ask_blockers_to_move(new_x, new_z, new_x + unit.size - 1, new_z + unit.size - 1);
     return wait_or_give_up();
 }

@@ -205,19 +205,19 @@ INSTANTIATE_TEST_SUITE_P(UnitRecords, CallbackCodes,
 // What a unit's next steps read comes back with it: a loaded unit goes on as the saved one would.
 TEST_F(UnitRecords, TheRunningStateOfAUnitComesBack) {
     test::FixtureUnit& u = plain(2, 2);
-    u.wait_ms = 1234;
+    u.walk.wait_ms = 1234;
     u.partner_id = 7;
     u.partner_serial = 0xABCDEF01u;
-    u.clearance_turns = 9;
-    u.walk_retries = 3;
-    u.goals[0] = {4, 5, 6};
-    u.goals[1] = {7, 8, 9};
-    u.goal_count = 2;
+    u.walk.clearance_turns = 9;
+    u.walk.retries = 3;
+    u.walk.goals[0] = {4, 5, 6};
+    u.walk.goals[1] = {7, 8, 9};
+    u.walk.goal_count = 2;
     u.task.task = 12;
     u.task.state = 4;
     u.task.counter = 2;
-    u.doors[0] = 33;
-    u.door_count = 1;
+    u.walk.doors[0] = 33;
+    u.walk.door_count = 1;
     const float at[3] = {70.0f, 8.0f, 90.0f}, turned[3] = {0.5f, 0.0f, 0.0f};
     ASSERT_TRUE(u.add_effect("DUST", 2, 1, -1, at, turned));
     ASSERT_TRUE(u.add_effect("SPARKS", 1, 0, 3, at, turned));
@@ -225,18 +225,18 @@ TEST_F(UnitRecords, TheRunningStateOfAUnitComesBack) {
     ASSERT_TRUE(load(save()));
     const Unit* back = unit_array.get(1);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->wait_ms, 1234);
+    EXPECT_EQ(back->walk.wait_ms, 1234);
     EXPECT_EQ(back->partner_id, 7);
     EXPECT_EQ(back->partner_serial, 0xABCDEF01u);
-    EXPECT_EQ(back->clearance_turns, 9);
-    EXPECT_EQ(back->walk_retries, 3);
-    EXPECT_EQ(back->goal_count, 2);
-    EXPECT_EQ(back->goals[1].z, 8);
+    EXPECT_EQ(back->walk.clearance_turns, 9);
+    EXPECT_EQ(back->walk.retries, 3);
+    EXPECT_EQ(back->walk.goal_count, 2);
+    EXPECT_EQ(back->walk.goals[1].z, 8);
     EXPECT_EQ(back->task.task, 12u);
     EXPECT_EQ(back->task.state, 4u);
     EXPECT_EQ(back->task.counter, 2);
-    EXPECT_EQ(back->door_count, 1);
-    EXPECT_EQ(back->doors[0], 33u);
+    EXPECT_EQ(back->walk.door_count, 1);
+    EXPECT_EQ(back->walk.doors[0], 33u);
     // The effects run on where they ran: free-standing at their point, or on the unit's bone.
     ASSERT_EQ(back->effect_count, 2);
     const WorldObject* dust = back->effects[0].object;
@@ -255,7 +255,7 @@ TEST_F(UnitRecords, TheRunningStateOfAUnitComesBack) {
 // A unit block of an older file ends with the doors: the bytes behind them are zero and the unit has taken no
 // turns in the water.
 TEST_F(UnitRecords, ABlockOfAnOlderFileReadsNoTurns) {
-    plain(2, 2).clearance_turns = 9;
+    plain(2, 2).walk.clearance_turns = 9;
     std::string bytes = save();
     const std::vector<StreamPiece> p = pieces(bytes);
     const size_t block = p[nth_of_length(p, unit_block)].at;
@@ -264,7 +264,7 @@ TEST_F(UnitRecords, ABlockOfAnOlderFileReadsNoTurns) {
     ASSERT_EQ(uint8_t(bytes[block + turns_at]), 9);
     bytes[block + turns_at] = 0;
     ASSERT_TRUE(load(bytes));
-    EXPECT_EQ(unit_array.get(1)->clearance_turns, 0);
+    EXPECT_EQ(unit_array.get(1)->walk.clearance_turns, 0);
 }
 
 TEST_F(UnitRecords, AnimationKeysFindTheMappingAgainAndNoMappingStaysNone) {
@@ -426,12 +426,12 @@ TEST_P(CorruptUnits, AreRefused) {
     test::FixtureUnit& u = plain(2, 2);
     u.orders[0].order.set(&u, order_res.get(1), 1, 1, 0, 0, 0, 0, 0);
     u.order_count = 1;
-    u.route.points = {{2, 2, 0}, {3, 3, 0}};
-    u.route.count = 1;
-    u.route.current = 1;
+    u.walk.route.points = {{2, 2, 0}, {3, 3, 0}};
+    u.walk.route.count = 1;
+    u.walk.route.current = 1;
     auto curve = std::make_unique<BezierCurve>();
     curve->init({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0});
-    u.route.curves.push_back(std::move(curve));
+    u.walk.route.curves.push_back(std::move(curve));
     auto& curator = static_cast<UManager&>(staff(7, 4, 4));
     curator.research_slots.resize(1);
     visitor(6, 6);

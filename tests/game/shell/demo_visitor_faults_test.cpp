@@ -116,7 +116,8 @@ TEST_F(DemoVisitorFaults, ATiredVisitorSentToASeatSitsThereUntilRested) {
         const char* name;
     };
     const Case cases[] = {{66, "park bench"}, {117, "picnic table"}};
-    zoo->extra_visitors = 100;
+    // The seat, not the crowd: with the traffic running, a target raised by a hundred would fill the paths
+    // around the table with arrivals that the visitor must thread its way through when it gets up.
     const int from_x = 45, from_z = 52;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -323,7 +323,7 @@ TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
                          {zoo_add_visitor(*zoo, 45, 80, 'F', nullptr, nullptr), 45, 55}};
     for (Walker& w : walkers) {
         ASSERT_NE(w.unit, nullptr);
-        w.unit->move_to(w.tx, w.tz, 1, -999);
+        w.unit->walk.move_to(w.tx, w.tz, 1, -999);
     }
     const uint32_t frame = world_frame_game_ms;
     world_frame_game_ms = 100;
@@ -339,13 +339,13 @@ TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
             if (kind == action_kind::wait) ++met, ++w.wait_ticks;
             const bool inside =
                 kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
-            if (r == 1 && inside && u.goal_count > 0) {
-                u.move_to(u.action.x, u.action.z, 0, -999);
+            if (r == 1 && inside && u.walk.goal_count > 0) {
+                u.walk.move_to(u.action.x, u.action.z, 0, -999);
             } else if (r == 2 && w.failures < 3) {
                 EXPECT_GE(w.wait_ticks, 3 * shortest_wait_ticks) << "a walk failed without waiting out its blocks";
                 ++w.failures;
                 w.wait_ticks = 0;
-                u.move_to(w.tx, w.tz, 1, -999);
+                u.walk.move_to(w.tx, w.tz, 1, -999);
             } else if (r != 0) {
                 w.result = r;
             }

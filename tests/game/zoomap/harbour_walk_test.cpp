@@ -93,10 +93,10 @@ TEST_F(HarbourWalk, AZebraCrossesThePaddockAndStaysInIt) {
     FixtureUnit& zebra = units->add_unit(UnitClass::animal, from_x, from_z, 2);
     zebra.animation_group = animation_res.find_group("AGZebra");
     ASSERT_GT(zebra.animation_group, 0);
-    const float speed = zebra.walk_distance(1000);
+    const float speed = zebra.walk.walk_distance(1000);
     EXPECT_FLOAT_EQ(speed, 48.0f); // world units a second
 
-    zebra.move_to(to_x, to_z, 1, -999);
+    zebra.walk.move_to(to_x, to_z, 1, -999);
     int result = 0, ticks = 0, moving_ticks = 0;
     float walked = 0;
     while (result == 0 && ticks < 4000) {
@@ -108,8 +108,8 @@ TEST_F(HarbourWalk, AZebraCrossesThePaddockAndStaysInIt) {
         // A turn or a wait inside the walk resumes it, as the move order does.
         if (result == 1 &&
             (kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait) &&
-            zebra.goal_count > 0) {
-            zebra.move_to(zebra.action.x, zebra.action.z, 0, -999);
+            zebra.walk.goal_count > 0) {
+            zebra.walk.move_to(zebra.action.x, zebra.action.z, 0, -999);
             result = 0;
         }
         const float step = std::hypot(zebra.x - old_x, zebra.z - old_z);
@@ -135,7 +135,7 @@ TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
     ASSERT_NE(paddock, 0);
     ASSERT_EQ(harbour->cell(36, 26)->cage_id(), 0);
     FixtureUnit& keeper = units->add_unit(UnitClass::zoo_keeper, 36, 26);
-    keeper.move_to(26, 23, 1, -999);
+    keeper.walk.move_to(26, 23, 1, -999);
     int result = 0, ticks = 0;
     bool passed_door = false;
     while (result == 0 && ticks < 4000) {
@@ -145,8 +145,8 @@ TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
         passed_door = passed_door || kind == action_kind::pass_door1 || kind == action_kind::pass_door2;
         result = keeper.step_action();
         if (result == 1 && (kind == action_kind::turn_left || kind == action_kind::turn_right) &&
-            keeper.goal_count > 0) {
-            keeper.move_to(keeper.action.x, keeper.action.z, 0, -999);
+            keeper.walk.goal_count > 0) {
+            keeper.walk.move_to(keeper.action.x, keeper.action.z, 0, -999);
             result = 0;
         }
     }
@@ -179,7 +179,7 @@ TEST_F(HarbourWalk, NoItemStandsOnTheInnerCellsOfThePaths) {
 TEST_F(HarbourWalk, AVisitorWalksFromTheGateUpTheMainPathWithoutStopping) {
     constexpr int from_x = 45, from_z = 89, to_x = 46, to_z = 60;
     FixtureUnit& visitor = units->add_unit(UnitClass::visitor, from_x, from_z);
-    visitor.move_to(to_x, to_z, 1, -999);
+    visitor.walk.move_to(to_x, to_z, 1, -999);
     int result = 0, ticks = 0, waits = 0;
     while (result == 0 && ticks < 4000) {
         ++ticks;
@@ -188,8 +188,8 @@ TEST_F(HarbourWalk, AVisitorWalksFromTheGateUpTheMainPathWithoutStopping) {
         waits += kind == action_kind::wait;
         result = visitor.step_action();
         if (result == 1 && (kind == action_kind::turn_left || kind == action_kind::turn_right) &&
-            visitor.goal_count > 0) {
-            visitor.move_to(visitor.action.x, visitor.action.z, 0, -999);
+            visitor.walk.goal_count > 0) {
+            visitor.walk.move_to(visitor.action.x, visitor.action.z, 0, -999);
             result = 0;
         }
     }

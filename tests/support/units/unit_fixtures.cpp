@@ -53,8 +53,8 @@ int walk(Unit& u, int ticks) {
         if (r == 0) continue;
         const bool inside =
             kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
-        if (r == 1 && inside && u.goal_count > 0) {
-            u.move_to(u.action.x, u.action.z, 0, -999);
+        if (r == 1 && inside && u.walk.goal_count > 0) {
+            u.walk.move_to(u.action.x, u.action.z, 0, -999);
             continue;
         }
         return r;

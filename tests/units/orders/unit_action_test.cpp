@@ -43,9 +43,9 @@ TEST_F(UnitActions, WaitStoresItsDurationAndPlaysIdle) {
     test::add_clips({{action_kind::walk, 0}, {action_kind::idle, 0}});
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
     u.animation_group = test::clip_group;
-    u.movement_options = Unit::movement_failure_done; // a wait with no goal to walk on to ends done
+    u.walk.movement_options = UnitWalk::movement_failure_done; // a wait with no goal to walk on to ends done
     u.apply_action(act(action_kind::wait), 1500, 1, 2);
-    EXPECT_EQ(u.wait_ms, 1500);
+    EXPECT_EQ(u.walk.wait_ms, 1500);
     ASSERT_NE(u.action_mapping, nullptr);
     EXPECT_EQ(u.action_mapping->action, action_kind::idle);
     EXPECT_EQ(u.action_start_ms, app_game_time_ms);
@@ -60,17 +60,17 @@ TEST_F(UnitActions, AWalkPushedOntoAFullGoalStackCancelsTheMotion) {
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
     u.apply_action(act(action_kind::turn_left), 0, 1, 0);
     for (int k = 1; k <= 3; ++k) u.apply_action(act(action_kind::walk, static_cast<uint16_t>(k), 2), 1, 1, 0);
-    ASSERT_EQ(u.goal_count, 3);
-    EXPECT_EQ(u.goals[2].x, 3);
-    u.route.count = 5;
-    u.route.current = 5;
-    u.door_count = 2;
+    ASSERT_EQ(u.walk.goal_count, 3);
+    EXPECT_EQ(u.walk.goals[2].x, 3);
+    u.walk.route.count = 5;
+    u.walk.route.current = 5;
+    u.walk.door_count = 2;
     u.apply_action(act(action_kind::walk, 9, 9), 1, 1, 0);
     EXPECT_EQ(u.action.kind, action_kind::walk); // the previous action: the third walk
     EXPECT_EQ(u.action.x, 3);
-    EXPECT_EQ(u.goal_count, 0);
-    EXPECT_TRUE(u.route.is_empty());
-    EXPECT_EQ(u.door_count, 0);
+    EXPECT_EQ(u.walk.goal_count, 0);
+    EXPECT_TRUE(u.walk.route.is_empty());
+    EXPECT_EQ(u.walk.door_count, 0);
 }
 
 struct StepCase {

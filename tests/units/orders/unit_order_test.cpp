@@ -210,18 +210,18 @@ TEST_P(Approach, AnOrderFarFromItsTargetWalksThereBeforeItStarts) {
     const ApproachCase& c = GetParam();
     test::FixtureUnit& u = unit();
     u.path_answer = 1; // the walk arrives at once
-    u.goal_count = 2;
+    u.walk.goal_count = 2;
     ASSERT_EQ(u.set_order("UNIT_ORDER_SLEEP", c.target_x, c.target_z, 0, 0, 6, c.para3, 0, none), 1);
     if (!c.walks) {
         EXPECT_EQ(operations, std::vector<std::string>{"start " + std::to_string(c.target_x) + " action 0"});
-        EXPECT_EQ(u.goal_count, 0); // the motion was cancelled
+        EXPECT_EQ(u.walk.goal_count, 0); // the motion was cancelled
         return;
     }
     EXPECT_TRUE(operations.empty());
     EXPECT_EQ(u.action.kind, action_kind::walk);
-    ASSERT_EQ(u.goal_count, 1);
-    EXPECT_EQ(u.goals[0].x, c.target_x);
-    EXPECT_EQ(u.arrival_octant, 6);
+    ASSERT_EQ(u.walk.goal_count, 1);
+    EXPECT_EQ(u.walk.goals[0].x, c.target_x);
+    EXPECT_EQ(u.walk.arrival_octant, 6);
     tick(u, 30); // the walk arrives: process sees the completed walk
     EXPECT_EQ(operations, std::vector<std::string>{"process after 1"});
     EXPECT_EQ(u.order_count, 0);

@@ -85,9 +85,9 @@ TEST_P(OrderRows, StartWalkFirstAndRefuseANewOrderByTheirRow) {
     FixtureUnit& u = unit(4, 4);
     ASSERT_EQ(u.set_order(c.name, 10, 4, 0, 0, -1, 0, 0, none), 1);
     EXPECT_EQ(u.orders[0].unit_order.id, static_cast<uint32_t>(find_unit_order(c.name)));
-    ASSERT_EQ(u.goal_count, c.walks ? 1 : 0);
+    ASSERT_EQ(u.walk.goal_count, c.walks ? 1 : 0);
     if (c.walks) {
-        EXPECT_EQ(u.goals[0].x, 10);
+        EXPECT_EQ(u.walk.goals[0].x, 10);
         EXPECT_EQ(u.action.kind, action_kind::walk);
     }
     EXPECT_EQ(u.can_interrupt_orders(), c.interruptible);
@@ -259,7 +259,7 @@ TEST_F(BuiltInOrders, AChaserRunsAtItsQuarryWithoutAGoal) {
     animal.stamina_value = 50;
     ASSERT_EQ(keeper.set_order("UNIT_ORDER_CHASING", 0, 0, 0, static_cast<uint16_t>(animal.id), -1, 0, 0, none), 1);
     EXPECT_EQ(keeper.action.kind, action_kind::walk);
-    EXPECT_EQ(keeper.goal_count, 0);
+    EXPECT_EQ(keeper.walk.goal_count, 0);
     EXPECT_EQ(run(keeper, 10), -1);
     EXPECT_GT(keeper.cell_x, 2);
     EXPECT_EQ(keeper.cell_z, 5);
@@ -307,8 +307,8 @@ TEST_F(SwimmerEats, ASwimmerSwimsToAPlaceOfItsTankWithItsMouthOpen) {
     dolphin.set_task(task, 0);
     ASSERT_EQ(dolphin.set_order("UNIT_ORDER_EAT", 0, 0, 0, 0, -1, 0, 0, none), 1);
     EXPECT_EQ(dolphin.action.kind, action_kind::eat_eat);
-    ASSERT_EQ(dolphin.goal_count, 1);
-    EXPECT_EQ(moves.park.zoo.cell(dolphin.goals[0].x, dolphin.goals[0].z)->tank_id(), moves.tank);
+    ASSERT_EQ(dolphin.walk.goal_count, 1);
+    EXPECT_EQ(moves.park.zoo.cell(dolphin.walk.goals[0].x, dolphin.walk.goals[0].z)->tank_id(), moves.tank);
     EXPECT_FLOAT_EQ(dolphin.speed, 0.1f);
 }
 

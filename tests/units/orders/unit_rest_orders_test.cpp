@@ -274,9 +274,9 @@ TEST_F(SleepOrders, AMarineAnimalInMode1SwimsToAPlaceOfItsTank) {
     EXPECT_TRUE(u.asleep);
     EXPECT_TRUE(u.surface_mode);
     EXPECT_EQ(u.action.kind, action_kind::walk);
-    ASSERT_EQ(u.goal_count, 1);
-    EXPECT_EQ(moves.park.zoo.cell(u.goals[0].x, u.goals[0].z)->tank_id(), moves.tank);
-    EXPECT_EQ(u.goals[0].height, none); // no sleep depth in the task list
+    ASSERT_EQ(u.walk.goal_count, 1);
+    EXPECT_EQ(moves.park.zoo.cell(u.walk.goals[0].x, u.walk.goals[0].z)->tank_id(), moves.tank);
+    EXPECT_EQ(u.walk.goals[0].height, none); // no sleep depth in the task list
 }
 
 TEST_F(SleepOrders, AMarineAnimalInMode2SwimsOnAtTheSurfaceAfterItsIdle) {
@@ -287,11 +287,11 @@ TEST_F(SleepOrders, AMarineAnimalInMode2SwimsOnAtTheSurfaceAfterItsIdle) {
     EXPECT_FALSE(u.surface_mode);
     play(u, 1);
     EXPECT_TRUE(u.surface_mode);
-    ASSERT_EQ(u.goal_count, 1);
-    EXPECT_EQ(u.goals[0].height, 0); // the pool's surface
+    ASSERT_EQ(u.walk.goal_count, 1);
+    EXPECT_EQ(u.walk.goals[0].height, 0); // the pool's surface
     u.sleepiness_value = 0;
     u.go_idle();
-    u.clear_goals();
+    u.walk.clear_goals();
     play(u, 1);
     EXPECT_EQ(tasks.log, finished);
     EXPECT_FALSE(u.asleep);

@@ -168,7 +168,7 @@ TEST_F(MoveAreaTest, TankModeKeepsDestinationsInTheTankAwayFromWalls) {
 
 TEST_F(MoveAreaTest, TankModeAfterFailedSearchesDrawsCloseToTheUnit) {
     FixtureUnit& dolphin = moves.animal(MovesPark::marine_model, 10, 4);
-    dolphin.failed_searches = 6; // the tank's 5 less 6 cells: the reach falls to 1
+    dolphin.walk.failed_searches = 6; // the tank's 5 less 6 cells: the reach falls to 1
     MoveArea area(dolphin);
     area.centre_x = -1;
     for (int k = 0; k < 30; ++k) {

@@ -155,10 +155,10 @@ protected:
 
 TEST_F(PathPlanTest, PlanToTheOwnCellIsCompleteWithoutASearch) {
     FixtureUnit& zebra = moves.animal(MovesPark::land_model, 2, 3);
-    EXPECT_EQ(zebra.plan_path(2, 3, false, false, -999), 1);
-    EXPECT_EQ(cells_of(zebra.route), (Cells{{2, 3}}));
-    EXPECT_EQ(zebra.route.current, 1);
-    EXPECT_FALSE(zebra.route.is_empty());
+    EXPECT_EQ(zebra.walk.plan_path(2, 3, false, false, -999), 1);
+    EXPECT_EQ(cells_of(zebra.walk.route), (Cells{{2, 3}}));
+    EXPECT_EQ(zebra.walk.route.current, 1);
+    EXPECT_FALSE(zebra.walk.route.is_empty());
     EXPECT_EQ(path_finder.generation, 0u);
 }
 
@@ -174,8 +174,8 @@ class SwimmerOwnCell : public PathPlanTest, public ::testing::WithParamInterface
 TEST_P(SwimmerOwnCell, AnswersByHeight) {
     FixtureUnit& dolphin = moves.animal(MovesPark::marine_model, 10, 4);
     dolphin.height = -40.7f;
-    EXPECT_EQ(dolphin.plan_path(10, 4, false, false, GetParam().height), GetParam().result);
-    EXPECT_EQ(dolphin.route.is_empty(), GetParam().result != 1);
+    EXPECT_EQ(dolphin.walk.plan_path(10, 4, false, false, GetParam().height), GetParam().result);
+    EXPECT_EQ(dolphin.walk.route.is_empty(), GetParam().result != 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwimmerOwnCell,
@@ -203,10 +203,10 @@ TEST_P(SwimmerHeights, FollowTheRules) {
     swimmer.collision_box.set_extents(8.0f, 6.0f, 4.0f);
     moves.swim(swimmer);
     swimmer.height = -90.0f;
-    ASSERT_EQ(swimmer.plan_path(static_cast<int16_t>(c.tx), 1, false, false, c.asked), 1);
+    ASSERT_EQ(swimmer.walk.plan_path(static_cast<int16_t>(c.tx), 1, false, false, c.asked), 1);
     std::vector<int16_t> heights;
-    for (int32_t k = 0; k <= swimmer.route.count; ++k)
-        heights.push_back(swimmer.route.points[static_cast<size_t>(k)].height);
+    for (int32_t k = 0; k <= swimmer.walk.route.count; ++k)
+        heights.push_back(swimmer.walk.route.points[static_cast<size_t>(k)].height);
     EXPECT_EQ(heights, c.heights);
 }
 
@@ -220,9 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwimmerHeights,
 TEST_F(PathPlanTest, LandAnimalRouteIsThePathFindersOnTheSameGrid) {
     FixtureUnit& zebra = moves.animal(MovesPark::land_model, 1, 1);
     for (int z = 1; z <= 4; ++z) zoo.cell(3, z)->set_kind(cell_blocked);
-    ASSERT_EQ(zebra.plan_path(5, 1, false, false, -999), 1);
-    const Cells planned = cells_of(zebra.route);
-    EXPECT_EQ(zebra.route.current, zebra.route.count);
+    ASSERT_EQ(zebra.walk.plan_path(5, 1, false, false, -999), 1);
+    const Cells planned = cells_of(zebra.walk.route);
+    EXPECT_EQ(zebra.walk.route.current, zebra.walk.route.count);
     EXPECT_EQ(planned.front(), (std::pair<int, int>{5, 1}));
     EXPECT_EQ(planned.back(), (std::pair<int, int>{1, 1}));
 
@@ -239,13 +239,13 @@ TEST_F(PathPlanTest, LandAnimalRouteIsThePathFindersOnTheSameGrid) {
     for (int32_t k = 0; k <= count; ++k) direct.emplace_back(entries[k].x, entries[k].z);
     engine_free(buffer);
     EXPECT_EQ(planned, direct);
-    EXPECT_EQ(zebra.route.length_to(0), static_cast<float>(length - 1));
+    EXPECT_EQ(zebra.walk.route.length_to(0), static_cast<float>(length - 1));
 }
 
 TEST_F(PathPlanTest, PlanStaysInTheAnimalsCage) {
     FixtureUnit& zebra = moves.animal(MovesPark::land_model, 1, 1);
-    EXPECT_EQ(zebra.plan_path(7, 1, false, false, -999), 2); // outside the cage: as near as the cage allows
-    for (const auto& [x, z] : cells_of(zebra.route)) EXPECT_EQ(zoo.cell(x, z)->cage_id(), moves.cage);
+    EXPECT_EQ(zebra.walk.plan_path(7, 1, false, false, -999), 2); // outside the cage: as near as the cage allows
+    for (const auto& [x, z] : cells_of(zebra.walk.route)) EXPECT_EQ(zoo.cell(x, z)->cage_id(), moves.cage);
 }
 
 // The failed-search count rises with a failed search and falls with a found one; strict keeps no route.
@@ -264,10 +264,10 @@ TEST_P(FailedSearches, CountAndRoute) {
     FixtureUnit& zebra = moves.animal(MovesPark::land_model, 1, 1);
     if (c.walled)
         for (int z = 1; z <= 5; ++z) zoo.cell(3, z)->set_kind(cell_blocked);
-    zebra.failed_searches = c.before;
-    EXPECT_EQ(zebra.plan_path(5, 5, c.strict, false, -999), c.result);
-    EXPECT_EQ(zebra.failed_searches, c.after);
-    EXPECT_EQ(zebra.route.is_empty(), c.route_empty);
+    zebra.walk.failed_searches = c.before;
+    EXPECT_EQ(zebra.walk.plan_path(5, 5, c.strict, false, -999), c.result);
+    EXPECT_EQ(zebra.walk.failed_searches, c.after);
+    EXPECT_EQ(zebra.walk.route.is_empty(), c.route_empty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedSearches,
@@ -280,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSearches,
 
 TEST_F(PathPlanTest, NearStopsWithinReach) {
     FixtureUnit& zebra = moves.animal(MovesPark::land_model, 1, 1);
-    ASSERT_EQ(zebra.plan_path(5, 1, false, true, -999), 1);
-    EXPECT_EQ(cells_of(zebra.route), (Cells{{4, 1}, {1, 1}})); // one cell short: the reach of a unit of size 1
+    ASSERT_EQ(zebra.walk.plan_path(5, 1, false, true, -999), 1);
+    EXPECT_EQ(cells_of(zebra.walk.route), (Cells{{4, 1}, {1, 1}})); // one cell short: the reach of a unit of size 1
 }
 
 // A visitor keeps to the outside-area cells only when both ends are on them.
@@ -299,9 +299,11 @@ TEST_P(VisitorAreas, FollowTheOutsideRule) {
     for (int x = 0; x < 16; ++x)
         for (int z = 0; z < 12; ++z) zoo.cell(x, z)->set_human_passable(zoo.cell(x, z)->cage_id() == 0);
     FixtureUnit& visitor = moves.visitor(c.fx, c.fz);
-    EXPECT_EQ(visitor.plan_path(static_cast<int16_t>(c.tx), static_cast<int16_t>(c.tz), false, false, -999), c.result);
+    EXPECT_EQ(visitor.walk.plan_path(static_cast<int16_t>(c.tx), static_cast<int16_t>(c.tz), false, false, -999),
+              c.result);
     bool outside = true;
-    for (const auto& [x, z] : cells_of(visitor.route)) outside = outside && zoo.cell(x, z)->has_flag(cell_outside_area);
+    for (const auto& [x, z] : cells_of(visitor.walk.route))
+        outside = outside && zoo.cell(x, z)->has_flag(cell_outside_area);
     EXPECT_EQ(outside, c.all_outside);
     EXPECT_TRUE(visitor.flags & Unit::flag_footprint_marked); // its marks are back
 }
@@ -337,23 +339,23 @@ protected:
 
 TEST_F(RoadPlanTest, PersonPartlyOnARoadWalksOnAlongAndOff) {
     FixtureUnit& keeper = park.add_unit(UnitClass::visitor, 3, 5, 2);
-    ASSERT_EQ(keeper.plan_path(21, 5, false, false, -999), 1);
-    const Cells cells = cells_of(keeper.route);
+    ASSERT_EQ(keeper.walk.plan_path(21, 5, false, false, -999), 1);
+    const Cells cells = cells_of(keeper.walk.route);
     EXPECT_EQ(cells.front(), (std::pair<int, int>{21, 5}));
     EXPECT_EQ(cells.back(), (std::pair<int, int>{3, 5}));
-    EXPECT_EQ(keeper.route.current, keeper.route.count);
+    EXPECT_EQ(keeper.walk.route.current, keeper.walk.route.count);
     // On the road after the first leg, off it at the end.
-    const RouteWaypoint& onto = keeper.route.points[static_cast<size_t>(keeper.route.count - 1)];
+    const RouteWaypoint& onto = keeper.walk.route.points[static_cast<size_t>(keeper.walk.route.count - 1)];
     EXPECT_TRUE(on_road(onto, 2)) << onto.x << "," << onto.z;
-    EXPECT_FALSE(on_road(keeper.route.points[0], 2));
+    EXPECT_FALSE(on_road(keeper.walk.route.points[0], 2));
     // No waypoint repeats the one before it.
     for (size_t k = 1; k < cells.size(); ++k) EXPECT_NE(cells[k], cells[k - 1]) << k;
 }
 
 TEST_F(RoadPlanTest, PersonOffTheRoadsWalksStraightWhenTheTargetIsNearer) {
     FixtureUnit& visitor = park.add_unit(UnitClass::visitor, 1, 9);
-    ASSERT_EQ(visitor.plan_path(3, 9, false, false, -999), 1);
-    EXPECT_EQ(cells_of(visitor.route), (Cells{{3, 9}, {1, 9}}));
+    ASSERT_EQ(visitor.walk.plan_path(3, 9, false, false, -999), 1);
+    EXPECT_EQ(cells_of(visitor.walk.route), (Cells{{3, 9}, {1, 9}}));
 }
 
 } // namespace

@@ -56,13 +56,13 @@ class ChaseSteps : public Chases, public ::testing::WithParamInterface<GridCase>
 TEST_P(ChaseSteps, MoveAtMostACellTowardTheQuarry) {
     auto [keeper, animal] = pair_at(8);
     const float x0 = keeper->x;
-    EXPECT_EQ(keeper->chase_step(GetParam().step), 0);
+    EXPECT_EQ(keeper->walk.chase_step(GetParam().step), 0);
     EXPECT_FLOAT_EQ(keeper->x, x0 + GetParam().moved);
     EXPECT_EQ(keeper->cell_x, 3);
     EXPECT_EQ(keeper->action.kind, action_kind::walk);
     // The quarry runs the same way, away from the chaser.
     const float ax0 = animal->x;
-    EXPECT_EQ(animal->chase_step(GetParam().step), 0);
+    EXPECT_EQ(animal->walk.chase_step(GetParam().step), 0);
     EXPECT_FLOAT_EQ(animal->x, ax0 + GetParam().moved);
 }
 
@@ -87,7 +87,7 @@ TEST_P(ChaseEnds, CaughtGivenUpOrRunningOn) {
     animal->task.task = 540;
     keeper->set_partner(animal);
     animal->set_partner(keeper);
-    EXPECT_EQ(keeper->chase_step(10), c.result);
+    EXPECT_EQ(keeper->walk.chase_step(10), c.result);
     if (c.result != 0) {
         EXPECT_EQ(keeper->action.kind, action_kind::idle);
     }
@@ -104,7 +104,7 @@ TEST_F(Chases, AChaseWhoseOtherUnitIsGoneFails) {
     auto [keeper, animal] = pair_at(8);
     keeper->set_partner(animal);
     animal->flags |= Unit::flag_leaving;
-    EXPECT_EQ(keeper->chase_step(10), 2);
+    EXPECT_EQ(keeper->walk.chase_step(10), 2);
     EXPECT_EQ(keeper->action.kind, action_kind::idle);
 }
 
@@ -114,7 +114,7 @@ TEST_F(Chases, ACellOfAnotherCageIsNeverStepped) {
     park.zoo.cell(2, 5)->set_cage_id(1);
     park.zoo.cell(8, 5)->set_cage_id(1);
     const float x0 = keeper->x;
-    EXPECT_EQ(keeper->chase_step(10), 0);
+    EXPECT_EQ(keeper->walk.chase_step(10), 0);
     EXPECT_EQ(keeper->x, x0);
     EXPECT_EQ(keeper->cell_x, 2);
     EXPECT_EQ(keeper->action.kind, action_kind::wait);

@@ -104,15 +104,16 @@ protected:
     // at end_height.
     FixtureUnit& along_row(int to_x, int16_t end_height) {
         FixtureUnit& u = swimmer(3, 2);
-        u.move_to(to_x, 2, 1, -50);
-        set_route(u.route, {{static_cast<int16_t>(to_x), 2, end_height}, {3, 2, -50}});
-        u.route.curves.push_back(straight(Vec3{96, 64, -50}, Vec3{static_cast<float>(to_x * 32), 64, -50}));
+        u.walk.move_to(to_x, 2, 1, -50);
+        set_route(u.walk.route, {{static_cast<int16_t>(to_x), 2, end_height}, {3, 2, -50}});
+        u.walk.route.curves.push_back(straight(Vec3{96, 64, -50}, Vec3{static_cast<float>(to_x * 32), 64, -50}));
         return u;
     }
     // Steps of 20 along the curves until the walk answers.
     static int travel(FixtureUnit& u, int to_x, int16_t height) {
         int r = 0;
-        for (int t = 0; t < 100 && r == 0; ++t) r = u.travel_in_curves(static_cast<int16_t>(to_x), 2, height, 20, 0);
+        for (int t = 0; t < 100 && r == 0; ++t)
+            r = u.walk.travel_in_curves(static_cast<int16_t>(to_x), 2, height, 20, 0);
         return r;
     }
 
@@ -125,7 +126,7 @@ protected:
 
 TEST_F(SwimCurves, CrossingIntoAnotherTankAndCageKeepsEveryListRight) {
     FixtureUnit& u = along_row(12, -50);
-    u.route.curve_index = 0;
+    u.walk.route.curve_index = 0;
     EXPECT_EQ(travel(u, 12, -50), 1);
     EXPECT_EQ(u.cell_x, 12);
     EXPECT_FLOAT_EQ(u.x, 384 + 16);
@@ -134,13 +135,13 @@ TEST_F(SwimCurves, CrossingIntoAnotherTankAndCageKeepsEveryListRight) {
     EXPECT_EQ(ids(tank(1).lists[Tank::list_animals]), self);
     EXPECT_TRUE(ids(cage(0).animals).empty());
     EXPECT_EQ(ids(cage(1).animals), self);
-    EXPECT_TRUE(u.route.is_empty());
+    EXPECT_TRUE(u.walk.route.is_empty());
     EXPECT_EQ(u.action.kind, action_kind::idle);
 }
 
 TEST_F(SwimCurves, ArrivingAtAnotherHeightThanTheDestinationFails) {
     FixtureUnit& u = along_row(6, -40); // the curve stays at -50
-    u.route.curve_index = 0;
+    u.walk.route.curve_index = 0;
     EXPECT_EQ(travel(u, 6, -40), 2);
     EXPECT_EQ(u.cell_x, 6);
 }
@@ -149,57 +150,57 @@ TEST_F(SwimCurves, ArrivingAtAnotherHeightThanTheDestinationFails) {
 // so the planner gives it the swimming depths again instead of a depth far below the floor.
 TEST_F(SwimCurves, AWalkInterruptedOnACurveGoesOnWithNoHeightOfItsOwn) {
     FixtureUnit& u = along_row(12, -50);
-    u.route.curve_index = 0;
+    u.walk.route.curve_index = 0;
     u.action.kind = action_kind::idle;
-    EXPECT_EQ(u.travel_in_curves(12, 2, -50, 20, 0), 0);
+    EXPECT_EQ(u.walk.travel_in_curves(12, 2, -50, 20, 0), 0);
     EXPECT_EQ(u.action.kind, action_kind::walk);
     EXPECT_EQ(u.action.height, none);
 }
 
 TEST_F(SwimCurves, ATangentOfLengthExactlyOneEndsTheWalkFailed) {
     FixtureUnit& u = swimmer(3, 2);
-    u.move_to(6, 2, 1, -50);
-    set_route(u.route, {{6, 2, -50}, {3, 2, -50}});
-    u.route.curves.push_back(straight(Vec3{0, 0, -50}, Vec3{1, 0, -50}));
-    ASSERT_EQ(length(u.route.curves[0]->tangent_at(0.3f)), 1.0f);
-    u.route.curve_index = 0;
+    u.walk.move_to(6, 2, 1, -50);
+    set_route(u.walk.route, {{6, 2, -50}, {3, 2, -50}});
+    u.walk.route.curves.push_back(straight(Vec3{0, 0, -50}, Vec3{1, 0, -50}));
+    ASSERT_EQ(length(u.walk.route.curves[0]->tangent_at(0.3f)), 1.0f);
+    u.walk.route.curve_index = 0;
     const float x0 = u.x;
-    EXPECT_EQ(u.travel_in_curves(6, 2, -50, 0.5f, 0), 2);
+    EXPECT_EQ(u.walk.travel_in_curves(6, 2, -50, 0.5f, 0), 2);
     EXPECT_EQ(u.x, x0);
-    EXPECT_TRUE(u.route.is_empty());
+    EXPECT_TRUE(u.walk.route.is_empty());
 }
 
 TEST_F(SwimCurves, AWalkStartsByFacingTheFirstCurve) {
     FixtureUnit& u = along_row(6, -50);
     u.heading.set_octant(4);
     const float x0 = u.x;
-    EXPECT_EQ(u.travel_in_curves(6, 2, -50, 20, 0), 0);
+    EXPECT_EQ(u.walk.travel_in_curves(6, 2, -50, 20, 0), 0);
     EXPECT_EQ(u.x, x0);
     EXPECT_TRUE(u.action.kind == action_kind::turn_left || u.action.kind == action_kind::turn_right);
     EXPECT_EQ(u.action.value, 0); // along +x
     // The turn ends at once; its end starts the curve walk.
     while (u.step_action() == 0) {}
-    EXPECT_EQ(u.route.curve_index, 0);
+    EXPECT_EQ(u.walk.route.curve_index, 0);
 }
 
 TEST_F(SwimCurves, ASpeciesWithAUTurnPlaysItInstead) {
     animation_res.deinit();
     test::add_clips({{action_kind::idle, 0}, {action_kind::u_turn, 0}});
     FixtureUnit& u = along_row(6, -50);
-    EXPECT_EQ(u.travel_in_curves(6, 2, -50, 20, 0), 0);
+    EXPECT_EQ(u.walk.travel_in_curves(6, 2, -50, 20, 0), 0);
     EXPECT_EQ(u.action.kind, action_kind::u_turn);
 }
 
 TEST_F(SwimCurves, ASwimmerSwimsToItsGoalAndComesToItsHeight) {
     FixtureUnit& u = swimmer(2, 2);
-    u.move_to(6, 4, 1, none);
+    u.walk.move_to(6, 4, 1, none);
     const int r = test::walk(u, 400);
     EXPECT_EQ(r, 1);
     EXPECT_EQ(u.cell_x, 6);
     EXPECT_EQ(u.cell_z, 4);
     // Without depths of its own a swimmer heads for the top of the water, its half height below it.
     EXPECT_FLOAT_EQ(u.height, -4);
-    EXPECT_EQ(u.goal_count, 0);
+    EXPECT_EQ(u.walk.goal_count, 0);
     EXPECT_EQ(ids(tank(0).lists[Tank::list_animals]), std::vector<uint16_t>{static_cast<uint16_t>(u.id)});
 }
 
@@ -212,7 +213,7 @@ TEST_F(SwimCurves, ASwimmerWithNoClearWayAheadByAWallStillSwimsToItsGoal) {
         park.zoo.cell(x, z)->set_flag(cell_wall_footprint, true);
     park.zoo.set_cell_kind({5, 2, 5, 2}, cell_blocked);
     FixtureUnit& u = swimmer(3, 2);
-    u.move_to(6, 4, 1, none);
+    u.walk.move_to(6, 4, 1, none);
     EXPECT_EQ(test::walk(u, 2000), 1);
     EXPECT_EQ(u.cell_x, 6);
     EXPECT_EQ(u.cell_z, 4);
@@ -234,7 +235,7 @@ TEST_P(SwimFromTheEdge, ASwimmerBesideTheEdgeSwimsAlongIt) {
     // Dry ground between the two tanks: tank 0's water ends at x 7.
     for (int z = 1; z <= 5; ++z) park.zoo.cell(8, z)->set_water_kind(water_none);
     FixtureUnit& u = swimmer(c.x, c.z, c.size);
-    u.move_to(c.gx, c.gz, 1, 0); // up to the surface on the way, as a swimmer rising to be treated
+    u.walk.move_to(c.gx, c.gz, 1, 0); // up to the surface on the way, as a swimmer rising to be treated
     EXPECT_EQ(test::walk(u, 2000), 1);
     EXPECT_EQ(u.cell_x, c.gx);
     EXPECT_EQ(u.cell_z, c.gz);
@@ -265,19 +266,19 @@ TEST_P(WadingPlan, StaysInTheWater) {
     v.clear_occupancy();
     v.in_water = 1;
     v.height = -50;
-    ASSERT_EQ(v.plan_path(6, 4, false, false, c.height), 1);
-    ASSERT_GE(v.route.count, 1);
-    EXPECT_FALSE(v.route.curves.empty());
-    for (int32_t k = 0; k <= v.route.count; ++k) {
-        const RouteWaypoint& w = v.route.points[static_cast<size_t>(k)];
+    ASSERT_EQ(v.walk.plan_path(6, 4, false, false, c.height), 1);
+    ASSERT_GE(v.walk.route.count, 1);
+    EXPECT_FALSE(v.walk.route.curves.empty());
+    for (int32_t k = 0; k <= v.walk.route.count; ++k) {
+        const RouteWaypoint& w = v.walk.route.points[static_cast<size_t>(k)];
         EXPECT_GE(w.height, c.low) << k;
         EXPECT_LE(w.height, c.high) << k;
     }
     if (c.height != none) {
-        EXPECT_EQ(v.route.points[0].height, c.height);
+        EXPECT_EQ(v.walk.route.points[0].height, c.height);
     }
-    EXPECT_EQ(v.route.points[0].x, 6);
-    EXPECT_EQ(v.route.points[0].z, 4);
+    EXPECT_EQ(v.walk.route.points[0].x, 6);
+    EXPECT_EQ(v.walk.route.points[0].z, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, WadingPlan,
@@ -363,16 +364,16 @@ TEST_F(SwimCurves, ATankMateAcrossTheWayIsPlannedAroundOnceThenWaitedFor) {
     FixtureUnit& mate = swimmer(5, 3);
     mate.collision_box.set_extents(224, 64, 64); // an orca's length, longer than the tank
     FixtureUnit& u = swimmer(2, 2);
-    u.move_to(6, 2, 1, none);
+    u.walk.move_to(6, 2, 1, none);
     bool waited = false;
     for (int t = 0; t < 50 && !waited; ++t) {
         test::walk(u, 1);
         waited = u.action.kind == action_kind::wait;
     }
     EXPECT_TRUE(waited) << "the swimmer kept planning around its tank mate";
-    EXPECT_EQ(u.goal_count, 1);
+    EXPECT_EQ(u.walk.goal_count, 1);
     // The mate never makes way: after its waits the walk ends failed (each wait used to plan the walk anew
     // and start its count again, so the swimmer waited for good).
     EXPECT_EQ(test::walk(u, 5000), 2);
-    EXPECT_EQ(u.goal_count, 0);
+    EXPECT_EQ(u.walk.goal_count, 0);
 }

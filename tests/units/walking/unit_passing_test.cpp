@@ -105,7 +105,7 @@ TEST_P(HeadOn, TwoWalkersFromOppositeEndsPassOrGiveUp) {
         for (int k = 0; k < 100; ++k) tick(); // a last step aside ends
         for (const Unit* u : {&a, &b}) {
             EXPECT_NE(u->action.kind, action_kind::wait);
-            EXPECT_EQ(u->goal_count, 0);
+            EXPECT_EQ(u->walk.goal_count, 0);
         }
     }
 }
@@ -121,14 +121,14 @@ TEST_F(Passing, AUnitSteppingAsideKeepsItsStepWhileTheOtherAsksAgain) {
     road(4, 5);
     FixtureUnit& waiting = park.add_unit(UnitClass::animal, 9, 4);
     FixtureUnit& standing = park.add_unit(UnitClass::animal, 10, 4);
-    waiting.ask_blockers_to_move(10, 4, 10, 4);
+    waiting.walk.ask_blockers_to_move(10, 4, 10, 4);
     ASSERT_EQ(standing.task.task, unit_task::move_away);
     tick(); // the step aside is ordered and planned
     ASSERT_EQ(standing.order_count, 1);
     const UnitOrder order = standing.orders[0].unit_order;
-    ASSERT_FALSE(standing.route.is_empty());
+    ASSERT_FALSE(standing.walk.route.is_empty());
     for (int k = 0; k < 3; ++k) {
-        waiting.ask_blockers_to_move(10, 4, 10, 4); // as each tick of a wait does
+        waiting.walk.ask_blockers_to_move(10, 4, 10, 4); // as each tick of a wait does
         tick();
     }
     EXPECT_EQ(standing.cell_z, 5) << "stepped aside onto the free row";

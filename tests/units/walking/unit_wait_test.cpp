@@ -33,18 +33,18 @@ TEST_F(MakingRoom, TheUnitsOverlappingTheCellsAreAskedToMoveAway) {
     FixtureUnit& self = park.add_unit(UnitClass::animal, 5, 5);
     FixtureUnit& ahead = park.add_unit(UnitClass::animal, 6, 4, 2); // covers (6, 5)
     FixtureUnit& aside = park.add_unit(UnitClass::animal, 9, 9);
-    self.ask_blockers_to_move(6, 5, 6, 5);
+    self.walk.ask_blockers_to_move(6, 5, 6, 5);
     EXPECT_EQ(ahead.task.task, unit_task::move_away);
     EXPECT_EQ(ahead.task.parameter, 0); // away along +x
     EXPECT_EQ(aside.task.task, 0u);
     EXPECT_EQ(self.task.task, 0u);
 
     FixtureUnit& behind = park.add_unit(UnitClass::animal, 4, 4);
-    self.ask_blockers_to_move(4, 4, 4, 4);
+    self.walk.ask_blockers_to_move(4, 4, 4, 4);
     EXPECT_EQ(behind.task.parameter, 5); // toward (-1, -1)
     // A rectangle that starts on the unit's own cell asks nobody.
     FixtureUnit& under = park.add_unit(UnitClass::animal, 5, 6);
-    self.ask_blockers_to_move(5, 5, 5, 6);
+    self.walk.ask_blockers_to_move(5, 5, 5, 6);
     EXPECT_EQ(under.task.task, 0u);
 }
 
@@ -63,7 +63,7 @@ TEST_P(FreeSpot, LiesBehindTheUnit) {
     u.heading.set_octant(c.octant);
     for (int k = 0; k < 20; ++k) {
         int16_t x = 0, z = 0;
-        ASSERT_TRUE(u.find_free_spot_near(x, z));
+        ASSERT_TRUE(u.walk.find_free_spot_near(x, z));
         const int dx = x - 10, dz = z - 10;
         if (c.sx == 0) EXPECT_EQ(dx, 0);
         else EXPECT_TRUE(dx * c.sx >= 3 && dx * c.sx <= 6) << dx;
@@ -82,10 +82,10 @@ TEST_F(MakingRoom, NoSpotWhenEveryCellBehindIsTakenOrInAnotherCage) {
     FixtureUnit& u = park.add_unit(UnitClass::animal, 10, 10);
     for (int x = 4; x <= 7; ++x) park.zoo.cell(x, 10)->set_kind(cell_blocked);
     int16_t x = 0, z = 0;
-    EXPECT_FALSE(u.find_free_spot_near(x, z));
+    EXPECT_FALSE(u.walk.find_free_spot_near(x, z));
     for (int x2 = 4; x2 <= 7; ++x2) park.zoo.cell(x2, 10)->set_kind(cell_free);
     park.cage(0, 0, 8, 19);
-    EXPECT_FALSE(u.find_free_spot_near(x, z));
+    EXPECT_FALSE(u.walk.find_free_spot_near(x, z));
 }
 
 // The park's edge parts the ground as a fence does: a unit inside makes no room out on the strip outside the
@@ -100,9 +100,9 @@ TEST_F(MakingRoom, NoSpotAcrossTheParksEdge) {
         set_outside(10, 10, unit_outside);
         set_outside(4, 7, !unit_outside);
         int16_t x = 0, z = 0;
-        EXPECT_FALSE(u.find_free_spot_near(x, z));
+        EXPECT_FALSE(u.walk.find_free_spot_near(x, z));
         set_outside(4, 7, unit_outside);
-        EXPECT_TRUE(u.find_free_spot_near(x, z));
+        EXPECT_TRUE(u.walk.find_free_spot_near(x, z));
     }
 }
 
@@ -129,7 +129,7 @@ protected:
     // route was planned.
     FixtureUnit& blocked_walker() {
         FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
-        u.move_to(8, 2, 1, -999);
+        u.walk.move_to(8, 2, 1, -999);
         EXPECT_EQ(u.follow_path(10), 0);
         blocker = &park.add_unit(UnitClass::animal, 4, 2);
         for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) EXPECT_EQ(u.follow_path(10), 0);
@@ -142,7 +142,7 @@ protected:
     static int walk_tick(FixtureUnit& u) {
         const int r = u.step_action();
         if (r == 1 && (u.action.kind == action_kind::turn_left || u.action.kind == action_kind::turn_right)) {
-            u.move_to(u.action.x, u.action.z, 0, -999);
+            u.walk.move_to(u.action.x, u.action.z, 0, -999);
             return 0;
         }
         return r;
@@ -167,7 +167,7 @@ TEST_F(Waiting, ABlockOneStepShortOfTheCellEdgeIsWaitedOut) {
     // Steps of 8 units: the corner stops at 88, and the look-ahead of the wait reaches the edge at 96.
     world_frame_game_ms = 80;
     FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
-    u.move_to(8, 2, 1, -999);
+    u.walk.move_to(8, 2, 1, -999);
     ASSERT_EQ(u.follow_path(8), 0);
     FixtureUnit& ahead = park.add_unit(UnitClass::animal, 4, 2);
     for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) ASSERT_EQ(u.follow_path(8), 0);
@@ -178,7 +178,7 @@ TEST_F(Waiting, ABlockOneStepShortOfTheCellEdgeIsWaitedOut) {
         EXPECT_EQ(u.step_action(), 0);
     }
     EXPECT_EQ(u.action.kind, action_kind::wait) << "the unit's own cell is not a way that opened";
-    EXPECT_EQ(u.walk_retries, 1);
+    EXPECT_EQ(u.walk.retries, 1);
     EXPECT_EQ(u.cell_x, 3);
     // Once the cell ahead is free the wait ends at once.
     ahead.set_cell(4, 8);
@@ -190,47 +190,47 @@ TEST_F(Waiting, ABlockOneStepShortOfTheCellEdgeIsWaitedOut) {
 
 TEST_F(Waiting, ABlockedCellAheadDropsTheDetoursAndPlansToTheFirstGoal) {
     FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
-    u.push_goal(8, 2, -999); // the first goal; the walk below is a detour on top of it
-    u.move_to(8, 2, 1, -999);
+    u.walk.push_goal(8, 2, -999); // the first goal; the walk below is a detour on top of it
+    u.walk.move_to(8, 2, 1, -999);
     ASSERT_EQ(u.follow_path(10), 0);
     park.zoo.cell(4, 2)->set_kind(cell_blocked);
     for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) ASSERT_EQ(u.follow_path(10), 0);
     EXPECT_EQ(u.step_action(), 0);
     EXPECT_EQ(u.action.kind, action_kind::walk);
-    EXPECT_EQ(u.goal_count, 1);
-    EXPECT_TRUE(u.route.is_empty()); // planned again around the block
+    EXPECT_EQ(u.walk.goal_count, 1);
+    EXPECT_TRUE(u.walk.route.is_empty()); // planned again around the block
 }
 
 // Walking to the first goal again keeps the height it asked for: a swimmer that lost it arrived at another depth,
 // and the order queued for that depth behind the walk never started.
 TEST_F(Waiting, TheWalkToTheFirstGoalAgainKeepsItsHeight) {
     FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
-    u.push_goal(8, 2, -40);
-    u.move_to(8, 2, 1, -999); // a detour on top of it
+    u.walk.push_goal(8, 2, -40);
+    u.walk.move_to(8, 2, 1, -999); // a detour on top of it
     ASSERT_EQ(u.follow_path(10), 0);
     park.zoo.cell(4, 2)->set_kind(cell_blocked);
     for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) ASSERT_EQ(u.follow_path(10), 0);
     EXPECT_EQ(u.step_action(), 0);
-    ASSERT_EQ(u.goal_count, 1);
-    EXPECT_EQ(u.goal(1)->x, 8);
-    EXPECT_EQ(u.goal(1)->height, -40);
+    ASSERT_EQ(u.walk.goal_count, 1);
+    EXPECT_EQ(u.walk.goal(1)->x, 8);
+    EXPECT_EQ(u.walk.goal(1)->height, -40);
 }
 
 TEST_F(Waiting, AtItsEndAWaitStepsBackToMakeRoomOrWalksOnToItsFirstGoal) {
     FixtureUnit& u = blocked_walker();
-    u.route.clear(); // nothing ahead to probe
-    app_game_time_ms += u.wait_ms;
+    u.walk.route.clear(); // nothing ahead to probe
+    app_game_time_ms += u.walk.wait_ms;
     EXPECT_EQ(u.step_action(), 0);
-    ASSERT_EQ(u.goal_count, 2); // a spot behind, on the row (facing +x)
-    EXPECT_EQ(u.goal(2)->z, 2);
-    EXPECT_LE(u.goal(2)->x, 0);
+    ASSERT_EQ(u.walk.goal_count, 2); // a spot behind, on the row (facing +x)
+    EXPECT_EQ(u.walk.goal(2)->z, 2);
+    EXPECT_LE(u.walk.goal(2)->x, 0);
     EXPECT_EQ(u.action.kind, action_kind::walk);
 
     // The spot is a detour: the next wait's end drops it.
-    u.start_wait(0);
+    u.walk.start_wait(0);
     EXPECT_EQ(u.step_action(), 0);
-    EXPECT_EQ(u.goal_count, 1);
-    EXPECT_EQ(u.goal(1)->x, 8);
+    EXPECT_EQ(u.walk.goal_count, 1);
+    EXPECT_EQ(u.walk.goal(1)->x, 8);
 }
 
 // In the middle of a walk a unit held up by one that stands in its way (or crosses it) does not back off when
@@ -239,11 +239,11 @@ TEST_F(Waiting, AtItsEndAWaitStepsBackToMakeRoomOrWalksOnToItsFirstGoal) {
 TEST_F(Waiting, AtItsEndAWaitForAUnitStandingInTheWayPlansRoundIt) {
     unit_turnspee = 1000.0f;
     FixtureUnit& u = blocked_walker();
-    ASSERT_FALSE(u.route.is_empty());
-    app_game_time_ms += u.wait_ms;
+    ASSERT_FALSE(u.walk.route.is_empty());
+    app_game_time_ms += u.walk.wait_ms;
     EXPECT_EQ(u.step_action(), 0);
-    ASSERT_EQ(u.goal_count, 1) << "no spot behind";
-    EXPECT_EQ(u.goal(1)->x, 8);
+    ASSERT_EQ(u.walk.goal_count, 1) << "no spot behind";
+    EXPECT_EQ(u.walk.goal(1)->x, 8);
     EXPECT_EQ(u.action.kind, action_kind::walk);
     int result = 0;
     for (int t = 0; t < 400 && result == 0; ++t) {
@@ -267,11 +267,11 @@ TEST_F(Waiting, TwoUnitsMeetingHeadOnDoNotSitOutTheirWaits) {
     ASSERT_LT(a.id, b.id);
     // Each plans its straight way along the row while the other is not yet in it.
     b.clear_occupancy();
-    a.move_to(12, 2, 1, -999);
+    a.walk.move_to(12, 2, 1, -999);
     ASSERT_EQ(walk_tick(a), 0);
     b.set_cell(7, 2);
     a.clear_occupancy();
-    b.move_to(0, 2, 1, -999);
+    b.walk.move_to(0, 2, 1, -999);
     ASSERT_EQ(walk_tick(b), 0);
     a.set_cell(a.cell_x, a.cell_z);
     for (int t = 0; t < 100 && (a.action.kind != action_kind::wait || b.action.kind != action_kind::wait); ++t) {
@@ -285,29 +285,29 @@ TEST_F(Waiting, TwoUnitsMeetingHeadOnDoNotSitOutTheirWaits) {
     ASSERT_EQ(b.action.kind, action_kind::wait);
     ASSERT_EQ(b.cell_z, a.cell_z);
     ASSERT_EQ(b.cell_x, a.cell_x + 1) << "face to face";
-    a.wait_ms = b.wait_ms = 10000;
+    a.walk.wait_ms = b.walk.wait_ms = 10000;
     const ActionRecord b_waiting = b.action;
     const Direction b_heading = b.heading;
     for (bool a_first : {true, false}) {
         SCOPED_TRACE(a_first ? "a stepped first" : "b stepped first");
         if (!a_first) { // b waiting again as before
-            b.clear_route();
-            b.remove_goal(2);
+            b.walk.clear_route();
+            b.walk.remove_goal(2);
             b.action = b_waiting;
             b.heading = b_heading;
             b.action_start_ms = app_game_time_ms;
-            b.wait_ms = 10000;
-            b.move_to(0, 2, 0, -999); // plans again
+            b.walk.wait_ms = 10000;
+            b.walk.move_to(0, 2, 0, -999); // plans again
             ASSERT_EQ(b.follow_path(1), 0);
             b.action = b_waiting;
         }
         EXPECT_EQ((a_first ? a : b).step_action(), 0);
         EXPECT_EQ((a_first ? b : a).step_action(), 0);
         EXPECT_EQ(a.action.kind, action_kind::wait) << "the lower id waits on";
-        EXPECT_EQ(a.goal_count, 1);
+        EXPECT_EQ(a.walk.goal_count, 1);
         EXPECT_NE(b.action.kind, action_kind::wait) << "the higher id gives way before its wait is over";
-        ASSERT_EQ(b.goal_count, 2);
-        EXPECT_GE(b.goal(2)->x, b.cell_x + 3) << "making room behind it";
+        ASSERT_EQ(b.walk.goal_count, 2);
+        EXPECT_GE(b.walk.goal(2)->x, b.cell_x + 3) << "making room behind it";
     }
     int done_a = 0, done_b = 0;
     for (int t = 0; t < 3000 && (!done_a || !done_b); ++t) {
@@ -331,8 +331,8 @@ class EmptyWait : public Waiting, public ::testing::WithParamInterface<EmptyWait
 
 TEST_P(EmptyWait, AWaitWithNoGoalLeftEndsTheWalkFailed) {
     FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
-    u.movement_options = GetParam().options;
-    u.start_wait(500);
+    u.walk.movement_options = GetParam().options;
+    u.walk.start_wait(500);
     EXPECT_EQ(u.step_action(), 0);
     app_game_time_ms += 500;
     EXPECT_EQ(u.step_action(), GetParam().result);
@@ -341,7 +341,7 @@ TEST_P(EmptyWait, AWaitWithNoGoalLeftEndsTheWalkFailed) {
 
 INSTANTIATE_TEST_SUITE_P(Options, EmptyWait,
                          ::testing::Values(EmptyWaitCase{"Failed", 0, 2},
-                                           EmptyWaitCase{"ReportedDone", Unit::movement_failure_done, 1}),
+                                           EmptyWaitCase{"ReportedDone", UnitWalk::movement_failure_done, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The straight walk claims the cell ahead once the corner moves on, and stops at another cage or a block.
@@ -363,7 +363,7 @@ TEST_P(StraightWalk, StepsAlongTheHeading) {
     FixtureUnit& u = park.add_unit(UnitClass::animal, 10, 5);
     u.heading.set_octant(c.octant);
     u.x = c.corner_x + 16;
-    EXPECT_EQ(u.walk_straight(1), c.result);
+    EXPECT_EQ(u.walk.walk_straight(1), c.result);
     EXPECT_EQ(u.cell_x, c.cell);
     EXPECT_EQ(u.action.kind, c.action);
 }
@@ -379,12 +379,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, StraightWalk,
 TEST_F(MakingRoom, AStraightWalkBlockedFourTimesFails) {
     park.zoo.cell(11, 5)->set_kind(cell_blocked);
     FixtureUnit& u = park.add_unit(UnitClass::animal, 10, 5);
-    u.movement_options = Unit::movement_failure_done;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(u.walk_straight(1), 0);
-    EXPECT_EQ(u.walk_straight(1), 1);
+    u.walk.movement_options = UnitWalk::movement_failure_done;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(u.walk.walk_straight(1), 0);
+    EXPECT_EQ(u.walk.walk_straight(1), 1);
     EXPECT_EQ(u.action.kind, action_kind::idle);
-    EXPECT_EQ(u.walk_retries, 0);
-    EXPECT_EQ(u.walk_straight(0), 0);
+    EXPECT_EQ(u.walk.retries, 0);
+    EXPECT_EQ(u.walk.walk_straight(0), 0);
 }
 
 } // namespace

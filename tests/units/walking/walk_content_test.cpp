@@ -39,8 +39,8 @@ TEST_F(DemoWalkSpeeds, TheZebraAndTheDolphinMoveAtTheirAnimationsSpeeds) {
         u.animation_group = animation_res.find_group(c.group);
         ASSERT_GT(u.animation_group, 0) << label;
         u.condition = c.condition ? animation_res.find_condition_index(c.condition) : 0;
-        EXPECT_FLOAT_EQ(u.walk_distance(1000), c.per_second) << label;
-        EXPECT_FLOAT_EQ(u.turn_amount(1000), c.steps) << label;
+        EXPECT_FLOAT_EQ(u.walk.walk_distance(1000), c.per_second) << label;
+        EXPECT_FLOAT_EQ(u.walk.turn_amount(1000), c.steps) << label;
         for (uint16_t kind : {action_kind::turn_left, action_kind::turn_right}) {
             const AnimationMapping* m =
                 animation_res.find_mapping(u.animation_group, kind, u.condition, u.get_condition2());
@@ -80,7 +80,7 @@ TEST_F(DemoWalkSpeeds, TheStaffWalkAtAPersonsPace) {
         ASSERT_NE(m, nullptr) << label;
         EXPECT_EQ(m->action, action_kind::walk) << label;
         EXPECT_STREQ(m->anim_name, c.condition ? "SWIM" : "WALK") << label;
-        const float per_second = u.walk_distance(1000);
+        const float per_second = u.walk.walk_distance(1000);
         if (c.condition) {
             EXPECT_GE(per_second, 12.0f) << label;
             EXPECT_LT(per_second, 40.0f) << label;

@@ -356,7 +356,8 @@ TEST(ItemConstantsRead, FromTheDemoGamePlayConstants) {
     test::GameDataRoot root;
     game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
     item_constants_init();
-    EXPECT_FLOAT_EQ(item_constants.broke_air, 0.02f);
+    EXPECT_FLOAT_EQ(item_constants.broke_air, 0.001f);
+    EXPECT_FLOAT_EQ(item_constants.broke_h2o, 0.002f);
     EXPECT_FLOAT_EQ(item_constants.drk_min_bl, 60.0f);
     // Bases on the 0-255 scale, darker at full wear; speeds in radians per millisecond.
     EXPECT_GT(item_constants.drk_min_cv, item_constants.drk_max_cv);

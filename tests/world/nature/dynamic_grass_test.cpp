@@ -120,7 +120,7 @@ TEST(GrassWind, StartsAlongXAndTheGustAddsToTheSpring) {
 
 TEST(GrassWind, SeededGustsLastFiveToFifteenSecondsAfterThePause) {
     dynamic_grass.init();
-    misc.set_seed(11);
+    dynamic_grass.grass_random.set_seed(11);
     for (int round = 0; round < 20; ++round) {
         dynamic_grass.gust_timer = -9.99f;
         int steps = 0;
@@ -138,6 +138,18 @@ TEST(GrassWind, SeededGustsLastFiveToFifteenSecondsAfterThePause) {
         EXPECT_GE(s, 15.0f - 1e-3f);
         EXPECT_LE(s, 30.0f + 1e-3f);
     }
+    dynamic_grass.deinit();
+}
+
+// The park's generator is the simulation's: the grass's gusts, drawn where the camera looks, leave it as it was.
+TEST(GrassWind, GustsLeaveTheParksGeneratorAlone) {
+    dynamic_grass.init();
+    misc.set_seed(11);
+    for (int k = 0; k < 2000; ++k) {
+        if (k % 100 == 0) dynamic_grass.gust_timer = -10.5f; // a new gust is drawn at once
+        dynamic_grass.wind_step(0.05f);
+    }
+    EXPECT_EQ(misc.get_seed(), 11u);
     dynamic_grass.deinit();
 }
 

@@ -70,9 +70,9 @@ TEST_P(DemoDoorPassage, AKeeperPassesTheWoodenDoor) {
     park.zoo.list(list_fence_doors).add(&id);
 
     test::FixtureUnit& keeper = park.add_unit(UnitClass::zoo_keeper, 5, c.from_z);
-    ASSERT_EQ(keeper.plan_door_route(5, static_cast<int16_t>(c.to_z + (c.to_z > 5 ? 2 : -2))), 1);
+    ASSERT_EQ(keeper.walk.plan_door_route(5, static_cast<int16_t>(c.to_z + (c.to_z > 5 ? 2 : -2))), 1);
     keeper.action.kind = action_kind::pass_door_walk;
-    EXPECT_EQ(keeper.pass_fence_door(), 0);
+    EXPECT_EQ(keeper.walk.pass_fence_door(), 0);
     EXPECT_EQ(keeper.cell_z, c.to_z);
     EXPECT_EQ(keeper.action.kind, c.action);
     ASSERT_EQ(keeper.reservation_count, 1);

@@ -7,7 +7,6 @@
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"
-#include <vector>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,12 +30,12 @@ FenceDoor* door_of(uint32_t item_id) {
 
 } // namespace
 
-int Unit::plan_door_route(int16_t gx, int16_t gz) {
+int UnitWalk::plan_door_route(int16_t gx, int16_t gz) {
     door_count = 0;
-    const ZooGrid* park = grid_of(zoo());
+    const ZooGrid* park = grid_of(unit.zoo());
     if (!park) return 0;
     const ZooCell* goal_cell = park->cell(gx, gz);
-    const uint16_t start = cell_cage_id();
+    const uint16_t start = unit.cell_cage_id();
     const uint16_t goal = goal_cell ? goal_cell->cage_id() : 0;
     if (start == goal) return 2;
 
@@ -90,42 +89,43 @@ int Unit::plan_door_route(int16_t gx, int16_t gz) {
     return count == max_doors ? 3 : 1;
 }
 
-int Unit::pass_fence_door() {
+int UnitWalk::pass_fence_door() {
     // A passage under way ends once the unit's action has played: the unit stands on the far side.
-    for (int16_t k = 0; k < reservation_count; ++k) {
-        Item* held = item_array.item(reservations[k].item);
+    for (int16_t k = 0; k < unit.reservation_count; ++k) {
+        Item* held = item_array.item(unit.reservations[k].item);
         if (!held || !held->as_fence_door()) continue;
-        if (!action_played(1)) return 0;
-        set_cell_position(cell_x, cell_z);
-        release_interact_point(*held);
+        if (!unit.action_played(1)) return 0;
+        unit.set_cell_position(unit.cell_x, unit.cell_z);
+        unit.release_interact_point(*held);
         clear_route();
         if (door_count > 0) --door_count;
-        move_to(action.x, action.z, 0, -999);
+        move_to(unit.action.x, unit.action.z, 0, -999);
         return 0;
     }
 
     // A new passage: the unit must stand on the door's side cell of its own region.
     FenceDoor* door = door_count > 0 ? door_of(doors[door_count - 1]) : nullptr;
     if (!door) return abandon_walk();
-    const uint16_t region = cell_cage_id();
+    const uint16_t region = unit.cell_cage_id();
     uint16_t nx = 0, nz = 0, fx = 0, fz = 0;
     uint8_t facing = 0;
-    if (!door->door_point(nx, nz, facing, region, 1) || nx != cell_x || nz != cell_z) return abandon_walk();
+    if (!door->door_point(nx, nz, facing, region, 1) || nx != unit.cell_x || nz != unit.cell_z) return abandon_walk();
     const int far_side = door->door_point(fx, fz, facing, region, 0);
     if (far_side == 0) return abandon_walk();
 
     char point_name[16];
     std::snprintf(point_name, sizeof point_name, "USE_FENCE_D%d", far_side);
     int16_t group = 0, point = 0;
-    if (reservation_count < max_reservations && find_interact_point(*door, &group, &point, point_name) &&
-        can_occupy(fx, fz, fx + size - 1, fz + size - 1, false)) {
-        set_cell_position(fx, fz);
-        reserve_interact_point(*door, group, point);
+    if (unit.reservation_count < Unit::max_reservations &&
+        unit.find_interact_point(*door, &group, &point, point_name) &&
+        unit.can_occupy(fx, fz, fx + unit.size - 1, fz + unit.size - 1, false)) {
+        unit.set_cell_position(fx, fz);
+        unit.reserve_interact_point(*door, group, point);
         const bool toward_second = far_side == 2;
         door->start_order(toward_second ? "ORDER_FENCE_DOOR1" : "ORDER_FENCE_DOOR2", 0, -1, 0);
         ActionRecord passing;
         passing.set(toward_second ? action_kind::pass_door1 : action_kind::pass_door2, 0, 0, 0, -999);
-        apply_action(passing, 0, 1, 0);
+        unit.apply_action(passing, 0, 1, 0);
         return 0;
     }
     // The far side is taken: wait a while and try again, three times at most.

@@ -109,9 +109,9 @@ protected:
     // The doors of the unit's route as their drawing numbers (1 the leftmost), the next door last.
     std::vector<int> route_of(const Unit& u) const {
         std::vector<int> out;
-        for (int k = 0; k < u.door_count; ++k)
+        for (int k = 0; k < u.walk.door_count; ++k)
             for (size_t d = 0; d < doors.size(); ++d)
-                if (doors[d] == u.doors[k]) out.push_back(static_cast<int>(d + 1));
+                if (doors[d] == u.walk.doors[k]) out.push_back(static_cast<int>(d + 1));
         return out;
     }
 
@@ -133,8 +133,8 @@ TEST_P(DoorRoutes, ChainOfDoorsTowardTheGoal) {
     const RouteCase& c = GetParam();
     draw(c.cells);
     FixtureUnit& u = keeper(c.start);
-    u.door_count = 4; // a stale route is dropped by every answer
-    EXPECT_EQ(u.plan_door_route(static_cast<int16_t>(c.goal), row), c.result);
+    u.walk.door_count = 4; // a stale route is dropped by every answer
+    EXPECT_EQ(u.walk.plan_door_route(static_cast<int16_t>(c.goal), row), c.result);
     EXPECT_EQ(route_of(u), c.route);
 }
 
@@ -166,19 +166,19 @@ TEST_F(FenceDoors, TwoDoorsBetweenTheSameCagesAreDrawnAtRandom) {
     std::map<int, int> chosen;
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         misc.set_seed(seed * 2654435761u);
-        ASSERT_EQ(u.plan_door_route(0, row), 1);
-        ASSERT_EQ(u.door_count, 1);
+        ASSERT_EQ(u.walk.plan_door_route(0, row), 1);
+        ASSERT_EQ(u.walk.door_count, 1);
         ++chosen[route_of(u)[0]];
     }
     EXPECT_GT(chosen[1], 5);
     EXPECT_GT(chosen[2], 5);
     // The same seed draws the same door.
     misc.set_seed(7);
-    u.plan_door_route(0, row);
-    const uint32_t first = u.doors[0];
+    u.walk.plan_door_route(0, row);
+    const uint32_t first = u.walk.doors[0];
     misc.set_seed(7);
-    u.plan_door_route(0, row);
-    EXPECT_EQ(u.doors[0], first);
+    u.walk.plan_door_route(0, row);
+    EXPECT_EQ(u.walk.doors[0], first);
 }
 
 // Passing one door from either side.
@@ -199,12 +199,12 @@ TEST_P(DoorPassage, HoldsTheFarPointShowsItsSideAndSwingsTheDoor) {
     test::add_order("ORDER_FENCE_DOOR2", {test::sub_order(test::anim_a, 0)});
     draw("AA|BB");
     FixtureUnit& u = keeper(c.start);
-    u.doors[0] = doors[0];
-    u.door_count = 1;
-    u.push_goal(c.far == 3 ? 4 : 0, row, -999);
+    u.walk.doors[0] = doors[0];
+    u.walk.door_count = 1;
+    u.walk.push_goal(c.far == 3 ? 4 : 0, row, -999);
     u.action.kind = action_kind::pass_door_walk;
 
-    EXPECT_EQ(u.pass_fence_door(), 0);
+    EXPECT_EQ(u.walk.pass_fence_door(), 0);
     EXPECT_EQ(u.cell_x, c.far);
     EXPECT_EQ(u.action.kind, c.action);
     ASSERT_EQ(u.reservation_count, 1);
@@ -216,13 +216,13 @@ TEST_P(DoorPassage, HoldsTheFarPointShowsItsSideAndSwingsTheDoor) {
     EXPECT_STREQ(door(1).order(1)->def->name, c.door_order);
 
     // Once the action has played the door is let go and the walk goes on from the far side.
-    EXPECT_EQ(u.pass_fence_door(), 0);
+    EXPECT_EQ(u.walk.pass_fence_door(), 0);
     EXPECT_EQ(u.reservation_count, 0);
     EXPECT_EQ(door(1).occupant(r.group), 0);
-    EXPECT_EQ(u.door_count, 0);
+    EXPECT_EQ(u.walk.door_count, 0);
     EXPECT_EQ(u.action.kind, action_kind::walk);
     EXPECT_EQ(u.cell_x, c.far);
-    EXPECT_EQ(u.goal_count, 1);
+    EXPECT_EQ(u.walk.goal_count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, DoorPassage,
@@ -247,22 +247,23 @@ TEST_P(DoorPassageFailure, FailsTheWalkAtOnce) {
     const PassFailure& c = GetParam();
     draw("AA|BB");
     FixtureUnit& u = keeper(c.start);
-    u.doors[0] = c.door_gone ? 999 : doors[0];
-    u.door_count = 1;
-    u.push_goal(4, row, -999);
-    u.movement_options = c.options;
+    u.walk.doors[0] = c.door_gone ? 999 : doors[0];
+    u.walk.door_count = 1;
+    u.walk.push_goal(4, row, -999);
+    u.walk.movement_options = c.options;
     u.action.kind = action_kind::pass_door_walk;
-    EXPECT_EQ(u.pass_fence_door(), c.result);
+    EXPECT_EQ(u.walk.pass_fence_door(), c.result);
     EXPECT_EQ(u.cell_x, c.start);
-    EXPECT_EQ(u.door_count, 0);
-    EXPECT_EQ(u.goal_count, 0);
+    EXPECT_EQ(u.walk.door_count, 0);
+    EXPECT_EQ(u.walk.goal_count, 0);
     EXPECT_EQ(u.action.kind, action_kind::idle);
     EXPECT_EQ(u.reservation_count, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoorPassageFailure,
                          ::testing::Values(PassFailure{"BesideButNotOnTheSideCell", 0, false, 0, 2},
-                                           PassFailure{"FailureReportedDone", 0, false, Unit::movement_failure_done, 1},
+                                           PassFailure{"FailureReportedDone", 0, false, UnitWalk::movement_failure_done,
+                                                       1},
                                            PassFailure{"TheDoorIsGone", 1, true, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -270,27 +271,27 @@ TEST_F(FenceDoors, AKeeperFacingATakenFarSideWaitsThreeTimesThenGivesUp) {
     draw("AA|BB");
     FixtureUnit& u = keeper(1);
     FixtureUnit& other = keeper(3); // stands on the far side cell
-    u.doors[0] = doors[0];
-    u.door_count = 1;
-    u.push_goal(4, row, -999);
+    u.walk.doors[0] = doors[0];
+    u.walk.door_count = 1;
+    u.walk.push_goal(4, row, -999);
     u.action.kind = action_kind::pass_door_walk;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_EQ(u.pass_fence_door(), 0) << attempt;
+        ASSERT_EQ(u.walk.pass_fence_door(), 0) << attempt;
         ASSERT_EQ(u.action.kind, action_kind::pass_door_wait) << attempt;
         // The wait holds the unit on its cell until its time is up, then it tries the door again.
-        const uint32_t waited = u.wait_ms;
+        const uint32_t waited = u.walk.wait_ms;
         EXPECT_GE(waited, 800u);
         app_game_time_ms += waited - 1;
-        EXPECT_EQ(u.wait_step(10.0f), 0);
+        EXPECT_EQ(u.walk.wait_step(10.0f), 0);
         EXPECT_EQ(u.action.kind, action_kind::pass_door_wait);
         app_game_time_ms += 1;
-        EXPECT_EQ(u.wait_step(10.0f), 0);
+        EXPECT_EQ(u.walk.wait_step(10.0f), 0);
         EXPECT_EQ(u.action.kind, action_kind::pass_door_walk);
         EXPECT_EQ(u.cell_x, 1);
     }
-    EXPECT_EQ(u.pass_fence_door(), 2);
-    EXPECT_EQ(u.door_count, 0);
-    EXPECT_EQ(u.goal_count, 0);
+    EXPECT_EQ(u.walk.pass_fence_door(), 2);
+    EXPECT_EQ(u.walk.door_count, 0);
+    EXPECT_EQ(u.walk.goal_count, 0);
     EXPECT_EQ(other.cell_x, 3);
 }
 
@@ -300,10 +301,10 @@ TEST_F(FenceDoors, AStoppedTaskLetsGoOfTheDoorOnly) {
     Item& crate = *item_array.item(item_array.add(park.index, crate_info, 0, 0, 0));
     FixtureUnit& u = keeper(1);
     ASSERT_TRUE(u.reserve_interact_point(crate, 1, 1));
-    u.doors[0] = doors[0];
-    u.door_count = 1;
+    u.walk.doors[0] = doors[0];
+    u.walk.door_count = 1;
     u.action.kind = action_kind::pass_door_walk;
-    ASSERT_EQ(u.pass_fence_door(), 0);
+    ASSERT_EQ(u.walk.pass_fence_door(), 0);
     ASSERT_EQ(u.reservation_count, 2);
     ASSERT_EQ(u.set_order("ORDER_WORK", 0, 0, 0, 0, -1, 0, 0, -999), 1);
     u.stop_task(0);
@@ -316,17 +317,17 @@ TEST_F(FenceDoors, AStoppedTaskLetsGoOfTheDoorOnly) {
 TEST_F(FenceDoors, AKeeperWalksThroughTwoDoorsToItsGoal) {
     draw("AAAA|BBBB|CCCC");
     FixtureUnit& u = keeper(0);
-    u.move_to(12, row, 1, -999);
+    u.walk.move_to(12, row, 1, -999);
     EXPECT_EQ(test::walk(u, 2000), 1);
     EXPECT_EQ(u.cell_x, 12);
     EXPECT_EQ(u.cell_z, row);
-    EXPECT_EQ(u.door_count, 0);
+    EXPECT_EQ(u.walk.door_count, 0);
     EXPECT_EQ(u.reservation_count, 0);
     // A unit that is not staff plans no doors: the fence stops it.
     FixtureUnit& animal = park.add_unit(UnitClass::animal, 0, row);
-    animal.move_to(12, row, 1, -999);
+    animal.walk.move_to(12, row, 1, -999);
     EXPECT_EQ(test::walk(animal, 2000), 2);
-    EXPECT_EQ(animal.door_count, 0);
+    EXPECT_EQ(animal.walk.door_count, 0);
 }
 
 } // namespace
