@@ -96,17 +96,19 @@ tw_library_group(world root_1 animal_profile_side.cpp animal_side.cpp crown.cpp 
   park_drawing_side.cpp park_view_side.cpp)
 tw_library_group(world root_2 thought_bubble.cpp unit_side.cpp visitor_side.cpp world_install.cpp
   world_object.cpp zoo_list.cpp)
-tw_library_group(world items_1 items/animal_theater.cpp items/education_center.cpp items/feeding_station.cpp
-  items/fence.cpp items/item.cpp items/item_array.cpp)
+tw_library_group(world items_1 items/attractions/animal_theater.cpp items/attractions/education_center.cpp
+  items/attractions/feeding_station.cpp items/fence.cpp items/item.cpp items/item_array.cpp)
 tw_library_group(world items_2 items/item_constants.cpp items/item_factory.cpp items/item_location_flags.cpp
   items/item_orders.cpp items/item_process.cpp items/item_records.cpp)
 tw_library_group(world items_3 items/lamp.cpp items/prop.cpp items/repair_marker.cpp items/shop.cpp
-  items/small_items.cpp items/sprinkler.cpp)
-tw_library_group(world items_4 items/tank_item.cpp items/tank_stair.cpp items/walkable_item.cpp regions/tank.cpp)
+  items/small_items.cpp items/attractions/sprinkler.cpp)
+tw_library_group(world items_4 items/tank/tank_item.cpp items/tank/tank_stair.cpp items/walkable_item.cpp
+  regions/tank.cpp)
 tw_library_group(world nature nature/cloud_layer.cpp nature/decor.cpp nature/decor_zoo.cpp nature/dynamic_grass.cpp
   nature/flock_list.cpp nature/flock_member.cpp)
-tw_library_group(world park_1 park/cell_set.cpp park/fade_out_list.cpp park/hot_area_analyzer.cpp
-  park/item_edit_undo.cpp park/item_parts_undo.cpp park/rect_list.cpp park/zoo_placement.cpp)
+tw_library_group(world park_1 park/lists/cell_set.cpp park/lists/fade_out_list.cpp park/hot_area_analyzer.cpp
+  park/edit/item_edit_undo.cpp park/edit/item_parts_undo.cpp park/lists/rect_list.cpp
+  park/placement/placement_check.cpp)
 tw_library_group(world park_2 park/zoo.cpp park/zoo_boat_lakes.cpp park/zoo_flocks.cpp park/zoo_items.cpp
   park/zoo_lists.cpp park/zoo_recal.cpp)
 tw_library_group(world park_3 park/zoo_dressing.cpp park/zoo_ground.cpp park/zoo_item_runs.cpp park/zoo_regions.cpp
@@ -205,5 +207,7 @@ tw_library_group(people 6 staff/carer_capture.cpp staff/carer_cure.cpp staff/kee
 tw_library_group(people 7 staff/groundskeeper.cpp staff/maintenance_worker.cpp player_character.cpp
   staff/staff_moves.cpp staff/tour_guide.cpp staff/worker_training.cpp)
 tw_library_group(people 8 visitors/visitor_see.cpp visitors/visitor_walk_in.cpp)
-tw_library_group(world park_5 park/cell_node_list.cpp park/fence_edit.cpp park/zoo_remove.cpp park/zoo_tank_food.cpp)
-tw_library_group(world park_6 park/zoo_drags.cpp park/zoo_tank_parts.cpp park/zoo_water_fill.cpp)
+tw_library_group(world park_5 park/lists/cell_node_list.cpp park/edit/fence_edit.cpp park/zoo_remove.cpp
+  park/zoo_tank_food.cpp)
+tw_library_group(world park_6 park/edit/zoo_drags.cpp park/zoo_tank_parts.cpp
+  park/terrain/zoo_water_fill.cpp)

@@ -4,7 +4,7 @@
 #include "data/living/species_res.h"
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool UAnimal::is_hungry() const { return block.hungry_level >= task_constants.ea
 
 bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
                                     const UnitBody* ignore) {
-    const DynArray& list = zoo.list(list_animals);
+    const DynArray& list = grid_of(&zoo)->list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         const UAnimal* a = animal(static_cast<uint16_t>(list.id_at(k)));
         if (!a || a == ignore) continue;

@@ -8,7 +8,7 @@
 #include "units/tasks/task_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -22,10 +22,10 @@ namespace {
 std::vector<Item*> recipe_items_in_cage(const Zoo& park, uint16_t cage_id, uint16_t item_type) {
     std::vector<Item*> found;
     for (int which : {1, 0})
-        for (int32_t k = park.item_count(which); k >= 1; --k) {
-            Item* it = park.item(k, which);
+        for (int32_t k = grid_of(&park)->item_count(which); k >= 1; --k) {
+            Item* it = grid_of(&park)->item(k, which);
             const ItemInfo* info = it ? it->info() : nullptr;
-            const ZooCell* c = it ? park.cell(it->x, it->y) : nullptr;
+            const ZooCell* c = it ? grid_of(&park)->cell(it->x, it->y) : nullptr;
             if (info && c && info->item_type == item_type && c->cage_id() == cage_id) found.push_back(it);
         }
     return found;
@@ -91,7 +91,7 @@ bool UAnimal::unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const {
     const auto px = static_cast<int16_t>((static_cast<uint32_t>(parameter) >> 16) & 0xFFFF);
     const auto py = static_cast<int16_t>(static_cast<uint32_t>(parameter) & 0xFFFF);
     const Zoo* park = zoo();
-    if (!park || !park->cell(px, py)) return false;
+    if (!park || !grid_of(park)->cell(px, py)) return false;
     x = px, y = py;
     return true;
 }

@@ -4,7 +4,7 @@
 #include "data/living/species_res.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 
@@ -19,7 +19,7 @@ constexpr float hours_a_day = 0.041666668f;
 
 ZooFirm* firm_of(const UAnimal& animal) {
     const Zoo* park = animal.zoo();
-    return park ? economy_side().firm(park->firm_id) : nullptr;
+    return park ? economy_side().firm(grid_of(park)->firm_id) : nullptr;
 }
 
 void mark_firm(const UAnimal& animal) {
@@ -106,7 +106,7 @@ float UAnimal::update_advertising() {
     const Zoo* park = zoo();
     if (!park || !(economy_side().group_cash(*park) >= cost)) return old;
     block.advertising_level = level;
-    ZooFirm* firm = economy_side().firm(park->firm_id);
+    ZooFirm* firm = economy_side().firm(grid_of(park)->firm_id);
     if (firm && cost > 0) {
         firm->add_expense(advertising_expense, cost);
         if (ZooAccounts* group = firm->group()) group->add_expense(advertising_expense, cost);

@@ -19,6 +19,7 @@ struct FolderInstall {
 };
 
 // Bottom-up, in the folders' order.
+// clang-format off
 constexpr FolderInstall folder_installs[] = {
     {install_render3d, uninstall_render3d},
     {install_data, uninstall_data},
@@ -29,6 +30,7 @@ constexpr FolderInstall folder_installs[] = {
     {install_game, uninstall_game},
     {install_view, uninstall_view},
 };
+// clang-format on
 
 constexpr size_t folder_count = sizeof folder_installs / sizeof folder_installs[0];
 bool installed[folder_count] = {};

@@ -26,8 +26,9 @@
 #include "view/zoo_view.h"
 #include "world/items/item_constants.h"
 #include "world/nature/environment_system.h"
+#include "world/park/terrain/terrain_editor.h"
+#include "world/park/terrain/zoo_terrain.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_terrain.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
 #include "world/zoo_list.h"
@@ -184,8 +185,8 @@ void terrain_stroke(benchmark::State& state, StrokePart part) {
         for (int dx = -r; dx <= r && gx < 0; ++dx)
             for (int dz = -r; dz <= r && gx < 0; ++dz) {
                 const int x = zoo.width / 2 + dx, z = zoo.depth / 2 + dz;
-                if (zoo.can_adjust_height_circle(32.0f * x + 16.0f, 32.0f * z + 16.0f, 12 * 16.0f, 2.0f, raise,
-                                                 nullptr))
+                if (TerrainEditor(zoo).can_adjust_height_circle(32.0f * x + 16.0f, 32.0f * z + 16.0f, 12 * 16.0f, 2.0f,
+                                                                raise, nullptr))
                     gx = x, gz = z;
             }
     if (gx < 0) {
@@ -199,10 +200,13 @@ void terrain_stroke(benchmark::State& state, StrokePart part) {
     for (auto _ : state) {
         state.PauseTiming();
         if (frame++ % 60 == 0) std::copy(ground.begin(), ground.end(), zoo.corners);
-        if (part != StrokePart::brush) zoo.adjust_height_circle(cx, cz, 12 * 16.0f, 10.0f, 2 * 32.0f, true, raise);
+        if (part != StrokePart::brush)
+            TerrainEditor(zoo).adjust_height_circle(cx, cz, 12 * 16.0f, 10.0f, 2 * 32.0f, true, raise);
         state.ResumeTiming();
         switch (part) {
-        case StrokePart::brush: zoo.adjust_height_circle(cx, cz, 12 * 16.0f, 10.0f, 2 * 32.0f, true, raise); break;
+        case StrokePart::brush:
+            TerrainEditor(zoo).adjust_height_circle(cx, cz, 12 * 16.0f, 10.0f, 2 * 32.0f, true, raise);
+            break;
         case StrokePart::recalculation: zoo.recal_everything_after_adjust_z(area, true, false); break;
         case StrokePart::redraw:
             d->invalidate_area(area.x1, area.z1, area.x2, area.z2, 1, 0);

@@ -119,21 +119,21 @@ tw_test_group(view 3 cursor_shape_test.cpp drawing/pre_render_unit_test.cpp save
   status_line_test.cpp modes/tool_draw_test.cpp view_park_side_test.cpp)
 tw_test_group(view 4 picking_test.cpp drawing/pre_render_test.cpp modes/view_modes_test.cpp)
 
-tw_test_group(world 1 items/animal_theater_test.cpp items/fence_items_test.cpp items/item_actor_test.cpp
+tw_test_group(world 1 items/attractions/animal_theater_test.cpp items/fence_items_test.cpp items/item_actor_test.cpp
   items/item_array_test.cpp items/item_location_flags_test.cpp items/item_orders_content_test.cpp)
 tw_test_group(world 2 items/item_orders_test.cpp items/item_records_test.cpp items/item_seat_test.cpp
-  items/show_content_test.cpp items/small_items_content_test.cpp items/tank_item_test.cpp items/walkable_item_test.cpp
-  nature/cloud_layer_test.cpp)
+  items/show_content_test.cpp items/small_items_content_test.cpp items/tank/tank_item_test.cpp
+  items/walkable_item_test.cpp nature/cloud_layer_test.cpp)
 tw_test_group(world 3 items/prop_test.cpp items/small_items_test.cpp nature/decor_test.cpp
   nature/dynamic_grass_test.cpp nature/dynamic_grass_view_test.cpp nature/environment_content_test.cpp
   nature/environment_system_test.cpp nature/flock_content_test.cpp nature/flock_list_test.cpp
   nature/flock_member_test.cpp)
 tw_test_group(world 4 nature/flock_scene_test.cpp nature/flock_test.cpp nature/zoo_environment_test.cpp
-  owner_answers_test.cpp park/cell_set_test.cpp park/fade_out_list_test.cpp park/hot_area_analyzer_test.cpp
+  owner_answers_test.cpp park/lists/cell_set_test.cpp park/lists/fade_out_list_test.cpp park/hot_area_analyzer_test.cpp
   park/zoo_region_wiring_test.cpp)
-tw_test_group(world 5 park/rect_list_test.cpp park/zoo_item_runs_test.cpp park/zoo_item_traces_test.cpp
+tw_test_group(world 5 park/lists/rect_list_test.cpp park/zoo_item_runs_test.cpp park/zoo_item_traces_test.cpp
   park/zoo_items_test.cpp park/zoo_lists_test.cpp)
-tw_test_group(world 6 park/zoo_placement_test.cpp park/zoo_regions_test.cpp park/zoo_settings_test.cpp
+tw_test_group(world 6 park/placement/zoo_placement_test.cpp park/zoo_regions_test.cpp park/zoo_settings_test.cpp
   park/zoo_tick_test.cpp park_view_side_test.cpp regions/cage_test.cpp regions/tank_test.cpp
   rides/boat_content_test.cpp rides/train_system_test.cpp)
 tw_test_group(world 7 park/zoo_test.cpp rides/boat_fleet_test.cpp rides/boat_lake_content_test.cpp
@@ -239,8 +239,9 @@ tw_test_group(view 10 tank_frame_test.cpp modes/tank_modes_test.cpp drawing/terr
   modes/terrain_modes_test.cpp modes/terrain_stroke_gl_test.cpp)
 tw_test_group(view 11 modes/default_shortcuts_test.cpp modes/track_mode_test.cpp view_sounds_test.cpp
   drawing/water_gl_test.cpp)
-tw_test_group(world 11 park/cell_node_list_test.cpp park/fence_edit_test.cpp park/ground_undo_test.cpp
-  park/item_parts_undo_test.cpp park/zoo_drags_test.cpp)
-tw_test_group(world 12 park/zoo_remove_test.cpp park/zoo_terrain_admit_test.cpp park/zoo_terrain_brush_test.cpp
-  park/zoo_terrain_flatten_test.cpp)
-tw_test_group(world 13 park/zoo_terrain_paint_test.cpp park/zoo_terrain_smooth_test.cpp park/zoo_water_fill_test.cpp)
+tw_test_group(world 11 park/lists/cell_node_list_test.cpp park/edit/fence_edit_test.cpp park/edit/ground_undo_test.cpp
+  park/edit/item_parts_undo_test.cpp park/edit/zoo_drags_test.cpp)
+tw_test_group(world 12 park/zoo_remove_test.cpp park/terrain/zoo_terrain_admit_test.cpp
+  park/terrain/zoo_terrain_brush_test.cpp park/terrain/zoo_terrain_flatten_test.cpp)
+tw_test_group(world 13 park/terrain/zoo_terrain_paint_test.cpp park/terrain/zoo_terrain_smooth_test.cpp
+  park/terrain/zoo_water_fill_test.cpp)

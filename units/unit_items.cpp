@@ -8,7 +8,7 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/regions/tank.h"
 #include "world/unit_panels_side.h"
@@ -26,7 +26,7 @@ void items_mark_theatre_ratings(const Unit& unit, const Item& item) {
     const ItemInfo* info = item.info();
     if (!info || info->item_type != item_type_animal_theater) return;
     if (const Zoo* zoo = unit.zoo())
-        if (ZooFirm* f = zoo->firm()) f->state |= ZooFirm::state_ratings_changed;
+        if (ZooFirm* f = grid_of(zoo)->firm()) f->state |= ZooFirm::state_ratings_changed;
 }
 
 bool items_is_seating(const Item& item) {

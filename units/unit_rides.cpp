@@ -13,7 +13,7 @@
 #include "units/unit_game_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/boat_lake.h"
@@ -156,7 +156,7 @@ void ride_process(Unit& u, const RideKind& k) {
     case RidePhase::go: {
         Item* it = ride_item(k, static_cast<uint32_t>(u.task.parameter));
         const Zoo* park = it ? it->zoo() : nullptr;
-        const ZooCell* c = park ? park->cell(it->x, it->y) : nullptr;
+        const ZooCell* c = park ? grid_of(park)->cell(it->x, it->y) : nullptr;
         if (!it || !ride_open(k, *it) || it->zoo_id != u.zoo_index || !c || c->cage_id() != 0 || it->damage >= 100) {
             u.notify_task(0);
             return;
@@ -185,7 +185,7 @@ void ride_process(Unit& u, const RideKind& k) {
             const Zoo* park = it->zoo();
             const std::string name = u.display_name();
             unit_game_side().post_unit_message(ride_message_enters, static_cast<uint16_t>(u.id),
-                                               park ? park->firm_id : 0, name.c_str(), it->display_name());
+                                               park ? grid_of(park)->firm_id : 0, name.c_str(), it->display_name());
         }
         u.notify_task(1);
         return;

@@ -9,6 +9,7 @@
 #include "units/unit_array.h"
 #include "world/routes/path_curve.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -181,8 +182,11 @@ bool read_unit_name(File& file, char (&text)[Unit::max_name_bytes + 1]) {
     uint16_t length = 0;
     if (!get_u16_piece(file, length)) return false;
     if (length == 0) return true;
-    // A longer name is cut to the field: the piece's tail is skipped.
-    return file.read(text, Unit::max_name_bytes < length ? Unit::max_name_bytes : length) != 0;
+    // The piece is read whole, tagged or not; a longer name is cut to the field.
+    std::vector<uint8_t> piece;
+    if (!get_piece(file, piece, length)) return false;
+    std::memcpy(text, piece.data(), std::min<size_t>(piece.size(), Unit::max_name_bytes));
+    return true;
 }
 
 // A running effect: its script and placement, on the unit's bone or free-standing, and its start.

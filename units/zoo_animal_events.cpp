@@ -5,7 +5,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 
@@ -15,12 +15,13 @@ constexpr uint32_t animal_event_enjoy_task = 7;
 
 void zoo_announce_animal_event(Zoo& zoo, int kind, uint16_t unit_id) {
     Unit* animal = unit_array.get(unit_id);
-    if (!animal || !unit_class::is_animal(animal->unit_class()) || zoo.list(list_visitors).count == 0) return;
+    if (!animal || !unit_class::is_animal(animal->unit_class()) || grid_of(&zoo)->list(list_visitors).count == 0)
+        return;
     if (kind != 0 && kind != 1 && kind != 2) return;
     const SubspeciesInfo* info = species_res.get_subspecies(animal->subspecies());
     const float rarity = info ? static_cast<float>(static_cast<int8_t>(info->rarity)) : 0.0f;
-    for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
-        Unit* v = unit_of(zoo.unit_at(list_visitors, k));
+    for (int32_t k = grid_of(&zoo)->list(list_visitors).count; k >= 1; --k) {
+        Unit* v = unit_of(grid_of(&zoo)->unit_at(list_visitors, k));
         if (!v || v == animal) continue;
         if (kind == 0) {
             v->change_animal_interest(rarity * uvisitor_dh_inc, uvisitor_da_inc);

@@ -335,8 +335,21 @@ bool zoo_is_rect_taken_for_item(const Zoo& zoo, CellRect area, float clearance, 
         if (&u == except_unit || u.is_free() || !zu_footprint(u).overlaps(area)) return false;
         return !tank || clearance <= 0 || u.height - zu_swim_offset(u) - ground < clearance;
     });
-    (void)except_item; // the catalogue keeps no volume of a tank's items yet: none of them takes room
-    return taken;
+    if (taken) return true;
+    const Tank* in_tank = tank ? zoo.tanks.get(tank) : nullptr;
+    return in_tank && zoo_tank_raised_item(*in_tank, [&](const Item& item, const ItemInfo&) {
+                          return item.id != except_item && item.overlaps(area);
+                      }) != nullptr;
+}
+
+Item* zoo_tank_raised_item(const Tank& tank, const std::function<bool(const Item&, const ItemInfo&)>& test) {
+    for (int list : {Tank::list_nearby_items, Tank::list_wall_items})
+        for (int32_t k = tank.lists[list].count; k >= 1; --k) {
+            Item* item = list == Tank::list_wall_items ? tank.item(k) : tank.nearby_item(k);
+            const ItemInfo* info = item ? item->info() : nullptr;
+            if (info && info->raised && info->raised_height > 0.0f && test(*item, *info)) return item;
+        }
+    return nullptr;
 }
 
 bool zoo_can_place_animal(const Zoo& zoo, uint16_t subspecies, char variant, CellRect area, bool charge,

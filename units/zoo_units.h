@@ -8,11 +8,15 @@
 #include "world/cell_rect.h"
 
 #include <cstdint>
+#include <functional>
 
 class AnimalRecord;
+class Item;
+class Tank;
 class Unit;
 class Zoo;
 struct HumanAppearance;
+struct ItemInfo;
 
 // Refusal texts of the unit tests (t_inter, one of t_basic).
 namespace unit_refusal {
@@ -73,9 +77,13 @@ void zoo_announce_animal_event(Zoo& zoo, int kind, uint16_t unit_id);
 // when its footprint overlaps it. With a tank, water shallower than min_depth over the rectangle takes it.
 bool zoo_is_rect_taken_by_units(const Zoo& zoo, CellRect area, float min_depth, uint16_t tank, uint16_t cage,
                                 const Unit* except);
-// The same for an item; a tank animal blocks it only when it swims less than the clearance above the ground.
+// The same for an item; a tank animal blocks it only when it swims less than the clearance above the ground,
+// and with a tank its raised items (but except_item) take the cells they stand on.
 bool zoo_is_rect_taken_for_item(const Zoo& zoo, CellRect area, float clearance, uint16_t tank, uint16_t cage,
                                 const Unit* except_unit, uint32_t except_item);
+// The raised items of a tank stand as solid blocks: the first one (its tank-side items, then its walls and
+// stairs, each list from the last to the first) that the test accepts; null when none.
+Item* zoo_tank_raised_item(const Tank& tank, const std::function<bool(const Item&, const ItemInfo&)>& test);
 // variant: the model letter; unit: the animal being moved (null for a new one); facing: an octant or -1.
 bool zoo_can_place_animal(const Zoo& zoo, uint16_t subspecies, char variant, CellRect area, bool charge,
                           const Unit* unit, int facing);

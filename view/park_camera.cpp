@@ -177,9 +177,14 @@ void ZooView::process_camera() {
     for (ViewPanel p : {main_menu, demo_screen, free_game_panel, scenario_panel})
         if (panels.is_open(p)) return;
     if (first_person_unit()) return;
-    if (!follow_camera && !panels.is_open(input_box) && !panels.text_focus()) scroll_camera();
-    zoom_camera();
-    rotate_camera();
+    // A tutorial's own camera move runs to its end before the player may move the camera again.
+    const bool tutorial = running_tutorial() != 0;
+    if (!(tutorial && tutorial_camera_lock && camera_move->progress < 1.0f)) {
+        if (!follow_camera && !panels.is_open(input_box) && !panels.text_focus()) scroll_camera();
+        zoom_camera();
+        rotate_camera();
+    }
+    if (tutorial && camera_move->progress >= 1.0f) tutorial_camera_lock = 0;
 }
 
 Unit* ZooView::followed_unit() const { return unit_by(follow_unit_id, follow_unit_serial); }

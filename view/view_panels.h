@@ -153,7 +153,7 @@ public:
     // report and the page lock; show_report_page opens it and the page's own panel on that page and report.
     virtual void report_state(int16_t& page, int16_t& report, bool& locked);
     virtual void show_report_page(int16_t page, int16_t report);
-    // option_menu's save (false) or load (true) button is enabled.
+    // option_menu's save (false) or load (true) button is enabled; nothing disables them without the menu.
     virtual bool save_load_enabled(bool load);
     // The save list filled again and placed on the file's entry (the first entry when none).
     virtual void refill_save_list(const char* file_name);

@@ -34,10 +34,12 @@ int ZooViewSaves::read_record(File& file) {
         if (!std::isfinite(*v)) return 0;
     }
     if (c.mode != Camera::perspective && c.mode != Camera::orthographic) return 0;
-    if (zoo_view.view) {
-        zoo_view.view->set_camera(c);
-        zoo_view.view->invalidate();
-    }
+    // Both views show the one camera.
+    for (View3D* v : {zoo_view.view, zoo_view.back_view})
+        if (v) {
+            v->set_camera(c);
+            v->invalidate();
+        }
     zoo_view.set_zoo(static_cast<int16_t>(zoo));
     zoo_view.mode = 0;
     return 1;

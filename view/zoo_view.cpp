@@ -21,8 +21,8 @@
 #include "view/modes/view_modes.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_undo.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 

@@ -8,7 +8,7 @@
 #include "render3d/mesh/model_handle.h"
 #include "render3d/particles/particle_emitter.h"
 #include "render3d/transform_frame.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 #include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 

@@ -9,7 +9,7 @@
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
 #include "units/walking/move_area.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"

@@ -6,7 +6,7 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -47,7 +47,7 @@ struct AnimalEnclosure {
         return cage ? cage->animals.count : tank ? tank->lists[Tank::list_animals].count : 0;
     }
     bool holds_cell(const Zoo& zoo, int x, int z) const {
-        const ZooCell* c = zoo.cell(x, z);
+        const ZooCell* c = grid_of(&zoo)->cell(x, z);
         if (!c) return false;
         return cage ? c->cage_id() == cage->id : tank && c->tank_id() == tank->id;
     }
@@ -90,9 +90,9 @@ std::vector<std::pair<Tank*, int32_t>> tanks_in_cage(const Zoo& zoo, const Cage&
     std::vector<std::pair<Tank*, int32_t>> found;
     for (int x = cage.x1; x <= cage.x2; ++x)
         for (int z = cage.z1; z <= cage.z2; ++z) {
-            const ZooCell* c = zoo.cell(x, z);
+            const ZooCell* c = grid_of(&zoo)->cell(x, z);
             if (!c || c->cage_id() != cage.id || !c->tank_id()) continue;
-            Tank* t = zoo.tanks.get(c->tank_id());
+            Tank* t = grid_of(&zoo)->tanks.get(c->tank_id());
             if (!t) continue;
             auto at = std::find_if(found.begin(), found.end(), [t](const auto& p) { return p.first == t; });
             if (at == found.end()) found.emplace_back(t, 1);
@@ -106,12 +106,12 @@ float droppings_value(const Zoo& zoo, const Cage& cage) {
     int d = 0;
     const CellRect box{cage.x1, cage.z1, cage.x2, cage.z2};
     for (int which : {list_ground_items, list_other_items}) {
-        const DynArray& list = zoo.list(static_cast<ZooIdList>(which));
+        const DynArray& list = grid_of(&zoo)->list(static_cast<ZooIdList>(which));
         for (int32_t k = 1; k <= list.count; ++k) {
             const Item* it = item_array.item(list.id_at(k));
             const ItemInfo* info = it ? it->info() : nullptr;
             if (!info || info->item_type != droppings_type || !box.contains(it->x, it->y)) continue;
-            const ZooCell* c = zoo.cell(it->x, it->y);
+            const ZooCell* c = grid_of(&zoo)->cell(it->x, it->y);
             if (c && c->cage_id() == cage.id) ++d;
         }
     }
@@ -140,7 +140,7 @@ float UAnimal::calc_items_comfort() {
     int count[SubspeciesInfo::max_liked_items] = {}, sharers[SubspeciesInfo::max_liked_items] = {};
     for (int which : {list_ground_items, list_other_items}) {
         if (which == list_other_items && !e.water) break;
-        const DynArray& list = park->list(static_cast<ZooIdList>(which));
+        const DynArray& list = grid_of(park)->list(static_cast<ZooIdList>(which));
         for (int32_t k = 1; k <= list.count; ++k) {
             const Item* it = item_array.item(list.id_at(k));
             const ItemInfo* info = it ? it->info() : nullptr;

@@ -9,6 +9,7 @@
 #include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 
@@ -188,7 +189,7 @@ void UAnimal::place_treatment_box() {
     }
     Zoo* park = zoo();
     clear_occupancy();
-    Item* placed = park && park->can_place_item(*box, f, x, z, false, nullptr)
+    Item* placed = park && PlacementCheck(*park, *box, f, x, z, false, nullptr).allowed()
                        ? park->add_item(static_cast<int16_t>(box->index), static_cast<uint8_t>(f), x, z, false, false)
                        : nullptr;
     if (!placed) {
@@ -284,7 +285,7 @@ void UAnimal::being_tranquilized_finished(int16_t result) {
     const int f = axis_octant();
     clear_occupancy();
     Item* placed =
-        park->can_place_item(*crate, f, cell_x, cell_z, false, nullptr)
+        PlacementCheck(*park, *crate, f, cell_x, cell_z, false, nullptr).allowed()
             ? park->add_item(static_cast<int16_t>(crate->index), static_cast<uint8_t>(f), cell_x, cell_z, false, false)
             : nullptr;
     if (!placed) {

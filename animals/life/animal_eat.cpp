@@ -10,7 +10,7 @@
 #include "engine/misc.h"
 #include "units/tasks/task_constants.h"
 #include "units/walking/move_area.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -11,7 +11,7 @@
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
 #include "world/human_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <string>
@@ -111,7 +111,7 @@ void UAnimal::process_grow_up() {
         block.fierceness = std::min(100.0f, block.fierceness * uanimal_fieconst);
         block.is_adult = 1;
         const Zoo* park = zoo();
-        game_side().post_message(message_grown_up, static_cast<uint16_t>(id), park ? park->firm_id : 0,
+        game_side().post_message(message_grown_up, static_cast<uint16_t>(id), park ? grid_of(park)->firm_id : 0,
                                  get_display_name().c_str());
         notify_task(1);
         break;
@@ -194,7 +194,8 @@ void UAnimal::death_finished(int16_t result) {
     if (task.state != death_die || (flags & flag_leaving)) return;
     Zoo* park = zoo();
     if (park) human_side().animal_died(*park, *this);
-    game_side().post_message(life_death_message(task.task), 0, park ? park->firm_id : 0, get_display_name().c_str());
+    game_side().post_message(life_death_message(task.task), 0, park ? grid_of(park)->firm_id : 0,
+                             get_display_name().c_str());
     animal_game_side().count_death(*this, block.is_adult == 0);
     flags |= flag_leaving;
     if (park) zoo_announce_animal_event(*park, 2, static_cast<uint16_t>(id));

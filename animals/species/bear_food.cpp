@@ -6,7 +6,7 @@
 #include "data/park/item_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"

@@ -11,7 +11,7 @@
 #include "engine/misc.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"

@@ -19,7 +19,7 @@
 #include "render3d/states/device_object.h"
 #include "render3d/textures/surface.h"
 #include "render3d/textures/texture_manager.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 #include "world/thought_bubble.h"
 #include "world/world_object.h"
 

@@ -7,7 +7,7 @@
 #include "game/shell/staff_game_answers.h"
 #include "people/staff/staff.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ GameEconomy game_economy;
 
 } // namespace
 
-Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.get(zoo.firm_id); }
+Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.get(grid_of(&zoo)->firm_id); }
 
 ZooFirm* GameEconomy::firm(uint16_t firm_id) { return firm_array.get(firm_id); }
 

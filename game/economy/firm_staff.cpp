@@ -3,7 +3,7 @@
 #include "game/shell/staff_game_answers.h"
 #include "people/staff/staff.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 Unit* Firm::hire_staff(int human_type, int x, int y, int n) {
     StaffApplicantList* list = applicants(human_type);
@@ -19,8 +19,9 @@ Unit* Firm::hire_staff(int human_type, int x, int y, int n) {
     applicant->apply_to(*unit);
     list->remove(n);
     if (UStaff* newcomer = as_UStaff(unit))
-        for (int16_t k = static_cast<int16_t>(z->list(list_staff).count); k >= 1; --k)
-            if (UStaff* other = z->staff_member(k); other && other != newcomer) other->on_colleague_hired(*newcomer);
+        for (int16_t k = static_cast<int16_t>(grid_of(z)->list(list_staff).count); k >= 1; --k)
+            if (UStaff* other = grid_of(z)->staff_member(k); other && other != newcomer)
+                other->on_colleague_hired(*newcomer);
     return unit;
 }
 

@@ -4,7 +4,7 @@
 #include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/unit_body.h"
 #include "world/unit_side.h"
 
@@ -16,7 +16,7 @@ struct ZooAnimals {
 
     explicit ZooAnimals(const Zoo* zoo) {
         if (!zoo) return;
-        const DynArray& list = zoo->list(list_animals);
+        const DynArray& list = grid_of(zoo)->list(list_animals);
         for (int64_t k = 1; k <= list.count; ++k) {
             const UnitBody* u = unit_side().get(static_cast<uint16_t>(list.id_at(k)));
             if (!u) continue;

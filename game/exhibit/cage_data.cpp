@@ -4,7 +4,7 @@
 #include "data/park/item_res.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@ public:
     ExhibitCapture(const Zoo& zoo, bool by_tank, uint16_t id) : zoo(zoo), by_tank(by_tank), id(id) {}
 
     bool belongs(int x, int z) const {
-        const ZooCell* c = zoo.cell(x, z);
+        const ZooCell* c = grid_of(&zoo)->cell(x, z);
         return c && (by_tank ? c->tank_id() : c->cage_id()) == id;
     }
     bool any_belongs(CellRect area) const {
@@ -35,7 +35,7 @@ public:
     bool all_belong(CellRect area) const {
         for (int x = area.x1; x <= area.x2; ++x)
             for (int z = area.z1; z <= area.z2; ++z)
-                if (zoo.cell(x, z) && !belongs(x, z)) return false;
+                if (grid_of(&zoo)->cell(x, z) && !belongs(x, z)) return false;
         return true;
     }
     uint8_t code(int x, int z) const {
@@ -49,12 +49,12 @@ public:
 
     // Fence posts not taken that stand within the run of a taken fence or door, grown by one cell.
     void take_fence_posts() {
-        const int32_t count = zoo.list(list_fences).count;
+        const int32_t count = grid_of(&zoo)->list(list_fences).count;
         for (int32_t k = 1; k <= count; ++k) {
-            Item* post = zoo.fence(k);
+            Item* post = grid_of(&zoo)->fence(k);
             if (!post || taken(post) || !post->info() || post->info()->item_type != item_type_fence_post) continue;
             for (int32_t j = 1; j <= count; ++j) {
-                const Item* run = zoo.fence(j);
+                const Item* run = grid_of(&zoo)->fence(j);
                 if (!run || !run->info() || !taken(run)) continue;
                 const int type = run->info()->item_type;
                 if (type != item_type_fence && type != item_type_fence_door) continue;
@@ -95,14 +95,14 @@ void fill_design(CageData& data, const ExhibitCapture& capture, CellRect area) {
     data.cells = std::make_unique<ExhibitCell[]>(static_cast<size_t>(data.width * data.depth));
     for (int x = area.x1; x <= area.x2 + 1; ++x)
         for (int z = area.z1; z <= area.z2 + 1; ++z) {
-            const ZooCorner* from = zoo.corner(x, z);
+            const ZooCorner* from = grid_of(&zoo)->corner(x, z);
             ExhibitCorner* to = data.corner(x - area.x1, z - area.z1);
             to->height = from->height;
             to->terrain = from->terrain_id();
         }
     for (int x = area.x1; x <= area.x2; ++x)
         for (int z = area.z1; z <= area.z2; ++z) {
-            const ZooCell& from = *zoo.cell(x, z);
+            const ZooCell& from = *grid_of(&zoo)->cell(x, z);
             ExhibitCell* to = data.cell(x - area.x1, z - area.z1);
             const bool wet = capture.belongs(x, z) && from.water_kind() != water_none;
             to->water_kind = wet ? from.water_kind() : 0;
@@ -135,15 +135,16 @@ void fill_design(CageData& data, const ExhibitCapture& capture, CellRect area) {
 void CageData::capture_cage(const Cage& cage) {
     clear();
     const Zoo* zoo = zoo_list.zoo(cage.zoo_id);
-    if (!zoo || !zoo->cells) return;
+    if (!zoo || !grid_of(zoo)->cells) return;
     water_value = 0;
     wall_type = 0;
-    const CellRect area = CellRect{cage.x1, cage.z1, cage.x2, cage.z2}.grown(1, 1).clipped(zoo->width, zoo->depth);
+    const CellRect area =
+        CellRect{cage.x1, cage.z1, cage.x2, cage.z2}.grown(1, 1).clipped(grid_of(zoo)->width, grid_of(zoo)->depth);
     if (area.empty()) return;
     ExhibitCapture capture(*zoo, false, cage.id);
-    const int32_t count = zoo->item_count(1);
+    const int32_t count = grid_of(zoo)->item_count(1);
     for (int32_t k = 1; k <= count; ++k) {
-        Item* item = zoo->item(k, 1);
+        Item* item = grid_of(zoo)->item(k, 1);
         const ItemInfo* info = item ? item->info() : nullptr;
         if (!info || info->item_type == item_type_train_track_point || info->item_class == item_class_feeder ||
             info->item_class == item_class_tank)
@@ -159,15 +160,16 @@ void CageData::capture_cage(const Cage& cage) {
 void CageData::capture_tank(const Tank& tank) {
     clear();
     const Zoo* zoo = zoo_list.zoo(tank.zoo_id);
-    if (!zoo || !zoo->cells) return;
+    if (!zoo || !grid_of(zoo)->cells) return;
     water_value = kind == kind_aquarium ? static_cast<int16_t>(tank.water_depth) : 0;
     wall_type = 0;
-    const CellRect area = CellRect{tank.x1, tank.z1, tank.x2, tank.z2}.clipped(zoo->width, zoo->depth);
+    const CellRect area =
+        CellRect{tank.x1, tank.z1, tank.x2, tank.z2}.clipped(grid_of(zoo)->width, grid_of(zoo)->depth);
     if (area.empty()) return;
     ExhibitCapture capture(*zoo, true, tank.id);
-    const int32_t count = zoo->item_count(1);
+    const int32_t count = grid_of(zoo)->item_count(1);
     for (int32_t k = 1; k <= count; ++k) {
-        Item* item = zoo->item(k, 1);
+        Item* item = grid_of(zoo)->item(k, 1);
         const ItemInfo* info = item ? item->info() : nullptr;
         if (!info || info->item_type == item_type_train_track_point || info->item_class == item_class_feeder) continue;
         if (info->item_class == item_class_tank) {
@@ -180,9 +182,9 @@ void CageData::capture_tank(const Tank& tank) {
         }
     }
     capture.take_fence_posts();
-    const int32_t others = zoo->item_count(0);
+    const int32_t others = grid_of(zoo)->item_count(0);
     for (int32_t k = 1; k <= others; ++k) {
-        Item* item = zoo->item(k, 0);
+        Item* item = grid_of(zoo)->item(k, 0);
         const ItemInfo* info = item ? item->info() : nullptr;
         if (info && (info->item_type == item_type_tank_life || info->item_type == item_type_tank_floor_item) &&
             capture.all_belong(item->footprint()))

@@ -4,7 +4,7 @@
 // the tank it created and the money it booked. Undoing takes the items (and the new tank) away, puts the
 // ground back and books the money back. The park view holds the record as its one undo step.
 #include "world/cell_rect.h"
-#include "world/park/zoo_undo.h"
+#include "world/park/edit/zoo_undo.h"
 
 #include <cstdint>
 #include <vector>

@@ -62,14 +62,19 @@ struct ParkRunNeeds {
 std::map<int32_t, ParkRunNeeds> park_run_needs;
 std::set<int32_t> park_run_known_animals; // at the last day's end
 
+// Each animal of the park's list.
+template <class Visit>
+void park_run_each_animal(const Zoo& zoo, Visit&& visit) {
+    const DynArray& list = zoo.id_lists[list_animals];
+    for (int32_t k = 1; k <= list.count; ++k)
+        if (auto* a = dynamic_cast<UAnimal*>(unit_array.get(static_cast<int32_t>(list.id_at(k))))) visit(a);
+}
+
 void park_run_watch_needs() {
     for (int z = 1; z <= zoo_list.count(); ++z) {
         Zoo* zoo = zoo_list.zoo(z);
         if (!zoo) continue;
-        const DynArray& animals = zoo->id_lists[list_animals];
-        for (int32_t k = 1; k <= animals.count; ++k) {
-            auto* a = dynamic_cast<UAnimal*>(unit_array.get(static_cast<int32_t>(animals.id_at(k))));
-            if (!a) continue;
+        park_run_each_animal(*zoo, [](UAnimal* a) {
             auto [it, fresh] = park_run_needs.try_emplace(a->id);
             ParkRunNeeds& n = it->second;
             if (!fresh) {
@@ -78,7 +83,7 @@ void park_run_watch_needs() {
             }
             n.hunger = a->block.hungry_level;
             n.sleepiness = a->block.sleepy_level;
-        }
+        });
     }
 }
 
@@ -321,10 +326,7 @@ std::vector<std::string> ParkRun::day_report(int day) {
     std::set<int32_t> now;
     std::map<std::string, int> hunger_kept, sleepiness_kept;
     if (zoo) {
-        const DynArray& list = zoo->id_lists[list_animals];
-        for (int32_t k = 1; k <= list.count; ++k) {
-            auto* a = dynamic_cast<UAnimal*>(unit_array.get(static_cast<int32_t>(list.id_at(k))));
-            if (!a) continue;
+        park_run_each_animal(*zoo, [&](UAnimal* a) {
             ++animals;
             now.insert(a->id);
             const float needs[3] = {a->block.hungry_level, a->block.thirsty_level, a->block.sleepy_level};
@@ -337,7 +339,7 @@ std::vector<std::string> ParkRun::day_report(int day) {
             const std::string name = kind ? kind->name : "?";
             if (it == park_run_needs.end() || !it->second.hunger_fell) ++hunger_kept[name];
             if (it == park_run_needs.end() || !it->second.sleepiness_fell) ++sleepiness_kept[name];
-        }
+        });
     }
     int births = 0;
     for (int32_t id : now) births += !park_run_known_animals.count(id);

@@ -12,7 +12,7 @@
 #include "game/shell/message_system.h"
 #include "people/staff/staff.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstring>
 #include <string>
@@ -45,7 +45,7 @@ uint16_t StaffGameAnswers::add_researched_animal(const Zoo& zoo, uint16_t subspe
     // A subspecies without a grown model of the gender makes no record (and is no full store).
     const int record = store.add_generated(subspecies, store.pick_pair_gender(subspecies));
     if (record <= 0) return 0;
-    const Firm* firm = firm_array.get(zoo.firm_id);
+    const Firm* firm = firm_array.get(grid_of(&zoo)->firm_id);
     Group* group = firm ? firm->group() : nullptr;
     if (const SubspeciesInfo* info = species_res.get_subspecies(subspecies); info && group)
         group->add_asset(1, info->price);
@@ -54,16 +54,16 @@ uint16_t StaffGameAnswers::add_researched_animal(const Zoo& zoo, uint16_t subspe
 
 void StaffGameAnswers::post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
                                              const char* name) {
-    message_system.post(type, 0, zoo.firm_id, topic, human_type, name);
+    message_system.post(type, 0, grid_of(&zoo)->firm_id, topic, human_type, name);
 }
 
 void StaffGameAnswers::queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) {
-    if (Firm* firm = firm_array.get(zoo.firm_id))
+    if (Firm* firm = firm_array.get(grid_of(&zoo)->firm_id))
         firm->add_research_notice(unit, static_cast<uint16_t>(slot), static_cast<uint8_t>(record));
 }
 
 void StaffGameAnswers::post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) {
-    message_system.post(type, 0, zoo.firm_id, human_type, name);
+    message_system.post(type, 0, grid_of(&zoo)->firm_id, human_type, name);
 }
 
 void StaffGameAnswers::item_researched() { interface_side().refresh_facility_catalogue(); }
@@ -77,10 +77,11 @@ void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
         const HumanType* t = human_res.get_human_type(member.type);
         const std::string type_name = t ? std::string(t->title, strnlen(t->title, sizeof t->title)) : std::string();
         const std::string name = member.get_display_name();
-        message_system.post(message_staff_left, 0, zoo.firm_id, type_name.c_str(), name.c_str());
+        message_system.post(message_staff_left, 0, grid_of(&zoo)->firm_id, type_name.c_str(), name.c_str());
     }
-    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
-        if (UStaff* other = zoo.staff_member(k); other && other != &member) other->on_colleague_fired(member);
+    for (int16_t k = static_cast<int16_t>(grid_of(&zoo)->list(list_staff).count); k >= 1; --k)
+        if (UStaff* other = grid_of(&zoo)->staff_member(k); other && other != &member)
+            other->on_colleague_fired(member);
     member.pay_salary();
     zoo_remove_unit(zoo, member, true, false);
 }

@@ -3,7 +3,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/message_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void UnitGameAnswers::post_unit_message(int type, uint16_t unit, uint16_t firm, 
 }
 
 void UnitGameAnswers::book_ride(Zoo& zoo, int kind, float fare) {
-    Firm* firm = firm_array.get(zoo.firm_id);
+    Firm* firm = firm_array.get(grid_of(&zoo)->firm_id);
     if (!firm) return;
     Group* group = firm->group();
     count_rider(*firm, kind);
@@ -44,7 +44,7 @@ void UnitGameAnswers::book_ride(Zoo& zoo, int kind, float fare) {
 }
 
 void UnitGameAnswers::book_theft(Zoo& zoo, float amount) {
-    Firm* firm = firm_array.get(zoo.firm_id);
+    Firm* firm = firm_array.get(grid_of(&zoo)->firm_id);
     if (!firm) return;
     firm->add_expense(theft_expense_category, amount);
     if (Group* group = firm->group()) group->add_expense(theft_expense_category, amount);

@@ -7,7 +7,7 @@
 #include "game/shell/message_system.h"
 #include "people/visitors/visitor.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ VisitorGameAnswers visitor_answers;
 
 constexpr float fully_researched = 100.0f;
 
-Firm* visitor_zoo_firm(const Zoo& zoo) { return firm_array.get(zoo.firm_id); }
+Firm* visitor_zoo_firm(const Zoo& zoo) { return firm_array.get(grid_of(&zoo)->firm_id); }
 
 } // namespace
 
@@ -24,8 +24,8 @@ uint32_t VisitorGameAnswers::tick_count() { return game_app.tick_count; }
 void VisitorGameAnswers::post_visitor_message(int type, const Unit& visitor, const Zoo& zoo, const char* visitor_name,
                                               const char* item_name) {
     // Names players typed are values of the message's own text, never a format.
-    message_system.post(type, static_cast<uint16_t>(visitor.id), zoo.firm_id, visitor_name ? visitor_name : "",
-                        item_name ? item_name : "");
+    message_system.post(type, static_cast<uint16_t>(visitor.id), grid_of(&zoo)->firm_id,
+                        visitor_name ? visitor_name : "", item_name ? item_name : "");
 }
 
 float VisitorGameAnswers::variety_rating(const Zoo& zoo) {

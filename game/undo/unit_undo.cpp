@@ -12,7 +12,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -7,7 +7,7 @@
 //
 /// A dismissal record owns its snapshot of the person.
 #include "game/exhibit/unit_snapshot.h"
-#include "world/park/zoo_undo.h"
+#include "world/park/edit/zoo_undo.h"
 
 #include <cstdint>
 #include <memory>

@@ -20,7 +20,7 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <strings.h>
 
@@ -164,8 +164,8 @@ size_t animal_fixed_size(ZooMapSection s) {
 // The last item of the zoo (searched from the end) standing exactly at (x, z); null when none does.
 Item* item_at(Zoo& zoo, int x, int z) {
     for (int which : {1, 0})
-        for (int32_t k = zoo.item_count(which); k >= 1; --k) {
-            Item* it = zoo.item(k, which);
+        for (int32_t k = grid_of(&zoo)->item_count(which); k >= 1; --k) {
+            Item* it = grid_of(&zoo)->item(k, which);
             if (it && it->x == x && it->y == z) return it;
         }
     return nullptr;
@@ -174,8 +174,8 @@ Item* item_at(Zoo& zoo, int x, int z) {
 // The first item of the type, from the zoo's last, whose cells take in (x, z); null when none does.
 Item* item_covering(Zoo& zoo, int item_type, int x, int z) {
     for (int which : {1, 0})
-        for (int32_t k = zoo.item_count(which); k >= 1; --k) {
-            Item* it = zoo.item(k, which);
+        for (int32_t k = grid_of(&zoo)->item_count(which); k >= 1; --k) {
+            Item* it = grid_of(&zoo)->item(k, which);
             const ItemInfo* info = it ? it->info() : nullptr;
             if (info && info->item_type == item_type && it->footprint().contains(x, z)) return it;
         }

@@ -11,6 +11,7 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ bool capture_park_car(Carer& c) {
     }
     const std::optional<CapturePlace> at = capture_pick_place(places, [&](const CapturePlace& p) {
         return c.can_occupy(p.x, p.z, p.x + w(p.facing) - 1, p.z + h(p.facing) - 1, false) &&
-               park->can_place_item(*car, p.facing, p.x, p.z, false, nullptr);
+               PlacementCheck(*park, *car, p.facing, p.x, p.z, false, nullptr).allowed();
     });
     if (!at) return false;
     Item* placed = park->add_item(car->index, static_cast<uint8_t>(at->facing), at->x, at->z, false, false);

@@ -11,7 +11,7 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/routes/road_tile.h"
 
 #include <algorithm>
@@ -31,8 +31,8 @@ bool is_litter(const Item& item, uint16_t zoo_id) {
 
 // Another staff member of the zoo runs the task on the target.
 bool taken_by_other(const Zoo& zoo, const Unit& self, uint32_t task, uint32_t target) {
-    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
-        const Unit* other = unit_of(zoo.unit_at(list_staff, k));
+    for (int16_t k = static_cast<int16_t>(grid_of(&zoo)->list(list_staff).count); k >= 1; --k) {
+        const Unit* other = unit_of(grid_of(&zoo)->unit_at(list_staff, k));
         if (other && other != &self && other->task.task == task &&
             static_cast<uint32_t>(other->task.parameter) == target)
             return true;
@@ -74,9 +74,9 @@ Item* UGroundsKeeper::find_rubbish(int64_t& distance) {
     if (!z) return nullptr;
     const int which = groundskeeper::litter_list();
     Item* best = nullptr;
-    for (int32_t k = z->item_count(which); k >= 1; --k) {
-        Item* it = z->item(k, which);
-        if (!it || !groundskeeper::is_litter(*it, z->zoo_id)) continue;
+    for (int32_t k = grid_of(z)->item_count(which); k >= 1; --k) {
+        Item* it = grid_of(z)->item(k, which);
+        if (!it || !groundskeeper::is_litter(*it, grid_of(z)->zoo_id)) continue;
         if (it->id == last_rubbish_id && search_count >= 3) {
             search_count = 0;
             continue;
@@ -95,8 +95,8 @@ RoadTile* UGroundsKeeper::find_dirty_road(int64_t& distance) {
     Zoo* z = zoo();
     if (!z) return nullptr;
     RoadTile* best = nullptr;
-    for (int32_t k = z->road_tiles.slot_count(); k >= 1; --k) {
-        RoadTile* t = z->road_tiles.tile(static_cast<uint32_t>(k));
+    for (int32_t k = grid_of(z)->road_tiles.slot_count(); k >= 1; --k) {
+        RoadTile* t = grid_of(z)->road_tiles.tile(static_cast<uint32_t>(k));
         if (!t || !t->is_dirty()) continue;
         if (t->id == last_road_tile_id && search_count >= 3) {
             search_count = 0;
@@ -273,7 +273,7 @@ void UGroundsKeeper::approach_road() {
         }
         task.parameter = found->id;
     }
-    const RoadTile* t = z ? z->road_tiles.tile(static_cast<uint32_t>(task.parameter)) : nullptr;
+    const RoadTile* t = z ? grid_of(z)->road_tiles.tile(static_cast<uint32_t>(task.parameter)) : nullptr;
     if (!t || !t->is_dirty()) {
         notify_task(0);
         return;
@@ -302,7 +302,8 @@ void UGroundsKeeper::approach_road() {
 
 void UGroundsKeeper::wash_road() {
     Zoo* z = zoo();
-    const RoadTile* t = z && task.parameter ? z->road_tiles.tile(static_cast<uint32_t>(task.parameter)) : nullptr;
+    const RoadTile* t =
+        z && task.parameter ? grid_of(z)->road_tiles.tile(static_cast<uint32_t>(task.parameter)) : nullptr;
     const int s = size;
     static constexpr int ahead[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     const int o = heading.get_octant();

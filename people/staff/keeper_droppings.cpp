@@ -8,7 +8,7 @@
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstdlib>
 #include <limits>
@@ -28,8 +28,8 @@ bool is_dropping(const Item& item) {
 
 // Another staff member of the zoo is on its way to the dropping.
 bool claimed_by_other(const Zoo& zoo, const Unit& self, uint32_t dropping) {
-    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
-        const Unit* other = unit_of(zoo.unit_at(list_staff, k));
+    for (int16_t k = static_cast<int16_t>(grid_of(&zoo)->list(list_staff).count); k >= 1; --k) {
+        const Unit* other = unit_of(grid_of(&zoo)->unit_at(list_staff, k));
         if (other && other != &self && other->task.task == UZooKeeper::task_pick_up &&
             static_cast<uint32_t>(other->task.parameter) == dropping)
             return true;
@@ -81,13 +81,13 @@ void UZooKeeper::choose_dropping() {
     const int which = keeper_droppings::droppings_list();
     Item* best = nullptr;
     int best_score = std::numeric_limits<int>::min();
-    for (int32_t k = z->item_count(which); k >= 1; --k) {
-        Item* it = z->item(k, which);
+    for (int32_t k = grid_of(z)->item_count(which); k >= 1; --k) {
+        Item* it = grid_of(z)->item(k, which);
         if (!it || !keeper_droppings::is_dropping(*it)) continue;
-        const Cage* cage = z->cage_at(it->x, it->y);
+        const Cage* cage = grid_of(z)->cage_at(it->x, it->y);
         if (cage && !works_in(cage)) continue;
         if (keeper_droppings::claimed_by_other(*z, *this, it->id)) continue;
-        const ZooCell* c = z->cell(it->x, it->y);
+        const ZooCell* c = grid_of(z)->cell(it->x, it->y);
         const uint16_t cage_id = c ? c->cage_id() : 0;
         const int score = (cage_id == own_cage ? 100 : 0) - std::abs(it->x - cell_x) - std::abs(it->y - cell_z);
         if (score > best_score) {

@@ -13,10 +13,11 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/walking/move_area.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 
@@ -229,7 +230,7 @@ float UZooKeeper::hunger_threshold() const {
 bool UZooKeeper::can_place_food(int16_t food_info, int fx, int fz, int orientation) {
     const ItemInfo* info = item_res.get_item_info(food_info);
     Zoo* z = zoo();
-    return info && z && z->can_place_item(*info, orientation, fx, fz, false, nullptr);
+    return info && z && PlacementCheck(*z, *info, orientation, fx, fz, false, nullptr).allowed();
 }
 
 void UZooKeeper::begin_feed() { task.state = task.result_state = step_feed_start; }

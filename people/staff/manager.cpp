@@ -15,7 +15,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 
 #include <algorithm>
@@ -147,7 +147,7 @@ Item* UManager::get_office() {
     if (!z) return nullptr;
 
     std::vector<uint32_t> colleagues_offices;
-    const DynArray& staff = z->list(list_staff);
+    const DynArray& staff = grid_of(z)->list(list_staff);
     for (int32_t k = staff.count; k >= 1; --k) {
         Unit* u = unit_array.get(static_cast<int32_t>(staff.id_at(k)));
         UManager* m = ::as_UManager(u);
@@ -159,8 +159,8 @@ Item* UManager::get_office() {
         bool taken;
     };
     std::vector<OfficeCandidate> candidates;
-    for (int32_t k = z->item_count(1); k >= 1; --k) {
-        Item* it = z->item(k, 1);
+    for (int32_t k = grid_of(z)->item_count(1); k >= 1; --k) {
+        Item* it = grid_of(z)->item(k, 1);
         if (!usable_office(it, zoo_index)) continue;
         const bool taken =
             std::find(colleagues_offices.begin(), colleagues_offices.end(), it->id) != colleagues_offices.end();
@@ -193,7 +193,7 @@ void UManager::research_step(ResearchSlot& slot) {
     const float now = game_side().minute_of_day();
     if (!slot.active || slot.progress >= 100.0f || slot.last_step_time == now) return;
     Zoo* z = zoo();
-    ZooFirm* firm = z ? z->firm() : nullptr;
+    ZooFirm* firm = z ? grid_of(z)->firm() : nullptr;
     ZooAccounts* group = firm ? firm->group() : nullptr;
     if (!group) return;
 

@@ -9,7 +9,7 @@
 #include "units/tasks/task_field.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ void UStaff::update_morale() {
 void UStaff::pay_salary() {
     if (salary_owed == 0.0f) return;
     Zoo* z = zoo();
-    ZooFirm* firm = z ? z->firm() : nullptr;
+    ZooFirm* firm = z ? grid_of(z)->firm() : nullptr;
     ZooAccounts* group = firm ? firm->group() : nullptr;
     if (!group) return;
     if (economy_side().group_cash(*z) < salary_owed) {

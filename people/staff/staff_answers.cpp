@@ -4,7 +4,7 @@
 #include "people/staff/marine_spec.h"
 #include "people/staff/zoo_keeper.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ UMarineSpec* StaffAnswers::player_marine_specialist(uint16_t unit) {
 }
 
 void StaffAnswers::drop_work_area(Zoo& zoo, Item& marker) {
-    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
-        UStaff* member = zoo.staff_member(k);
+    for (int16_t k = static_cast<int16_t>(grid_of(&zoo)->list(list_staff).count); k >= 1; --k) {
+        UStaff* member = grid_of(&zoo)->staff_member(k);
         if (UZooKeeper* keeper = as_UZooKeeper(member)) keeper->remove_work_area(marker);
         else if (UMarineSpec* spec = as_UMarineSpec(member)) spec->remove_work_area(marker);
     }
@@ -60,11 +60,11 @@ bool StaffAnswers::research_slot(uint16_t unit, int slot, ManagerResearchSlot& o
 }
 
 void StaffAnswers::animal_born(Zoo& zoo, UnitBody& animal) {
-    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
-        if (UStaff* member = zoo.staff_member(k)) member->on_new_animal(*unit_of(&animal));
+    for (int16_t k = static_cast<int16_t>(grid_of(&zoo)->list(list_staff).count); k >= 1; --k)
+        if (UStaff* member = grid_of(&zoo)->staff_member(k)) member->on_new_animal(*unit_of(&animal));
 }
 
 void StaffAnswers::animal_died(Zoo& zoo, UnitBody& animal) {
-    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
-        if (UStaff* member = zoo.staff_member(k)) member->on_animal_death(*unit_of(&animal));
+    for (int16_t k = static_cast<int16_t>(grid_of(&zoo)->list(list_staff).count); k >= 1; --k)
+        if (UStaff* member = grid_of(&zoo)->staff_member(k)) member->on_animal_death(*unit_of(&animal));
 }

@@ -4,13 +4,13 @@
 #include "people/staff/staff.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 
 bool pay_for_training(UWorker& worker, float cost) {
     Zoo* zoo = worker.zoo();
     if (cost <= 0 || !zoo) return false;
-    ZooFirm* firm = zoo->firm();
+    ZooFirm* firm = grid_of(zoo)->firm();
     ZooAccounts* group = firm ? firm->group() : nullptr;
     if (!group || economy_side().group_cash(*zoo) < cost) return false;
     firm->add_expense(UStaff::expense_training, cost);
@@ -23,8 +23,8 @@ void train_single_skill(UWorker& worker, float& skill, TeacherTest teaches, floa
     Zoo* zoo = worker.zoo();
     if (!zoo) return;
     constexpr float managers_share = 0.6f;
-    for (int16_t k = static_cast<int16_t>(zoo->list(list_staff).count); k >= 1; --k) {
-        UStaff* member = zoo->staff_member(k);
+    for (int16_t k = static_cast<int16_t>(grid_of(zoo)->list(list_staff).count); k >= 1; --k) {
+        UStaff* member = grid_of(zoo)->staff_member(k);
         UManager* m = member ? member->as_UManager() : nullptr;
         if (!m) continue;
         if (teaches(*m)) m->train_other(skill, worker, skill_rate * managers_share);

@@ -13,7 +13,7 @@
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 
 #include <cctype>
@@ -122,7 +122,7 @@ bool visitor_inside_test(const VisitorInsideRow& row, Item& item, const Zoo* zoo
     case InsideTest::item_class: return info->item_class == row.test_value;
     case InsideTest::item_type: return info->item_type == row.test_value;
     case InsideTest::item_type_with_animals:
-        return info->item_type == row.test_value && zoo && zoo->list(list_animals).count > 0;
+        return info->item_type == row.test_value && zoo && grid_of(zoo)->list(list_animals).count > 0;
     }
     return false;
 }
@@ -143,7 +143,7 @@ Item* UVisitor::usable_item(int32_t item_id) const {
     Item* it = item_id > 0 ? item_array.item(static_cast<uint32_t>(item_id)) : nullptr;
     if (!it || it->zoo_id != zoo_index) return nullptr;
     const Zoo* z = zoo();
-    const ZooCell* cell = z ? z->cell(it->x, it->y) : nullptr;
+    const ZooCell* cell = z ? grid_of(z)->cell(it->x, it->y) : nullptr;
     if (!cell || cell->cage_id() != 0) return nullptr;
     return it->damage < 100.0f ? it : nullptr;
 }
@@ -161,7 +161,7 @@ void UVisitor::pay_fee(const Item& item) {
     const float fee = info->use_fee;
     // Without a firm nothing is booked; the visit still counts.
     if (Zoo* z = zoo())
-        if (ZooFirm* firm = z->firm()) {
+        if (ZooFirm* firm = grid_of(z)->firm()) {
             firm->add_income(visitor_fee_category, fee);
             if (ZooAccounts* group = firm->group()) group->add_income(visitor_fee_category, fee);
         }

@@ -584,12 +584,17 @@ Texels libjpeg_texels(const std::string& file, uint32_t& w, uint32_t& h) {
     return out;
 }
 
-TEST_F(ImageLoaderTest, JpgTexelsMatchLibjpegsWithinRounding) {
+// A 16 × 16 picture of soft gradients.
+std::string gradient_jpeg() {
     Texels picture;
     for (uint32_t y = 0; y < 16; ++y)
         for (uint32_t x = 0; x < 16; ++x)
             picture.push_back(0xFF000000u | (40 + x * 12) << 16 | (200 - y * 8) << 8 | (60 + x * 4 + y * 4));
-    std::string file = jpeg_file(picture, 16, 16);
+    return jpeg_file(picture, 16, 16);
+}
+
+TEST_F(ImageLoaderTest, JpgTexelsMatchLibjpegsWithinRounding) {
+    std::string file = gradient_jpeg();
     uint32_t w = 0, h = 0;
     Texels reference = libjpeg_texels(file, w, h);
     ASSERT_EQ(w, 16u);
@@ -695,6 +700,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"bmp_run_length", test::bmp_file(1, 1, 8, zeros(1024), zeros(4), 1), 1},
         CorruptCase{"bmp_zero_width", test::bmp_file(0, 1, 24, {}, zeros(4)), 1},
         CorruptCase{"jpg_cut_after_its_marker", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), 1},
+        CorruptCase{"jpg_cut_inside_its_scan", gradient_jpeg().substr(0, gradient_jpeg().size() - 60), 1},
+        CorruptCase{"jpg_junk_before_its_end_marker",
+                    gradient_jpeg().insert(gradient_jpeg().size() - 2, std::string(32, '\x12')), 1},
         CorruptCase{"empty", std::string(), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -555,6 +555,30 @@ TEST_F(ZooUnits, OnlyUnitsInWaterOrInsideItemsTakeARectangle) {
     EXPECT_TRUE(view.messages.empty());
 }
 
+// A raised rock standing in the tank fills its cells: no other item goes there, the rock itself may move
+// onto them, and an item of the tank that is not raised takes no room.
+TEST_F(ZooUnits, ARaisedItemOfTheTankTakesItsCellsFromItems) {
+    zu_sea(*this, park);
+    test::build_item_catalogue({{"ROCK", 1, 1, 2, 2}, {"WEED", 1, 1, 1, 1}});
+    item_res.items.get(1)->raised = 1;
+    item_res.items.get(1)->raised_height = 60.0f;
+    Tank& tank = *park.zoo.tanks.get(1);
+    const uint32_t rock = item_array.add(park.index, 1, 0, 12, 4);
+    const uint32_t weed = item_array.add(park.index, 2, 0, 14, 4);
+    ASSERT_NE(rock, 0u);
+    ASSERT_NE(weed, 0u);
+    item_array.item(rock)->x2 = 13, item_array.item(rock)->y2 = 5;
+    item_array.item(weed)->x2 = 14, item_array.item(weed)->y2 = 4;
+    tank.lists[Tank::list_nearby_items].add(&rock);
+    tank.lists[Tank::list_nearby_items].add(&weed);
+    EXPECT_TRUE(zoo_is_rect_taken_for_item(park.zoo, {13, 5, 14, 6}, 0, 1, 0, nullptr, 0));
+    EXPECT_FALSE(zoo_is_rect_taken_for_item(park.zoo, {13, 5, 14, 6}, 0, 1, 0, nullptr, rock));
+    EXPECT_FALSE(zoo_is_rect_taken_for_item(park.zoo, {14, 4, 14, 4}, 0, 1, 0, nullptr, 0));
+    EXPECT_FALSE(zoo_is_rect_taken_for_item(park.zoo, {13, 5, 14, 6}, 0, 0, 0, nullptr, 0)); // no tank asked
+    item_array.clear();
+    item_res.deinit();
+}
+
 TEST_F(ZooUnits, AVisitorWhereAnAnimalIsPutRefusesIt) {
     FixtureUnit& zebra = animal(1, 3, 3);
     park.add_unit(UnitClass::visitor, 3, 3);

@@ -638,6 +638,28 @@ TEST_F(CameraTest, ATutorialLocksTheCameraAndLooksFromFarther) {
     }
 }
 
+// While a tutorial's own glide runs the player's keys do not move the camera; at the glide's end the lock
+// goes and they do again.
+TEST_F(CameraTest, ATutorialsGlideHoldsThePlayersCameraUntilItEnds) {
+    TutorialPanels panels;
+    test::Installed<ViewPanels> installed{panels};
+    panels.number = 3;
+    zoo_view.look_at(300.0f, 200.0f, false);
+    ASSERT_TRUE(gliding());
+    ASSERT_EQ(zoo_view.tutorial_camera_lock, 1);
+    input.arrows = 0x1;
+    zoo_view.process_camera();
+    EXPECT_FLOAT_EQ(wanted().centre.x, 300.0f) << "the keys wait for the tutorial's glide";
+    EXPECT_EQ(zoo_view.tutorial_camera_lock, 1);
+    zoo_view.camera_move->progress = 1.0f;
+    input.arrows = 0;
+    zoo_view.process_camera();
+    EXPECT_EQ(zoo_view.tutorial_camera_lock, 0);
+    input.arrows = 0x1;
+    zoo_view.process_camera();
+    EXPECT_TRUE(gliding()) << "the keys move the camera again";
+}
+
 // ---- Following and first person ----
 
 TEST_F(CameraTest, AFollowedUnitThatIsGoneOrReplacedReadsAsNone) {

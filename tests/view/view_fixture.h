@@ -13,8 +13,8 @@
 #include "view/drawing/zoo_drawing.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_undo.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 

@@ -8,7 +8,7 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo_undo.h"
+#include "world/park/edit/zoo_undo.h"
 
 #include <gtest/gtest.h>
 

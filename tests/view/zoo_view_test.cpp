@@ -3,6 +3,7 @@
 #include "view/zoo_view.h"
 
 #include "engine/config_options.h"
+#include "engine/files/file.h"
 #include "game/app/game_app.h"
 #include "render3d/geometry.h"
 #include "render3d/mesh/vertex_kind.h"
@@ -16,8 +17,9 @@
 #include "view/drawing/shadow_setting.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/view_saves.h"
 #include "world/nature/dynamic_grass.h"
-#include "world/park/zoo_undo.h"
+#include "world/park/edit/zoo_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,35 @@ TEST_F(ZooViewTest, InitTakesThePresetCameraAndMakesThePreviews) {
     EXPECT_EQ(zoo_view.back_view->perspective_far, 65537.0f);
     EXPECT_NE(zoo_view.modes().place_unit_modes().animal_preview, nullptr);
     EXPECT_EQ(zoo_view.modes().place_item_type, 1);
+}
+
+// A loaded game's camera is the one both views show: the sky behind the park turns with the park.
+TEST_F(ZooViewTest, ALoadedCameraIsTakenByBothViews) {
+    add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    Camera saved = zoo_view.view->current_camera;
+    saved.centre = {300.0f, 200.0f, 0.0f};
+    saved.yaw = 1.25f;
+    zoo_view.view->set_camera(saved);
+    {
+        File f;
+        ASSERT_TRUE(f.create("VIEW.BIN", 0, 1));
+        ASSERT_EQ(zoo_view_saves.write_record(f), 1);
+    }
+    Camera other = saved;
+    other.yaw = -0.5f;
+    other.centre.x = 10.0f;
+    zoo_view.view->set_camera(other);
+    zoo_view.back_view->set_camera(other);
+    zoo_view.set_zoo(0);
+    File f;
+    ASSERT_TRUE(f.open("VIEW.BIN", 0, 1));
+    ASSERT_EQ(zoo_view_saves.read_record(f), 1);
+    for (View3D* v : {zoo_view.view, zoo_view.back_view}) {
+        EXPECT_FLOAT_EQ(v->current_camera.yaw, 1.25f);
+        EXPECT_FLOAT_EQ(v->current_camera.centre.x, 300.0f);
+    }
+    EXPECT_EQ(zoo_view.zoo_id, 1);
 }
 
 TEST_F(ZooViewTest, CurrentZooIsNullForIdsNamingNoZoo) {

@@ -8,8 +8,8 @@
 #include "engine/misc.h"
 #include "tests/support/world/fake_units.h"
 #include "tests/world/zoo_map_fixture.h"
-#include "world/items/animal_theater.h"
-#include "world/items/education_center.h"
+#include "world/items/attractions/animal_theater.h"
+#include "world/items/attractions/education_center.h"
 #include "world/items/item_constants.h"
 #include "world/world_object.h"
 

@@ -5,7 +5,7 @@
 #include "render3d/particles/particle_emitter.h"
 #include "render3d/scene/actor.h"
 #include "tests/support/platform/test_env.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"

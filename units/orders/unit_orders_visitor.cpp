@@ -17,7 +17,7 @@
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_view_side.h"
 
 #include <algorithm>
@@ -338,7 +338,8 @@ int visit_steal_and_run(Unit& u) {
     if (!u.can_step_to(sx, sz)) return visit_escape_failed(u);
     u.set_cell_position(sx, sz);
     MoveArea area(u);
-    thief_flee_centre(park ? park->width : 0, park ? park->depth : 0, sx, sz, octant, area.centre_x, area.centre_y);
+    thief_flee_centre(park ? grid_of(park)->width : 0, park ? grid_of(park)->depth : 0, sx, sz, octant, area.centre_x,
+                      area.centre_y);
     area.cage = 0;
     area.roads_only = 1;
     int16_t tx = 0, tz = 0;

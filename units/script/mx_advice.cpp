@@ -11,7 +11,7 @@
 #include "units/unit.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -227,9 +227,9 @@ float cannot_swim(Unit& u) {
     std::set<uint16_t> seen;
     for (int z = cage->z1; z <= cage->z2; ++z)
         for (int x = cage->x1; x <= cage->x2; ++x) {
-            const ZooCell* c = zoo->cell(x, z);
+            const ZooCell* c = grid_of(zoo)->cell(x, z);
             if (!c || c->cage_id() != cage->id || c->tank_id() == 0 || !seen.insert(c->tank_id()).second) continue;
-            if (zoo->tanks.get(c->tank_id()) && u.reaches_tank(c->tank_id())) return 0;
+            if (grid_of(zoo)->tanks.get(c->tank_id()) && u.reaches_tank(c->tank_id())) return 0;
         }
     return 1;
 }

@@ -15,7 +15,7 @@
 #include "units/tasks/task_field.h"
 #include "units/unit.h"
 #include "world/economy_side.h"
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

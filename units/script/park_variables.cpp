@@ -7,7 +7,7 @@
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 
@@ -48,9 +48,9 @@ CompanionCounts mx_companions(const Unit& animal, const Cage* cage, const Tank* 
     CompanionCounts counts;
     const Zoo* zoo = animal.zoo();
     if (!zoo || (!cage && !tank) || !animal.is_animal()) return counts;
-    const int n = zoo->id_lists[list_animals].count;
+    const int n = grid_of(zoo)->id_lists[list_animals].count;
     for (int k = 1; k <= n; ++k) {
-        const Unit* other = unit_of(zoo->unit_at(list_animals, k));
+        const Unit* other = unit_of(grid_of(zoo)->unit_at(list_animals, k));
         if (!other || other == &animal || !other->is_animal() || mx_is_show_animal(*other)) continue;
         if (cage ? other->get_cage() != cage : other->get_tank(-1, -1) != tank) continue;
         if (other->subspecies() == animal.subspecies()) {
@@ -73,8 +73,8 @@ Unit* mx_unit_of(float id) {
 
 int mx_road_count(const Zoo& zoo, bool dirty_only) {
     int n = 0;
-    for (int32_t k = 1; k <= zoo.road_tiles.slot_count(); ++k) {
-        const RoadTile* t = zoo.road_tiles.tile(static_cast<uint32_t>(k));
+    for (int32_t k = 1; k <= grid_of(&zoo)->road_tiles.slot_count(); ++k) {
+        const RoadTile* t = grid_of(&zoo)->road_tiles.tile(static_cast<uint32_t>(k));
         if (t && (!dirty_only || t->is_dirty())) ++n;
     }
     return n;

@@ -7,7 +7,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/cell_rect.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/routes/path_finder.h"
 #include "world/routes/road_finder.h"
 
@@ -58,7 +58,7 @@ private:
 };
 
 bool outside_cell(const Zoo& zoo, int x, int z) {
-    const ZooCell* c = zoo.cell(x, z);
+    const ZooCell* c = grid_of(&zoo)->cell(x, z);
     return c && c->has_flag(cell_outside_area);
 }
 
@@ -94,7 +94,7 @@ void UnitWalk::reseat_koala_footprint() {
     for (int cx = unit.cell_x; cx < unit.cell_x + unit.size; ++cx) {
         bool unmarked = false;
         for (int cz = unit.cell_z; cz < unit.cell_z + unit.size; ++cz)
-            if (const ZooCell* c = park->cell(cx, cz); c && !marked_kind(c->kind())) unmarked = true;
+            if (const ZooCell* c = grid_of(park)->cell(cx, cz); c && !marked_kind(c->kind())) unmarked = true;
         if (!unmarked) continue;
         if (Unit* child = unit.carried_child()) child->reseat();
         else unit.reseat();
@@ -166,8 +166,8 @@ int32_t UnitWalk::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int1
     int16_t anchor_x = 0, anchor_z = 0;
     for (int cz = footprint.z1; cz <= footprint.z2; ++cz)
         for (int cx = footprint.x1; cx <= footprint.x2; ++cx) {
-            const ZooCell* c = park->cell(cx, cz);
-            const RoadTile* tile = c ? park->road_tiles.tile(c->road_tile_id()) : nullptr;
+            const ZooCell* c = grid_of(park)->cell(cx, cz);
+            const RoadTile* tile = c ? grid_of(park)->road_tiles.tile(c->road_tile_id()) : nullptr;
             if (!tile) continue;
             if (road_cells++ == 0) {
                 anchor_x = tile->x;
@@ -190,7 +190,8 @@ int32_t UnitWalk::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int1
         start_z = route.points[0].z;
     }
     if (start_x == tx && start_z == tz) return 1;
-    if (!park->is_road_rect(CellRect::sized(start_x, start_z, unit.size, unit.size))) return route.is_empty() ? -1 : 2;
+    if (!grid_of(park)->is_road_rect(CellRect::sized(start_x, start_z, unit.size, unit.size)))
+        return route.is_empty() ? -1 : 2;
 
     UnitRoute& leg = unit_array.route_a;
     leg.clear();

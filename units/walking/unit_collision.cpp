@@ -4,6 +4,7 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "units/unit.h"
+#include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
@@ -64,38 +65,21 @@ bool Unit::check_unit_collision(const Vec3& position, const Direction& direction
     return false;
 }
 
-namespace {
-
-// The raised items of a tank stand as blocks: their footprint, from their height up by the catalogue's.
-// The items of a tank are its tank-side items (rocks and the like standing in it) and its own walls and
-// stairs, each list from the last to the first; the first raised one the test accepts.
-template <typename Test>
-Item* raised_item_of(const Tank& tank, Test&& test) {
-    for (int list : {Tank::list_nearby_items, Tank::list_wall_items})
-        for (int32_t k = tank.lists[list].count; k >= 1; --k) {
-            Item* item = list == Tank::list_wall_items ? tank.item(k) : tank.nearby_item(k);
-            const ItemInfo* info = item ? item->info() : nullptr;
-            if (info && info->raised && info->raised_height > 0.0f && test(*item, *info)) return item;
-        }
-    return nullptr;
-}
-
-} // namespace
-
 bool Unit::check_item3d_2d_collision() {
     const Tank* tank = get_tank(-1, -1);
     if (!tank) return false;
     int x1, z1, x2, z2;
     get_cell_bounds(x1, z1, x2, z2);
     const CellRect own{x1, z1, x2, z2};
-    return raised_item_of(*tank, [&](const Item& item, const ItemInfo&) { return item.overlaps(own); }) != nullptr;
+    return zoo_tank_raised_item(*tank, [&](const Item& item, const ItemInfo&) { return item.overlaps(own); }) !=
+           nullptr;
 }
 
 Item* Unit::check_item3d_collision(const Vec3& position, const Direction& direction) {
     const Tank* tank = get_tank(-1, -1);
     if (!tank) return nullptr;
     const OrientedBox box = box_at(position, direction);
-    return raised_item_of(*tank, [&](const Item& item, const ItemInfo& info) {
+    return zoo_tank_raised_item(*tank, [&](const Item& item, const ItemInfo& info) {
         OrientedBox block;
         const Vec3 world_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         block.set_axes(world_axes);

@@ -9,7 +9,7 @@
 #include "units/unit_array.h"
 #include "units/walking/move_area.h"
 #include "world/cell_rect.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 
@@ -40,7 +40,7 @@ int16_t probe_cell(int16_t present, float probe, int waypoint) {
 bool has_blocked_cell(const Zoo& park, int x1, int z1, int x2, int z2) {
     for (int cx = x2; cx >= x1; --cx)
         for (int cz = z2; cz >= z1; --cz)
-            if (const ZooCell* c = park.cell(cx, cz); c && c->kind() == cell_blocked) return true;
+            if (const ZooCell* c = grid_of(&park)->cell(cx, cz); c && c->kind() == cell_blocked) return true;
     return false;
 }
 
@@ -55,7 +55,7 @@ CellRect uwait_next_cells(const Unit& u) {
 // when there is none.
 const Unit* uwait_head_on(const Unit& u, const Zoo& park) {
     const CellRect ahead = uwait_next_cells(u), own = CellRect::sized(u.cell_x, u.cell_z, u.size, u.size);
-    const DynArray& units = park.list(list_units);
+    const DynArray& units = grid_of(&park)->list(list_units);
     for (int32_t k = units.count; k >= 1; --k) {
         const Unit* o = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
         if (o && o != &u && o->action.kind == action_kind::wait &&
@@ -95,7 +95,7 @@ int UnitWalk::wait_step(float step) {
         const float half = static_cast<float>(unit.size * 16);
         const float px = unit.x - half + unit.heading.cos() * step, pz = unit.z - half + unit.heading.sin() * step;
         const int16_t cx = probe_cell(unit.cell_x, px, w->x), cz = probe_cell(unit.cell_z, pz, w->z);
-        const ZooCell* probe = park->cell(cx, cz);
+        const ZooCell* probe = grid_of(park)->cell(cx, cz);
         // Only another cell is a way that opened: the present one always passes.
         const bool ahead = cx != unit.cell_x || cz != unit.cell_z;
         if (ahead && probe && unit.can_step_to(cx, cz) && probe->cage_id() == unit.cell_cage_id()) {
@@ -147,7 +147,7 @@ int UnitWalk::wait_step(float step) {
 void UnitWalk::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
     Zoo* park = unit.zoo();
     if (!park) return;
-    const DynArray& units = park->list(list_units);
+    const DynArray& units = grid_of(park)->list(list_units);
     for (int32_t k = units.count; k >= 1; --k) {
         Unit* other = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
         if (!other || other == &unit) continue;
@@ -171,13 +171,13 @@ bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
     const uint16_t cage = unit.cell_cage_id();
     // The park's edge parts the ground as a cage's fence does: a visitor just inside the gate that made room
     // out on the strip walked back out through the gate, against everyone coming in.
-    const ZooCell* here = park->cell(unit.cell_x, unit.cell_z);
+    const ZooCell* here = grid_of(park)->cell(unit.cell_x, unit.cell_z);
     const bool outside = here && here->has_flag(cell_outside_area);
     const int octant = unit.heading.get_octant();
     for (int k = 0; k < max_spot_tries; ++k) {
         const int a = misc.random_range(3, 6), b = misc.random_range(3, 6);
         const int cx = unit.cell_x + behind[octant][0] * a, cz = unit.cell_z + behind[octant][1] * b;
-        const ZooCell* c = park->cell(cx, cz);
+        const ZooCell* c = grid_of(park)->cell(cx, cz);
         if (!c || c->cage_id() != cage || c->has_flag(cell_outside_area) != outside ||
             !unit.can_occupy(cx, cz, cx + unit.size - 1, cz + unit.size - 1, false))
             continue;
@@ -203,7 +203,7 @@ int UnitWalk::walk_straight(float step) {
         unit.z = nz + half;
         return 0;
     }
-    const ZooCell* next = park->cell(new_x, new_z);
+    const ZooCell* next = grid_of(park)->cell(new_x, new_z);
     if (next && unit.can_step_to(new_x, new_z) && next->cage_id() == unit.cell_cage_id()) {
         if (unit.cell_callback) {
             if (const int r = unit.enter_cell(unit.cell_callback, unit.cell_x, unit.cell_z)) {

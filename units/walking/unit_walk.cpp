@@ -10,7 +10,7 @@
 #include "units/unit_constants.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ constexpr int max_clearance_turns = 15;
 constexpr float degrees_per_step = 1.40625f;
 
 uint16_t tank_id_at(const Zoo* park, int cx, int cz) {
-    const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
+    const ZooCell* c = park ? grid_of(park)->cell(cx, cz) : nullptr;
     return c ? c->tank_id() : 0;
 }
 
@@ -38,9 +38,9 @@ void change_tank(Unit& u, uint16_t from, uint16_t to) {
     Zoo* park = u.zoo();
     if (!park) return;
     const uint16_t id = static_cast<uint16_t>(u.id);
-    if (Tank* old_tank = from ? park->tanks.get(from) : nullptr)
+    if (Tank* old_tank = from ? grid_of(park)->tanks.get(from) : nullptr)
         u.is_animal() ? old_tank->remove_animal(id) : old_tank->remove_human(id);
-    if (Tank* new_tank = to ? park->tanks.get(to) : nullptr)
+    if (Tank* new_tank = to ? grid_of(park)->tanks.get(to) : nullptr)
         u.is_animal() ? new_tank->add_animal(id) : new_tank->add_human(id);
 }
 
@@ -264,7 +264,7 @@ int UnitWalk::follow_path(float step) {
             const int cx = tx + unit.size / 2, cz = tz + unit.size / 2;
             bool wet = false;
             const float surface = unit.water_surface_at(cx, cz, wet);
-            if (!wet || surface <= park->min_corner_height({cx, cz, cx, cz}) + half_height + 2.0f) {
+            if (!wet || surface <= grid_of(park)->min_corner_height({cx, cz, cx, cz}) + half_height + 2.0f) {
                 abandon_walk(true);
                 return 2;
             }
@@ -353,7 +353,7 @@ int UnitWalk::follow_path(float step) {
         return 0;
     }
     const uint16_t cage_here = unit.cell_cage_id();
-    const ZooCell* next = park->cell(new_x, new_z);
+    const ZooCell* next = grid_of(park)->cell(new_x, new_z);
     if (!next || !unit.can_step_to(new_x, new_z) || next->cage_id() != cage_here) {
         ask_blockers_to_move(new_x, new_z, new_x + unit.size - 1, new_z + unit.size - 1);
         return wait_or_give_up();

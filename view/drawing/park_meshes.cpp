@@ -15,7 +15,7 @@
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/zoo_drawing.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/routes/path_curve.h"
@@ -84,9 +84,9 @@ void finish_mesh(plane& mesh) {
 
 // The mean corner height of a cell, the cell kept inside the map.
 float cell_height(const Zoo& zoo, int x, int z) {
-    x = std::clamp(x, 0, std::max(zoo.width - 1, 0));
-    z = std::clamp(z, 0, std::max(zoo.depth - 1, 0));
-    return zoo.avg_corner_height({x, z, x, z});
+    x = std::clamp(x, 0, std::max(grid_of(&zoo)->width - 1, 0));
+    z = std::clamp(z, 0, std::max(grid_of(&zoo)->depth - 1, 0));
+    return grid_of(&zoo)->avg_corner_height({x, z, x, z});
 }
 
 // One upright quad from end a to end b, bottom and top above each end's height.
@@ -216,8 +216,8 @@ void track_texture_name(const char* model_name, char out[park_mesh_name_size]) {
 void ZooDrawing::build_fence_mesh() {
     if (!fence_sector || fence_sector->mesh) return;
     plane& mesh = *new_sector_mesh(*fence_sector, plane::owner_fences);
-    for (int32_t k = zoo->list(list_fences).count; k >= 1; --k) {
-        Item* item = zoo->fence(k);
+    for (int32_t k = grid_of(zoo)->list(list_fences).count; k >= 1; --k) {
+        Item* item = grid_of(zoo)->fence(k);
         ItemInfo* info = item ? item_res.get_item_info(item->info_index) : nullptr;
         if (!info || info->item_type != item_type_fence || (info->flags & item_solid_fence)) continue;
         const int d = item->orientation == 0 || item->orientation == 4 ? 1 : 0, e = 1 - d;
@@ -230,8 +230,8 @@ void ZooDrawing::build_fence_mesh() {
         q.hb = cell_height(*zoo, item->x2 + d, item->y2 + e);
         if (has_room(mesh, 4)) add_wall(mesh, *item, *info, q, d == 1);
     }
-    for (int32_t k = zoo->list(list_tank_pieces).count; k >= 1; --k) {
-        Item* item = zoo->class41_item(k);
+    for (int32_t k = grid_of(zoo)->list(list_tank_pieces).count; k >= 1; --k) {
+        Item* item = grid_of(zoo)->class41_item(k);
         ItemInfo* info = item ? item_res.get_item_info(item->info_index) : nullptr;
         if (!info || (info->item_type != item_type_tank_wall && info->item_type != item_type_tank_wall2) ||
             (info->flags & item_tank_wall))
@@ -259,8 +259,8 @@ void ZooDrawing::draw_train_track(uint32_t highlight) {
     plane& mesh = *new_sector_mesh(*track_sector, plane::owner_track);
     const TrainConstants& c = train_constants;
     const float step_length = c.track_width * c.track_width_height * float(c.track_subdivision);
-    for (int32_t k = zoo->list(list_train_stations).count; k >= 1; --k) {
-        TrainStation* station = zoo->train_station(k);
+    for (int32_t k = grid_of(zoo)->list(list_train_stations).count; k >= 1; --k) {
+        TrainStation* station = grid_of(zoo)->train_station(k);
         if (!station || station->id == highlight) continue;
         const ItemInfo* info = station->info();
         const ModelInfo* model = info ? model_res.get(info->model) : nullptr;

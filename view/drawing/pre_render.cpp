@@ -26,7 +26,7 @@
 #include "view/picking.h"
 #include "view/zoo_view.h"
 #include "world/crown.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"

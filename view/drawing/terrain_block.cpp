@@ -13,7 +13,7 @@
 #include "view/drawing/shadow_setting.h"
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/zoo_drawing.h"
-#include "world/park/rect_list.h"
+#include "world/park/lists/rect_list.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 

@@ -2,8 +2,11 @@
 
 #include "data/career/scenario_res.h"
 #include "data/game_side.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/config_options.h"
+#include "game/shell/game.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/mesh/model_handle.h"
 #include "render3d/particles/billboard.h"
@@ -13,13 +16,17 @@
 #include "render3d/scene/scene.h"
 #include "render3d/textures/texture_manager.h"
 #include "render3d/transform_frame.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
 #include "view/drawing/land_grid.h"
 #include "view/drawing/shadow_setting.h"
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/water_drawing.h"
 #include "view/zoo_view.h"
+#include "world/items/item.h"
+#include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -300,6 +307,43 @@ void ZooDrawing::drop_border_meshes() {
 
 // ---- Dirty marking ----
 
+namespace {
+
+bool footprint_overlaps(const Unit& u, const CellRect& area) {
+    return CellRect::sized(u.cell_x, u.cell_z, u.size, u.size).overlaps(area);
+}
+
+// What stands on changed ground: every animal's comfort is judged again (its surroundings may have changed
+// anywhere), and with new heights the units on the rectangle stand on the new ground and the tanks of the
+// filters there settle their water again.
+void refresh_ground_dwellers(Zoo& zoo, const CellRect& area, uint8_t parts) {
+    const bool heights = (parts & TERRAIN_DIRTY_HEIGHTS) != 0;
+    const uint8_t comfort = uint8_t((heights ? 0xFF : 0) | ((parts & TERRAIN_DIRTY_TEXTURES) ? 0x82 : 0));
+    const DynArray& animals = zoo.list(list_animals);
+    for (int32_t k = animals.count; k >= 1; --k) {
+        Unit* u = unit_array.get(static_cast<int32_t>(animals.id_at(k)));
+        if (!u) continue;
+        u->mark_comfort_dirty(comfort);
+        if (heights && !u->inside_item && footprint_overlaps(*u, area)) u->update_height();
+    }
+    if (!heights) return;
+    for (ZooIdList which : {list_staff, list_visitors}) {
+        const DynArray& people = zoo.list(which);
+        for (int32_t k = people.count; k >= 1; --k)
+            if (Unit* u = unit_array.get(static_cast<int32_t>(people.id_at(k))); u && footprint_overlaps(*u, area))
+                u->update_height();
+    }
+    for (int32_t k = zoo.item_count(1); k >= 1; --k) {
+        const Item* item = zoo.item(k, 1);
+        const ItemInfo* info = item ? item->info() : nullptr;
+        if (!info || info->item_type != item_type_tank_filter || !item->overlaps(area)) continue;
+        const ZooCell* first = zoo.cell(item->x, item->y);
+        if (Tank* tank = first ? zoo.tanks.get(first->tank_id()) : nullptr) tank->update_water_state(0.0f);
+    }
+}
+
+} // namespace
+
 void ZooDrawing::invalidate_area(int x1, int z1, int x2, int z2, uint8_t parts, uint8_t refresh_items) {
     if (x1 > x2 || z1 > z2 || parts == 0) return;
     x1 = std::max(x1, 0);
@@ -319,6 +363,9 @@ void ZooDrawing::invalidate_area(int x1, int z1, int x2, int z2, uint8_t parts, 
             b->dirty |= parts;
             if (b->merged) b->dirty |= 7;
         }
+    if (parts & (TERRAIN_DIRTY_HEIGHTS | TERRAIN_DIRTY_TEXTURES)) dynamic_grass.remove_in_area(x1, z1, x2, z2);
+    // A park being read back has neither its units nor its items complete yet.
+    if (game.loading) return;
     // Cages and tanks over the changed ground count their terrain again.
     if (refresh_items && x1 <= x2 && z1 <= z2) {
         auto overlaps = [&](int ax1, int az1, int ax2, int az2) {
@@ -330,6 +377,7 @@ void ZooDrawing::invalidate_area(int x1, int z1, int x2, int z2, uint8_t parts, 
             if (Tank* t = zoo->tanks.get(static_cast<uint32_t>(id)); t && overlaps(t->x1, t->z1, t->x2, t->z2))
                 t->count_terrain();
     }
+    refresh_ground_dwellers(*zoo, {x1, z1, x2, z2}, parts);
 }
 
 // ---- Drawing ----

@@ -11,7 +11,9 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/economy_side.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -114,8 +116,8 @@ void BuildModes::process_fence_tool() {
             AnimalMoodWatch watch(*zoo);
             sound_man.play(info->physical_resistance < build_strong_resistance ? "I_PWOOD" : "I_PMETAL", nullptr);
             auto* record = new ItemEditUndo(uint16_t(zoo->zoo_id));
-            const float price = zoo->build_fence(place_item_type, modes().place_variant, fence_x0, fence_z0, fence_x1,
-                                                 fence_z1, shape, bend ? 1 : 0, record, true);
+            const float price = ParkEditor(*zoo).build_fence(place_item_type, modes().place_variant, fence_x0, fence_z0,
+                                                             fence_x1, fence_z1, shape, bend ? 1 : 0, record, true);
             // The build and its booking never part.
             build_book_expense(*zoo, price);
             record->cost.set_expense_refund(build_expense_category, price, build_refund_colour);
@@ -185,7 +187,8 @@ void BuildModes::render_fence_tool() {
                 if (at < fence_cell_state.size()) {
                     uint8_t& kept = fence_cell_state[at];
                     if (kept == cell_untested || uint32_t(x + z) % 10 == frame)
-                        kept = zoo->can_place_item(*info, 0, x, z, true, nullptr) ? cell_buildable : cell_unbuildable;
+                        kept = PlacementCheck(*zoo, *info, 0, x, z, true, nullptr).allowed() ? cell_buildable
+                                                                                             : cell_unbuildable;
                     state = kept;
                 }
                 tools().draw_cell_grid(x, z, x, z, whole_ok && state == cell_buildable ? build_allowed : build_refused,
@@ -220,12 +223,12 @@ int16_t path_snap(int16_t c) { return int16_t(c / path_tile * path_tile); }
 
 // A road type below 1 removes and always passes.
 bool path_drag_ok(Zoo& zoo, int16_t x0, int16_t z0, int16_t x1, int16_t z1, int16_t road_type, bool bend) {
-    return road_type < 1 || zoo.road_drag_cost(x0, z0, x1, z1, uint16_t(road_type), bend ? 1 : 0, false);
+    return road_type < 1 || ParkEditor(zoo).road_drag_cost(x0, z0, x1, z1, uint16_t(road_type), bend ? 1 : 0, false);
 }
 
 bool path_tile_ok(Zoo& zoo, int16_t x, int16_t z, int16_t road_type) {
-    return zoo.can_lay_road_tile(x, z, x + path_tile - 1, z + path_tile - 1, uint16_t(std::max<int16_t>(road_type, 0)),
-                                 0, false) != 0;
+    return ParkEditor(zoo).can_lay_road_tile(x, z, x + path_tile - 1, z + path_tile - 1,
+                                             uint16_t(std::max<int16_t>(road_type, 0)), 0, false) != 0;
 }
 
 } // namespace
@@ -243,9 +246,9 @@ void BuildModes::process_path_tool() {
         const bool bend = build_ctrl_bend();
         if (!input.mouse_held(BUTTON_RIGHT) &&
             path_drag_ok(*zoo, path_x0, path_z0, path_x1, path_z1, path_road_type, bend))
-            path_tiles_built =
-                int16_t(zoo->set_road_line(path_x0, path_z0, path_x1, path_z1, false, 0,
-                                           uint16_t(std::max<int16_t>(path_road_type, 0)), bend ? 1 : 0, false));
+            path_tiles_built = int16_t(ParkEditor(*zoo).set_road_line(path_x0, path_z0, path_x1, path_z1, false, 0,
+                                                                      uint16_t(std::max<int16_t>(path_road_type, 0)),
+                                                                      bend ? 1 : 0, false));
         if (path_road_type > 0 && path_tiles_built > 0) {
             const float price = float(path_tiles_built) * economy_constants.path_cost;
             build_book_expense(*zoo, price);

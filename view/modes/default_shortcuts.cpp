@@ -25,8 +25,9 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/tank_item.h"
-#include "world/park/item_edit_undo.h"
+#include "world/items/tank/tank_item.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
@@ -106,7 +107,7 @@ void default_delete_item(ViewModes& modes, Zoo& zoo, Item& item, bool show_costs
     AnimalMoodWatch watch(zoo);
     auto* record = new ItemEditUndo(item.zoo_id);
     modes.set_undo(record, undo_code_item_edit);
-    zoo.delete_item(&item, record, show_costs);
+    ParkEditor(zoo).delete_item(&item, record, show_costs);
 }
 
 } // namespace

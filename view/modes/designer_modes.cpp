@@ -21,7 +21,8 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
@@ -228,7 +229,8 @@ void DesignerModes::process_scatter_tool() {
     designer_orientation = static_cast<uint8_t>(2 * (misc.random_range(0, 7) / 2));
     const int16_t variant = scatter_variant(modes().place_item_type, -1);
     const ItemInfo* info = item_res.get_item_info(variant);
-    if (!info || !zoo->can_place_item(*info, designer_orientation, designer_x, designer_z, true, nullptr)) return;
+    if (!info || !PlacementCheck(*zoo, *info, designer_orientation, designer_x, designer_z, true, nullptr).allowed())
+        return;
     AnimalMoodWatch watch(*zoo);
     auto* record = new ItemEditUndo(static_cast<uint16_t>(zoo->zoo_id));
     set_undo(record, ItemEditUndo::kind_code);
@@ -263,7 +265,7 @@ void DesignerModes::render_scatter_tool() {
             height = -35.0f;
         }
     }
-    const bool ok = zoo->can_place_item(*info, designer_orientation, cx, cz, false, nullptr);
+    const bool ok = PlacementCheck(*zoo, *info, designer_orientation, cx, cz, false, nullptr).allowed();
     cursor_flags = static_cast<uint8_t>(ok ? cursor_flags | 1 : cursor_flags & ~1);
     const int w = info->get_width(designer_orientation), d = info->get_height(designer_orientation);
     if (Misc::file_exists("MODEL\\ITEM\\arrow.SMO")) {
@@ -430,7 +432,7 @@ void DesignerModes::render_remove_decor() {
 
 int DesignerModes::place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientation, int x, int z) {
     const ItemInfo* info = item_res.get_item_info(info_index);
-    if (!info || !zoo.can_place_item(*info, orientation, x, z, true, nullptr)) return 0;
+    if (!info || !PlacementCheck(zoo, *info, orientation, x, z, true, nullptr).allowed()) return 0;
     if (!zoo.add_item(info_index, orientation, x, z, false, true)) return 0;
     int placed = 1;
     const ItemInfo* companion = item_res.random_item_info(57);
@@ -440,7 +442,7 @@ int DesignerModes::place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientat
     int cx = x + start[orientation & 7][0], cz = z + start[orientation & 7][1];
     for (int k = 0; k < 4; ++k, along_z ? cz += 2 : cx += 2) {
         // Each companion passes the placement test; one refused or off the map is left out.
-        if (!zoo.can_place_item(*companion, 0, cx, cz, false, nullptr)) continue;
+        if (!PlacementCheck(zoo, *companion, 0, cx, cz, false, nullptr).allowed()) continue;
         if (zoo.add_item(static_cast<int16_t>(companion->index), 0, cx, cz, false, true)) ++placed;
     }
     return placed;

@@ -8,8 +8,8 @@
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
+#include "world/park/edit/ground_undo.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_undo.h"
 
 #include <cstdint>
 
@@ -177,7 +177,11 @@ void ViewModes::undo_step() {
     const int8_t mode = host.current_mode();
     if (mode == ZOOVIEW_MODE_TRACK || mode == ZOOVIEW_MODE_BOAT_ROUTE || mode == ZOOVIEW_MODE_BOAT_ROUTE_REMOVE)
         host.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-    if (undo) undo->undo();
+    if (undo) {
+        undo->undo();
+        // The stroke it gave back is over: nothing of it is charged again.
+        if (dynamic_cast<TerrainHeightUndo*>(undo)) terrain->clear_stroke(*zoo);
+    }
     set_undo(nullptr, 0);
     terrain->drag_state = 0;
 }

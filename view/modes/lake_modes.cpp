@@ -15,8 +15,9 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/item_edit_undo.h"
-#include "world/park/item_parts_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/item_parts_undo.h"
+#include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -162,7 +163,7 @@ void LakeModes::process_boat_route() {
         const bool turn = lake_turn();
         const int16_t* d = boat_drag;
         if (!input.mouse_held(BUTTON_RIGHT) &&
-            zoo->route_drag_cost(uint16_t(lake->id), d[0], d[1], d[2], d[3], turn ? 1 : 0, true) != 0) {
+            ParkEditor(*zoo).route_drag_cost(uint16_t(lake->id), d[0], d[1], d[2], d[3], turn ? 1 : 0, true) != 0) {
             AnimalMoodWatch watch(*zoo);
             auto* record = new ItemPartsUndo(*lake);
             const int tiles = lake->add_route_run(lake_drag_rect(boat_drag), turn);
@@ -194,10 +195,11 @@ void LakeModes::render_boat_route() {
     if (lake_drag_set(boat_drag)) {
         const bool turn = lake_turn();
         const int16_t* d = boat_drag;
-        const Colour good =
-            zoo->route_drag_cost(id, d[0], d[1], d[2], d[3], turn ? 1 : 0, true) != 0 ? lake_allowed : lake_refused;
+        const Colour good = ParkEditor(*zoo).route_drag_cost(id, d[0], d[1], d[2], d[3], turn ? 1 : 0, true) != 0
+                                ? lake_allowed
+                                : lake_refused;
         lake_each_tile(boat_drag, turn, [&](int16_t x, int16_t z) {
-            const bool ok = zoo->can_lay_route_tile(id, x, z, x + lake_tile - 1, z + lake_tile - 1) != 0;
+            const bool ok = ParkEditor(*zoo).can_lay_route_tile(id, x, z, x + lake_tile - 1, z + lake_tile - 1) != 0;
             tools().draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1),
                                    ok ? good : lake_refused, 0, 0);
         });
@@ -206,7 +208,7 @@ void LakeModes::render_boat_route() {
     int16_t cx = 0, cz = 0;
     if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
     const int16_t x = lake_snap(cx), z = lake_snap(cz);
-    const bool ok = zoo->route_drag_cost(id, x, z, x + lake_tile - 1, z + lake_tile - 1, 0, true) != 0;
+    const bool ok = ParkEditor(*zoo).route_drag_cost(id, x, z, x + lake_tile - 1, z + lake_tile - 1, 0, true) != 0;
     tools().draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1),
                            ok ? lake_allowed : lake_refused, 0, 0);
 }
@@ -280,7 +282,8 @@ void LakeModes::process_remove_area() {
         if (!input.mouse_held(BUTTON_RIGHT) && dock_press_dragged()) {
             AnimalMoodWatch watch(*zoo);
             auto* record = new ItemEditUndo(uint16_t(zoo->zoo_id));
-            zoo->delete_items_in_rect(CellRect::spanning(dock_x1, dock_z1, dock_x2, dock_z2), record, dock_remove_kind);
+            ParkEditor(*zoo).delete_items_in_rect(CellRect::spanning(dock_x1, dock_z1, dock_x2, dock_z2), record,
+                                                  dock_remove_kind);
             zoo->reset_fence_mesh();
             if (record->placed_count() == 0 && record->removed_count() == 0) {
                 delete record;
@@ -321,7 +324,7 @@ void LakeModes::process_remove_area() {
             AnimalMoodWatch watch(*zoo);
             auto* record = new ItemEditUndo(uint16_t(zoo->zoo_id));
             set_undo(record, dock_remove_code);
-            zoo->delete_item(item, record, modes().remove_mode().remove_kind != 1);
+            ParkEditor(*zoo).delete_item(item, record, modes().remove_mode().remove_kind != 1);
             zoo->reset_fence_mesh();
         }
         dock_x1 = dock_z1 = dock_x2 = dock_z2 = -1;

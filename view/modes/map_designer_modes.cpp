@@ -13,7 +13,8 @@
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "world/park/ground_undo.h"
+#include "world/park/edit/ground_undo.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -277,7 +278,7 @@ void MapDesignerModes::process_segment_line() {
                     const int w = info->width;
                     while (at + w - 1 <= end) {
                         const int x = along_z ? leg_x : at, z = along_z ? at : leg_z;
-                        if (!zoo->can_place_item(*info, orientation, x, z, false, nullptr)) break;
+                        if (!PlacementCheck(*zoo, *info, orientation, x, z, false, nullptr).allowed()) break;
                         zoo->add_item(variants[k], orientation, x, z, false, false);
                         at += w;
                     }

@@ -28,9 +28,11 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
-#include "world/park/item_edit_undo.h"
-#include "world/park/item_move_undo.h"
-#include "world/park/tank_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/item_move_undo.h"
+#include "world/park/edit/park_editor.h"
+#include "world/park/edit/tank_edit_undo.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 #include "world/rides/train_station.h"
@@ -542,7 +544,7 @@ void MoveMode::move_put_item_down(Zoo& zoo, Item& item) {
             auto* undo_record = new ItemEditUndo(zoo.zoo_id);
             undo_record->add_removed_item(item);
             set_undo(undo_record, move_item_undo_code);
-            zoo.move_fence_door(&item, move_orientation, move_x, move_z, undo_record);
+            ParkEditor(zoo).move_fence_door(&item, move_orientation, move_x, move_z, undo_record);
             zoo.reset_fence_mesh();
         } else if (type == item_type_tank_stair) {
             auto* undo_record = new ItemEditUndo(zoo.zoo_id);
@@ -558,11 +560,11 @@ void MoveMode::move_put_item_down(Zoo& zoo, Item& item) {
             } else {
                 const Item* ignore = type == item_type_boat_lake ? &item : nullptr;
                 ItemInfo& target = *item_res.get_item_info(record);
-                if (!zoo.can_place_item(target, move_orientation, move_x, move_z, false, ignore)) return;
+                if (!PlacementCheck(zoo, target, move_orientation, move_x, move_z, false, ignore).allowed()) return;
                 auto* undo_record = new ItemEditUndo(zoo.zoo_id);
                 set_undo(undo_record, move_item_undo_code);
                 move_item_id = 0; // the held item goes now
-                zoo.delete_item(&item, undo_record, false);
+                ParkEditor(zoo).delete_item(&item, undo_record, false);
                 if (type == item_type_pier) {
                     zoo.add_boat_lake_dock(record, move_orientation, move_x, move_z, false, undo_record);
                 } else if (Item* lake = zoo.add_item(record, move_orientation, move_x, move_z, false, true)) {

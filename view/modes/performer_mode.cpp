@@ -18,7 +18,7 @@
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -16,7 +16,9 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -143,7 +145,7 @@ uint32_t PlaceItemMode::place_item_step() {
     }
 
     if (!input.mouse_clicked(BUTTON_LEFT)) return 0;
-    if (!zoo->can_place_item(*info, place_orientation, place_x, place_z, true, nullptr)) return 0;
+    if (!PlacementCheck(*zoo, *info, place_orientation, place_x, place_z, true, nullptr).allowed()) return 0;
 
     AnimalMoodWatch watch(*zoo);
     // The earlier record stays the one to undo until the zoo has made the item.
@@ -154,7 +156,8 @@ uint32_t PlaceItemMode::place_item_step() {
     switch (info->item_type) {
     case item_type_fence_door:
         zoo->reset_fence_mesh();
-        placed = zoo->place_fence_door(place_item_type, place_variant, orientation, place_x, place_z, record, true);
+        placed = ParkEditor(*zoo).place_fence_door(place_item_type, place_variant, orientation, place_x, place_z,
+                                                   record, true);
         sound = "I_AD_GT";
         break;
     case item_type_tank_stair:
@@ -266,7 +269,7 @@ void PlaceItemMode::render_place_item() {
     place_x = at.x, place_z = at.z, place_height = at.height, place_orientation = at.orientation;
 
     // Tested where the preview stands this frame, so that its tint and outline agree with the place.
-    const bool placeable = zoo->can_place_item(info, place_orientation, place_x, place_z, true, nullptr);
+    const bool placeable = PlacementCheck(*zoo, info, place_orientation, place_x, place_z, true, nullptr).allowed();
     cursor_flags = uint8_t(placeable ? cursor_flags | 1u : cursor_flags & ~1u);
     const auto pulse = uint8_t(255.0f * (0.75f + 0.25f * std::sin(0.005f * float(app_real_time_ms))));
     const Colour tint = placeable ? Colour{255, 255, 255, 255} : Colour{pulse, 0, 0, 255};

@@ -8,14 +8,19 @@
 #include "engine/misc.h"
 #include "engine/sound/sound_man.h"
 #include "engine/text/game_text.h"
+#include "game/undo/unit_undo.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "view/modes/place_item_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
-#include "world/park/item_edit_undo.h"
-#include "world/park/tank_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
+#include "world/park/edit/tank_edit_undo.h"
 #include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -181,14 +187,14 @@ bool RemoveMode::remove_single(Zoo& zoo) {
 void RemoveMode::remove_one(Zoo& zoo, Item& item, bool sell) {
     auto* record = new ItemEditUndo(zoo.zoo_id);
     set_undo(record, remove_undo_code);
-    zoo.delete_item(&item, record, sell);
+    ParkEditor(zoo).delete_item(&item, record, sell);
     zoo.reset_fence_mesh();
 }
 
 void RemoveMode::remove_rect(Zoo& zoo, CellRect area) {
     AnimalMoodWatch watch(zoo);
     auto* record = new ItemEditUndo(zoo.zoo_id);
-    zoo.delete_items_in_rect(area, record, remove_kind);
+    ParkEditor(zoo).delete_items_in_rect(area, record, remove_kind);
     zoo.reset_fence_mesh();
     // A rectangle that took nothing leaves no record and moves no money.
     if (record->placed_count() == 0 && record->removed_count() == 0) {
@@ -238,6 +244,17 @@ int32_t RemoveMode::confirm_tank_removal(int32_t answer) {
     record->save_rect({tank->x1, tank->z1, tank->x2, tank->z2});
     record->add_removed_tank(*tank);
     set_undo(record, remove_tank_undo_code);
+    // Its animals are sold with it, each kept to be bought back as the same animal; the list changes as
+    // they go, so it is read first.
+    std::vector<uint16_t> animals;
+    for (int32_t k = 1; k <= tank->lists[Tank::list_animals].count; ++k)
+        animals.push_back(uint16_t(tank->lists[Tank::list_animals].id_at(k)));
+    for (auto it = animals.rbegin(); it != animals.rend(); ++it) {
+        Unit* animal = unit_array.get(*it);
+        if (!animal || animal->inside_item) continue;
+        record->add_removed_animal(new AnimalRemovalUndo(*animal));
+        zoo_remove_unit(*zoo, *animal, true, true);
+    }
     ItemEditUndo& items = record->removed_items();
     // What lives only in water goes with the water, then the walls take the tank's marks and water.
     for (int which = 0; which <= 1; ++which)
@@ -245,10 +262,10 @@ int32_t RemoveMode::confirm_tank_removal(int32_t answer) {
             Item* item = zoo->item(k, which);
             const ItemInfo* info = item ? item->info() : nullptr;
             if (info && (info->more_flags & item_only_in_water) && tank->in_tank(item->x, item->y))
-                zoo->delete_item(item, &items, false);
+                ParkEditor(*zoo).delete_item(item, &items, false);
         }
     const CellRect box{tank->x1 - 1, tank->z1 - 1, tank->x2 + 1, tank->z2 + 1};
-    zoo->delete_item(wall, &items, false);
+    ParkEditor(*zoo).delete_item(wall, &items, false);
     zoo->recal_everything_after_adjust_z(box, true, false);
     zoo->reset_fence_mesh();
     return 1;

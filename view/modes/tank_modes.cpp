@@ -10,7 +10,8 @@
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "world/park/tank_edit_undo.h"
+#include "world/park/edit/tank_edit_undo.h"
+#include "world/park/terrain/terrain_editor.h"
 #include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -192,12 +193,12 @@ void TankModes::process_tank_fill() {
     const int x = int(terrain_pick.x / 32.0f), z = int(terrain_pick.z / 32.0f);
     if (x < 0 || z < 0 || x >= zoo->width || z >= zoo->depth || zoo->cell(x, z)->has_flag(cell_outside_area)) return;
     const float level = std::floor(terrain_pick.height) - 1.0f;
-    if (!zoo->can_fill_water(x, z, level)) return;
+    if (!TerrainEditor(*zoo).can_fill_water(x, z, level)) return;
     AnimalMoodWatch watch(*zoo);
     sound_man.play("I_AD_SW", nullptr);
     auto* record = new TankEditUndo(uint16_t(zoo->zoo_id), false);
     set_undo(record, tank_undo_code);
-    zoo->fill_water(x, z, level, record);
+    TerrainEditor(*zoo).fill_water(x, z, level, record);
 }
 
 void TankModes::render_tank_fill() {
@@ -208,7 +209,7 @@ void TankModes::render_tank_fill() {
     const uint32_t now = game_app.game_time;
     if (now - fill_check_time > fill_recheck_ms || x != cursor_x || z != cursor_z || h != fill_level) {
         const bool on_map = x >= 0 && z >= 0 && x < zoo->width && z < zoo->depth;
-        fill_ok = on_map && zoo->can_fill_water(x, z, float(h)) ? 1 : 0;
+        fill_ok = on_map && TerrainEditor(*zoo).can_fill_water(x, z, float(h)) ? 1 : 0;
         fill_check_time = now;
         cursor_x = x, cursor_z = z, fill_level = h;
     }

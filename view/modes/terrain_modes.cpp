@@ -16,11 +16,12 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/economy_side.h"
-#include "world/park/ground_undo.h"
+#include "world/park/edit/ground_undo.h"
+#include "world/park/edit/zoo_undo.h"
+#include "world/park/terrain/terrain_editor.h"
+#include "world/park/terrain/zoo_terrain.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/park/zoo_terrain.h"
-#include "world/park/zoo_undo.h"
 #include "world/park_view_side.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void tm_cell_water(const ZooCell* c, int16_t& kind, int16_t& level) {
 } // namespace
 
 float ViewDrawingSide::edit_terrain_rect(Zoo& zoo, CellRect area, int a, int b, int c) {
-    return zoo.adjust_height_rect(area.x1, area.z1, area.x2, area.z2, float(a), b, c != 0, tm_tools());
+    return TerrainEditor(zoo).adjust_height_rect(area.x1, area.z1, area.x2, area.z2, float(a), b, c != 0, tm_tools());
 }
 
 // ---- The modes ----
@@ -206,9 +207,11 @@ void TerrainModes::end_terrain_stroke(Zoo& zoo, bool light) {
             if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->invalidate_area(r.x1, r.z1, r.x2, r.z2, 2, 0);
         }
     }
-    edit_min_x = zoo.width;
-    edit_min_y = zoo.depth;
-    edit_max_x = edit_max_y = -1;
+    clear_stroke(zoo);
+}
+
+void TerrainModes::clear_stroke(const Zoo& zoo) {
+    edit_min_x = int16_t(zoo.width), edit_min_y = int16_t(zoo.depth), edit_max_x = edit_max_y = -1;
     stroke_amount = 0.0f;
     stroke_corner_count = 0;
 }
@@ -231,11 +234,7 @@ bool TerrainModes::begin_terrain_frame(Zoo& zoo, int32_t short_text, bool reset_
     if (drag_state == 0) {
         set_undo(new TerrainHeightUndo(zoo), 1);
         drag_state = 1;
-        if (reset_bounds) {
-            edit_min_x = zoo.width, edit_min_y = zoo.depth, edit_max_x = edit_max_y = -1;
-            stroke_amount = 0.0f;
-            stroke_corner_count = 0;
-        }
+        if (reset_bounds) clear_stroke(zoo);
     }
     return true;
 }
@@ -311,9 +310,7 @@ void TerrainModes::terrain_brush_step(uint8_t shape, int16_t size, int16_t stren
             }
             finish_terrain_stroke(*zoo, false);
         }
-        edit_min_x = zoo->width, edit_min_y = zoo->depth, edit_max_x = edit_max_y = -1;
-        stroke_amount = 0.0f;
-        stroke_corner_count = 0;
+        clear_stroke(*zoo);
         return true;
     };
     const int32_t short_text = kind == tm_pond ? tm_text_pond_money : tm_text_money;
@@ -334,24 +331,26 @@ void TerrainModes::terrain_brush_step(uint8_t shape, int16_t size, int16_t stren
         AnimalMoodWatch watch(*zoo);
         if (stroke_ends()) return;
         int32_t reason = 0;
-        if (!zoo->can_adjust_height_rect(x1, z1, x2, z2, strength, ground_tools, &reason)) {
+        if (!TerrainEditor(*zoo).can_adjust_height_rect(x1, z1, x2, z2, strength, ground_tools, &reason)) {
             show_refusal(reason);
             return;
         }
         if (!begin_terrain_frame(*zoo, short_text, true)) return;
         count = static_cast<uint16_t>(stroke_corner_count);
-        if (kind == tm_pond) stroke_amount += zoo->dig_pond_rect(count, x1, z1, x2, z2, item);
-        else stroke_amount += zoo->adjust_height_rect(x1, z1, x2, z2, step, strength, true, ground_tools);
+        if (kind == tm_pond) stroke_amount += TerrainEditor(*zoo).dig_pond_rect(count, x1, z1, x2, z2, item);
+        else
+            stroke_amount += TerrainEditor(*zoo).adjust_height_rect(x1, z1, x2, z2, step, strength, true, ground_tools);
         const int s = strength;
         if (kind == tm_height && tm_texture_valid(item)) {
-            tm_join(painted, zoo->paint_texture_rect(count, x1, z1, x2, z2, uint8_t(item), 0, false, 0));
+            tm_join(painted, TerrainEditor(*zoo).paint_texture_rect(count, x1, z1, x2, z2, uint8_t(item), 0, false, 0));
         } else if (kind == tm_border && mix) {
-            tm_join(painted, zoo->paint_texture_rect(count, x1 - s, z1 - s, x2 + s, z2 + s, mix->terrains[1], 0, false,
-                                                     mix->terrains[0]));
-            tm_join(painted, zoo->paint_texture_rect(count, x1, z1, x2, z2, mix->terrains[0], 0, false, 0));
-        } else if (kind == tm_mix && mix) {
+            tm_join(painted, TerrainEditor(*zoo).paint_texture_rect(count, x1 - s, z1 - s, x2 + s, z2 + s,
+                                                                    mix->terrains[1], 0, false, mix->terrains[0]));
             tm_join(painted,
-                    zoo->paint_texture_rect(count, x1, z1, x2, z2, mix->terrains[0], mix->terrains[1], true, 0));
+                    TerrainEditor(*zoo).paint_texture_rect(count, x1, z1, x2, z2, mix->terrains[0], 0, false, 0));
+        } else if (kind == tm_mix && mix) {
+            tm_join(painted, TerrainEditor(*zoo).paint_texture_rect(count, x1, z1, x2, z2, mix->terrains[0],
+                                                                    mix->terrains[1], true, 0));
         }
         stroke_corner_count = static_cast<int16_t>(count);
         const CellRect area{x1 - s - 1, z1 - s - 1, x2 + s + 1, z2 + s + 1};
@@ -377,22 +376,26 @@ void TerrainModes::terrain_brush_step(uint8_t shape, int16_t size, int16_t stren
     const float px = terrain_pick.x, pz = terrain_pick.z, radius = float(size) * 16.0f;
     if (stroke_ends()) return;
     int32_t reason = 0;
-    if (!zoo->can_adjust_height_circle(px, pz, radius, strength, ground_tools, &reason)) {
+    if (!TerrainEditor(*zoo).can_adjust_height_circle(px, pz, radius, strength, ground_tools, &reason)) {
         show_refusal(reason);
         return;
     }
     if (!begin_terrain_frame(*zoo, short_text, true)) return;
     count = static_cast<uint16_t>(stroke_corner_count);
-    if (kind == tm_pond) stroke_amount += zoo->dig_pond_circle(count, px, pz, radius, item);
-    else stroke_amount += zoo->adjust_height_circle(px, pz, radius, step, float(strength) * 32.0f, true, ground_tools);
+    if (kind == tm_pond) stroke_amount += TerrainEditor(*zoo).dig_pond_circle(count, px, pz, radius, item);
+    else
+        stroke_amount +=
+            TerrainEditor(*zoo).adjust_height_circle(px, pz, radius, step, float(strength) * 32.0f, true, ground_tools);
     if (kind == tm_height && tm_texture_valid(item)) {
-        tm_join(painted, zoo->paint_texture_circle(count, px, pz, radius, uint8_t(item), 0, false, 0));
+        tm_join(painted, TerrainEditor(*zoo).paint_texture_circle(count, px, pz, radius, uint8_t(item), 0, false, 0));
     } else if (kind == tm_border && mix) {
-        tm_join(painted, zoo->paint_texture_circle(count, px, pz, radius + float(strength) * 32.0f, mix->terrains[1], 0,
-                                                   false, mix->terrains[0]));
-        tm_join(painted, zoo->paint_texture_circle(count, px, pz, radius, mix->terrains[0], 0, false, 0));
+        tm_join(painted, TerrainEditor(*zoo).paint_texture_circle(count, px, pz, radius + float(strength) * 32.0f,
+                                                                  mix->terrains[1], 0, false, mix->terrains[0]));
+        tm_join(painted,
+                TerrainEditor(*zoo).paint_texture_circle(count, px, pz, radius, mix->terrains[0], 0, false, 0));
     } else if (kind == tm_mix && mix) {
-        tm_join(painted, zoo->paint_texture_circle(count, px, pz, radius, mix->terrains[0], mix->terrains[1], true, 0));
+        tm_join(painted, TerrainEditor(*zoo).paint_texture_circle(count, px, pz, radius, mix->terrains[0],
+                                                                  mix->terrains[1], true, 0));
     }
     stroke_corner_count = static_cast<int16_t>(count);
     const int gx = static_cast<int>(px / 32.0f), gz = static_cast<int>(pz / 32.0f), h = size / 2, s = strength;
@@ -423,7 +426,7 @@ void TerrainModes::draw_terrain_brush(uint8_t shape, int16_t size, int16_t stren
         if (cursor_x == -1 && cursor_z == -1) return;
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
         ParkPicker::square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
-        if (!zoo->can_adjust_height_rect(x1, z1, x2, z2, strength, ground_tools, &reason)) {
+        if (!TerrainEditor(*zoo).can_adjust_height_rect(x1, z1, x2, z2, strength, ground_tools, &reason)) {
             refuse();
             show_refusal(reason);
         }
@@ -436,7 +439,7 @@ void TerrainModes::draw_terrain_brush(uint8_t shape, int16_t size, int16_t stren
     if (shape != 2 && shape != 3) return;
     if (!terrain_pick.hit()) return;
     const float px = terrain_pick.x, pz = terrain_pick.z;
-    if (!zoo->can_adjust_height_circle(px, pz, float(size) * 16.0f, strength, ground_tools, &reason)) {
+    if (!TerrainEditor(*zoo).can_adjust_height_circle(px, pz, float(size) * 16.0f, strength, ground_tools, &reason)) {
         refuse();
         show_refusal(reason);
     }
@@ -505,8 +508,8 @@ void TerrainModes::texture_tool_step(uint8_t shape, int16_t size) {
     const float radius = float(size) * 16.0f;
     if (single || mix) {
         const uint8_t a = single ? uint8_t(item) : mix->terrains[0], b = mix ? mix->terrains[1] : 0;
-        painted = square ? zoo->paint_texture_rect(count, x1, z1, x2, z2, a, b, mix != nullptr, 0)
-                         : zoo->paint_texture_circle(count, px, pz, radius, a, b, mix != nullptr, 0);
+        painted = square ? TerrainEditor(*zoo).paint_texture_rect(count, x1, z1, x2, z2, a, b, mix != nullptr, 0)
+                         : TerrainEditor(*zoo).paint_texture_circle(count, px, pz, radius, a, b, mix != nullptr, 0);
     }
     stroke_corner_count = static_cast<int16_t>(count);
     if (square) {
@@ -535,7 +538,7 @@ void TerrainModes::draw_texture_tool(uint8_t shape, int16_t size) {
         if (cursor_x == -1 && cursor_z == -1) return;
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
         ParkPicker::square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
-        if (!zoo->can_paint_texture_rect(x1, z1, x2, z2, &reason)) {
+        if (!TerrainEditor(*zoo).can_paint_texture_rect(x1, z1, x2, z2, &reason)) {
             refuse();
             show_refusal(reason);
         }
@@ -548,7 +551,7 @@ void TerrainModes::draw_texture_tool(uint8_t shape, int16_t size) {
         return;
     }
     const float px = terrain_pick.x, pz = terrain_pick.z, radius = float(size) * 16.0f;
-    if (!zoo->can_paint_texture_circle(px, pz, radius, &reason)) {
+    if (!TerrainEditor(*zoo).can_paint_texture_circle(px, pz, radius, &reason)) {
         refuse();
         show_refusal(reason);
     }
@@ -592,11 +595,11 @@ void TerrainModes::process_smooth_brush() {
     if (b.shape == 1) {
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
         ParkPicker::square_around(mx, mz, size, x1, z1, x2, z2);
-        if (!zoo->can_smooth_rect(x1, z1, x2, z2, &reason)) {
+        if (!TerrainEditor(*zoo).can_smooth_rect(x1, z1, x2, z2, &reason)) {
             show_refusal(reason);
             return;
         }
-        stroke_amount += zoo->smooth_z_in_area(x1, z1, x2, z2, tm_smoothing);
+        stroke_amount += TerrainEditor(*zoo).smooth_z_in_area(x1, z1, x2, z2, tm_smoothing);
         widen_edit_bounds(*zoo, x1, z1, x2, z2);
         tm_invalidate(*zoo, {x1 - 1, z1 - 1, x2 + 1, z2 + 1}, 1, 1);
         return;
@@ -605,11 +608,11 @@ void TerrainModes::process_smooth_brush() {
     const PickResult ground = picker().pick(input.mouse_x, input.mouse_y, false);
     if (!ground.hit()) return;
     const float radius = float(size) * 16.0f;
-    if (!zoo->can_smooth_circle(ground.x, ground.z, radius, &reason)) {
+    if (!TerrainEditor(*zoo).can_smooth_circle(ground.x, ground.z, radius, &reason)) {
         show_refusal(reason);
         return;
     }
-    stroke_amount += zoo->smooth_z_in_circle(ground.x, ground.z, radius, tm_smoothing);
+    stroke_amount += TerrainEditor(*zoo).smooth_z_in_circle(ground.x, ground.z, radius, tm_smoothing);
     const int gx = static_cast<int>(ground.x / 32.0f), gz = static_cast<int>(ground.z / 32.0f), h = size / 2;
     widen_edit_bounds(*zoo, gx - size, gz - size, gx + size, gz + size);
     tm_invalidate(*zoo, {gx - h - 1, gz - h - 1, gx + h + 1, gz + h + 1}, 1, 1);
@@ -634,7 +637,7 @@ void TerrainModes::render_smooth_brush() {
             cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
             return;
         }
-        if (!zoo->can_smooth_rect(x1, z1, x2, z2, &reason)) {
+        if (!TerrainEditor(*zoo).can_smooth_rect(x1, z1, x2, z2, &reason)) {
             colour = tm_magenta;
             show_refusal(reason);
         }
@@ -652,7 +655,7 @@ void TerrainModes::render_smooth_brush() {
         tools().draw_brush_area(ground.x, ground.z, radius, colour);
         return;
     }
-    if (!zoo->can_smooth_circle(ground.x, ground.z, radius, &reason)) {
+    if (!TerrainEditor(*zoo).can_smooth_circle(ground.x, ground.z, radius, &reason)) {
         colour = tm_magenta;
         show_refusal(reason);
     }
@@ -681,7 +684,7 @@ void TerrainModes::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
     if (b.shape == 1) {
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
         ParkPicker::square_around(cx, cz, b.size, x1, z1, x2, z2);
-        flatten_height = zoo.flatten_height_for_rect(x1, z1, x2, z2);
+        flatten_height = TerrainEditor(zoo).flatten_height_for_rect(x1, z1, x2, z2);
         tm_cell_water(c, flatten_water_kind, flatten_water_level);
         return;
     }
@@ -693,7 +696,8 @@ void TerrainModes::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
     }
     uint8_t kind = 0;
     int level = zoo_no_water_level;
-    flatten_height = zoo.flatten_height_for_circle(ground.x, ground.z, float(b.size) * 16.0f, kind, level);
+    flatten_height =
+        TerrainEditor(zoo).flatten_height_for_circle(ground.x, ground.z, float(b.size) * 16.0f, kind, level);
     flatten_water_kind = kind, flatten_water_level = static_cast<int16_t>(level);
 }
 
@@ -717,7 +721,8 @@ void TerrainModes::process_flatten_tool() {
             return;
         }
         if (b.default_height_tool) return;
-        flatten_tank_id = static_cast<int16_t>(zoo->tank_around(cursor_x, cursor_z, cursor_x, cursor_z, 0));
+        flatten_tank_id =
+            static_cast<int16_t>(TerrainEditor(*zoo).tank_around(cursor_x, cursor_z, cursor_x, cursor_z, 0));
         probe_flatten(*zoo, press.press_x, press.press_y, true);
     }
     int16_t mx = 0, mz = 0;
@@ -739,7 +744,7 @@ void TerrainModes::process_flatten_tool() {
         return;
     }
     if (b.default_height_tool) {
-        const Tank* tank = zoo->tanks.get(zoo->tank_around(mx, mz, mx, mz, 0));
+        const Tank* tank = zoo->tanks.get(TerrainEditor(*zoo).tank_around(mx, mz, mx, mz, 0));
         if (tank) flatten_water_kind = water_pool, flatten_water_level = static_cast<int16_t>(tank->water_level());
         else tm_surface_water(zoo->cell(cursor_x, cursor_z), flatten_water_kind, flatten_water_level);
     }
@@ -752,14 +757,14 @@ void TerrainModes::process_flatten_tool() {
     const float radius = float(b.size / 2) * 32.0f;
     if (b.shape == 1) {
         ParkPicker::square_around(mx, mz, b.size, x1, z1, x2, z2);
-        if (!zoo->can_flatten_rect(x1, z1, x2, z2, kind, level, stroke, &reason)) {
+        if (!TerrainEditor(*zoo).can_flatten_rect(x1, z1, x2, z2, kind, level, stroke, &reason)) {
             show_refusal(reason);
             return;
         }
     } else {
         ground = picker().pick(input.mouse_x, input.mouse_y, false);
         if (!ground.hit()) return;
-        if (!zoo->can_flatten_circle(ground.x, ground.z, radius, kind, level, stroke, &reason)) {
+        if (!TerrainEditor(*zoo).can_flatten_circle(ground.x, ground.z, radius, kind, level, stroke, &reason)) {
             show_refusal(reason);
             return;
         }
@@ -767,8 +772,9 @@ void TerrainModes::process_flatten_tool() {
     if (!begin_terrain_frame(*zoo, tm_text_flatten_money, true)) return;
 
     AnimalMoodWatch watch(*zoo);
-    const float change = b.shape == 1 ? zoo->flatten_rect(x1, z1, x2, z2, flatten_height, kind, level)
-                                      : zoo->flatten_circle(ground.x, ground.z, radius, flatten_height, kind, level);
+    const float change =
+        b.shape == 1 ? TerrainEditor(*zoo).flatten_rect(x1, z1, x2, z2, flatten_height, kind, level)
+                     : TerrainEditor(*zoo).flatten_circle(ground.x, ground.z, radius, flatten_height, kind, level);
     stroke_amount += change;
     const int16_t item = terrain_tool_item;
     const TerrainMix* mix = flatten_texture_kind == 3 ? tm_mix_record(item) : nullptr;
@@ -777,8 +783,9 @@ void TerrainModes::process_flatten_tool() {
     if (single || mix) {
         uint16_t count = static_cast<uint16_t>(stroke_corner_count);
         const uint8_t a = single ? uint8_t(item) : mix->terrains[0], t2 = mix ? mix->terrains[1] : 0;
-        painted = b.shape == 1 ? zoo->paint_texture_rect(count, x1, z1, x2, z2, a, t2, mix != nullptr, 0)
-                               : zoo->paint_texture_circle(count, ground.x, ground.z, radius, a, t2, mix != nullptr, 0);
+        painted = b.shape == 1 ? TerrainEditor(*zoo).paint_texture_rect(count, x1, z1, x2, z2, a, t2, mix != nullptr, 0)
+                               : TerrainEditor(*zoo).paint_texture_circle(count, ground.x, ground.z, radius, a, t2,
+                                                                          mix != nullptr, 0);
         stroke_corner_count = static_cast<int16_t>(count);
     }
     CellRect area{x1, z1, x2, z2};
@@ -812,7 +819,7 @@ void TerrainModes::render_flatten_tool() {
             return;
         }
         ParkPicker::square_around(cx, cz, b.size, x1, z1, x2, z2);
-        if (!zoo->can_flatten_rect(x1, z1, x2, z2, kind, flatten_water_level, stroke, &reason)) {
+        if (!TerrainEditor(*zoo).can_flatten_rect(x1, z1, x2, z2, kind, flatten_water_level, stroke, &reason)) {
             colour = tm_magenta;
             cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
             show_refusal(reason);
@@ -827,7 +834,8 @@ void TerrainModes::render_flatten_tool() {
         return;
     }
     const float radius = float(b.size) * 16.0f;
-    if (!zoo->can_flatten_circle(ground.x, ground.z, radius, kind, flatten_water_level, stroke, &reason)) {
+    if (!TerrainEditor(*zoo).can_flatten_circle(ground.x, ground.z, radius, kind, flatten_water_level, stroke,
+                                                &reason)) {
         colour = tm_magenta;
         show_refusal(reason);
     }

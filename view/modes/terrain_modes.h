@@ -53,6 +53,8 @@ public:
     // Charges and books the open stroke, redraws what it touched and starts an empty one.
     void end_terrain_stroke(Zoo& zoo, bool light);
     void widen_edit_bounds(const Zoo& zoo, int x1, int z1, int x2, int z2);
+    // An empty stroke: no cells touched, nothing moved or painted.
+    void clear_stroke(const Zoo& zoo);
     // A tool starts afresh: no cursor cell, no pick, no stroke, the default height step.
     void reset_terrain_tool();
     // The leave step of a terrain tool: a stroke left before it changed anything leaves nothing to undo

@@ -17,7 +17,8 @@
 #include "view/modes/view_modes.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/rides/train_station.h"
@@ -193,7 +194,8 @@ void TrackMode::process_track() {
             track_cursor_x = track_cursor_z = -1;
         }
         const bool placeable =
-            anchor && point_info && zoo->can_place_item(*point_info, 0, track_cursor_x, track_cursor_z, true, nullptr);
+            anchor && point_info &&
+            PlacementCheck(*zoo, *point_info, 0, track_cursor_x, track_cursor_z, true, nullptr).allowed();
         cursor_flags = uint8_t(placeable ? cursor_flags | track_cursor_ok : cursor_flags & ~track_cursor_ok);
     }
 
@@ -240,7 +242,7 @@ void TrackMode::render_track() {
         track_preview->actor->set_position(32.0f * float(track_cursor_x) + 16.0f * float(w),
                                            32.0f * float(track_cursor_z) + 16.0f * float(h),
                                            track_elevation + track_ground);
-        const bool ok = zoo->can_place_item(*point_info, 0, track_cursor_x, track_cursor_z, true, nullptr);
+        const bool ok = PlacementCheck(*zoo, *point_info, 0, track_cursor_x, track_cursor_z, true, nullptr).allowed();
         cursor_flags = uint8_t(ok ? cursor_flags | track_cursor_ok : cursor_flags & ~track_cursor_ok);
         tools().draw_cell_grid(track_cursor_x, track_cursor_z, int16_t(track_cursor_x + w - 1),
                                int16_t(track_cursor_z + h - 1), ok ? track_valid : track_invalid, 0, 0);

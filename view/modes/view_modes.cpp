@@ -21,7 +21,7 @@
 #include "view/modes/track_mode.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo_undo.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/world_object.h"
 
 #include <initializer_list>

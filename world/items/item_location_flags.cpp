@@ -1,7 +1,7 @@
 #include "world/items/item_location_flags.h"
 
 #include "data/park/item_res.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 bool apply_location_flags(const ItemInfo& info, CellRect area, int orientation, Zoo& zoo, int set) {
     const uint8_t* location_flags = info.location_flags;
@@ -11,7 +11,7 @@ bool apply_location_flags(const ItemInfo& info, CellRect area, int orientation, 
     auto visit = [&](int x, int z) {
         if (k >= bytes) return;
         uint8_t b = location_flags[k++];
-        ZooCell* c = zoo.cell(x, z);
+        ZooCell* c = grid_of(&zoo)->cell(x, z);
         if (!c) return;
         if (set) {
             if (c->kind() == cell_free && b != 0) c->set_kind(b & 7);

@@ -11,7 +11,7 @@
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/tank.h"
 #include "world/unit_body.h"
@@ -31,7 +31,8 @@ Item* item_by_id(uint32_t id) { return id ? item_array.item(id) : nullptr; }
 Tank* filter_tank(Item& filter, Zoo& zoo) {
     for (int cx = filter.x; cx <= filter.x2; ++cx)
         for (int cz = filter.y; cz <= filter.y2; ++cz)
-            if (const ZooCell* c = zoo.cell(cx, cz); c && c->tank_id()) return zoo.tanks.get(c->tank_id());
+            if (const ZooCell* c = grid_of(&zoo)->cell(cx, cz); c && c->tank_id())
+                return grid_of(&zoo)->tanks.get(c->tank_id());
     const ItemInfo* info = filter.info();
     if (!info) return nullptr;
     for (int g = 1; g <= info->group_count && g <= ItemInfo::max_groups; ++g)
@@ -39,7 +40,8 @@ Tank* filter_tank(Item& filter, Zoo& zoo) {
             InteractPoint p{};
             if (!info->get_interact_point(&p, g, k, filter.x, filter.y, filter.orientation)) continue;
             if (strcasecmp(p.name, "Attachwall") != 0) continue;
-            if (const ZooCell* c = zoo.cell(p.x, p.z); c && c->tank_id()) return zoo.tanks.get(c->tank_id());
+            if (const ZooCell* c = grid_of(&zoo)->cell(p.x, p.z); c && c->tank_id())
+                return grid_of(&zoo)->tanks.get(c->tank_id());
         }
     return nullptr;
 }

@@ -7,8 +7,8 @@
 #include "engine/files/file.h"
 #include "world/animal_profile_side.h"
 #include "world/economy_side.h"
-#include "world/items/water_attraction.h"
-#include "world/park/zoo.h"
+#include "world/items/attractions/water_attraction.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/water_surface.h"
 #include "world/unit_side.h"
 
@@ -92,7 +92,7 @@ int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cel
         add_goods(*entry);
     }
     if (type == toy_shop_type && zz) {
-        const DynArray& animals = zz->id_lists[list_animals];
+        const DynArray& animals = grid_of(zz)->id_lists[list_animals];
         for (int32_t k = 1; k <= animals.count; ++k) {
             uint16_t unit_id;
             std::memcpy(&unit_id, animals.get(k), sizeof unit_id);

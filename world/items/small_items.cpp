@@ -3,7 +3,7 @@
 #include "data/park/item_res.h"
 #include "engine/files/file.h"
 #include "engine/text/game_text.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/unit_body.h"
 #include "world/unit_side.h"

@@ -104,6 +104,12 @@ void DynamicGrass::invalidate_area(int x1, int y1, int x2, int y2) {
     }
 }
 
+void DynamicGrass::remove_in_area(int x1, int y1, int x2, int y2) {
+    invalidate_area(x1, y1, x2, y2);
+    // One rescan covers every change made before it.
+    rescan = std::max<int16_t>(rescan, 1);
+}
+
 int DynamicGrass::dominant_terrain(const Zoo& zoo, int x, int y) {
     struct Count {
         int terrain, n;
@@ -218,8 +224,8 @@ void DynamicGrass::make_tuft(int x, int y) {
             float pz = ground_at(*zoo, px, py);
             if (!source || !cell_takes_grass(*zoo, static_cast<int>(px / 32.0f), static_cast<int>(py / 32.0f), terrain))
                 continue;
-            float deg =
-                gm.direction < 0 ? static_cast<float>(grass_random.random(360)) : static_cast<float>(gm.direction % 360);
+            float deg = gm.direction < 0 ? static_cast<float>(grass_random.random(360))
+                                         : static_cast<float>(gm.direction % 360);
             float a = deg * pi / 180.0f, c = std::cos(a), s = std::sin(a);
             Matrix44 m = Matrix44::identity();
             m.m[0][0] = c, m.m[0][1] = s, m.m[1][0] = -s, m.m[1][1] = c;

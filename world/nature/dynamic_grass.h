@@ -49,6 +49,9 @@ public:
     void clear();
     // Drops the tufts whose block overlaps the cell rectangle; the next rescan plants them again.
     void invalidate_area(int x1, int y1, int x2, int y2);
+    // The ground of the rectangle changed: its tufts go and the next pass rescans, planting the grass the
+    // new ground takes.
+    void remove_in_area(int x1, int y1, int x2, int y2);
 
     // One wind step of dt seconds (dt > 0).
     void wind_step(float dt);

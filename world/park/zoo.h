@@ -46,8 +46,6 @@ struct ItemInfo;
 class ZooFirm;
 struct ItemCell;
 struct WaterSurface;
-struct GroundTools;
-struct FlattenStroke;
 struct Flock;
 struct Plane;
 
@@ -161,13 +159,13 @@ public:
     uint32_t count_b = 0;
     uint16_t three_values[3] = {};
 
-    // Tick, day, opening and closing; the placement tests (messages on the park view's message line).
+    // Tick, day, opening and closing; the fence door and tank stair placement tests (messages on the park
+    // view's message line; an item's whole test is the PlacementCheck).
     void process();
     void remove_leaving_units();
     void start_of_day();
     void open();
     void close();
-    bool can_place_item(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item);
     bool can_place_fence_door(const ItemInfo& info, int orientation, int x, int z, bool charge,
                               const Item* ignore_item);
     bool can_place_tank_stair(const ItemInfo& info, int orientation, int x, int z, bool charge,
@@ -227,39 +225,8 @@ public:
     // Picks the item up and puts it down at (x, z) turned to the orientation, keeping the item: its cell marks,
     // dug ground, own water, show props (made again, with new ids) and blocks go with it, the units inside
     // follow, and the cages and tanks look again at what stands near them. The same place only makes its
-    // models again; a fence door moves through move_fence_door, a tank piece keeps its part record.
+    // models again; a fence door moves as the park editor moves it, a tank piece keeps its part record.
     void move_item(Item* item, int orientation, int x, int z, bool fade);
-    // The player's deletion of one item with the clean-up its kind needs, recorded in undo (null only for
-    // boat lakes and piers). With show_costs the refund and the removal cost are booked and shown, and
-    // the undo record's cost records grow by them. Callers test can_remove_item first.
-    void delete_item(Item* item, ItemEditUndo* undo, bool show_costs);
-    // The area-delete tool: mode 0 every deletable facility wholly inside (boat lakes last), 1 fences,
-    // 3 piers only; the undo record gets the refund and the cost, nothing is booked.
-    void delete_items_in_rect(CellRect area, ItemEditUndo* undo, int mode);
-    // A pier's deletion: the lake channel under it comes back, it leaves its lake's docks and its walkway
-    // road goes; its price and removal cost are added to refund and cost.
-    void delete_pier(Item* dock, ItemEditUndo* undo, float& refund, float& cost);
-    // The fence pieces' deletion (fence_edit.cpp): a door turns back into a segment, a post takes the
-    // pieces that only it held, a segment its end posts that nothing else keeps. No money moves.
-    void delete_fence_piece(Item* piece, ItemEditUndo* undo);
-    // The area-delete tool's fence mode: posts, segments and removable doors wholly inside the rectangle.
-    void delete_fences_in_rect(CellRect area, ItemEditUndo* undo);
-    // The fence tool (fence_edit.cpp) with the family of post_info: mode 0 a line or an L (flag picks the
-    // corner), 1 encloses the rectangle joining the fences and cages there, 2 a closed rectangle. Joins
-    // same-family posts, cuts crossing segments and fills runs with the longest segments. Returns the
-    // price of the pieces bought (nothing is charged); recalculate: the cages once at the end.
-    float build_fence(int16_t post_info, uint16_t variant, int x1, int z1, int x2, int z2, int mode, int16_t flag,
-                      ItemEditUndo* undo, bool recalculate);
-    // A door cut into the fence under it, with end posts and the cut segments' remains beside it.
-    Item* place_fence_door(int16_t door_info, uint16_t variant, uint8_t orientation, int x, int z, ItemEditUndo* undo,
-                           bool recalculate);
-    // The move tool for doors: cut into the fence at the new place, or standing free off any fence; the
-    // gap left behind closes with one segment.
-    void move_fence_door(Item* door, uint8_t orientation, int x, int z, ItemEditUndo* undo);
-    // One fence piece placed free of charge with the variant, recorded as placed; null for info 0.
-    Item* place_fence_piece(int16_t info, uint8_t orientation, int x, int z, uint16_t variant, ItemEditUndo* undo);
-    // One piece recorded as removed and taken off the map.
-    void take_fence_piece(Item* piece, ItemEditUndo* undo);
     // Boat lakes (zoo_boat_lakes.cpp). A route square of a lake must lie on the map, inside the park, clear
     // of items and of every lake's route tiles; a refusal shows its reason.
     bool can_place_route_tile(uint16_t lake_id, CellRect area);
@@ -288,29 +255,6 @@ public:
     // tank and the tanks merged away as they were.
     float build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend,
                      TankEditUndo* undo = nullptr);
-    // The road and boat-route drags (zoo_drags.cpp) over an L path of tiles from (x1, z1) to (x2, z2): mode 0
-    // along z at the start's column first, mode 1 along x at the start's row first. A road tile may be laid
-    // over cells inside the park that people may walk (or anywhere when allowed), never inside a route tile;
-    // a route tile on usable, free, road-less ground inside the park within the route heights. The costs
-    // count each tile once; a road drag is true when a tile changes and the cash covers them.
-    int can_lay_road_tile(int x1, int z1, int x2, int z2, uint16_t road_type, int unused, bool allow);
-    bool road_drag_cost(int x1, int z1, int x2, int z2, uint16_t road_type, int mode, bool allow);
-    // Lays the road tiles of the drag that pass the test and are not of the type yet; the number laid. Unless
-    // told not to, the laid tiles' old types go to the park view as its undo step.
-    int set_road_line(int x1, int z1, int x2, int z2, bool no_undo, int a, uint16_t road_type, int mode, bool allow);
-    int can_lay_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
-    // The number of tiles a route drag lays; 0 when charged and the cash does not cover them.
-    int route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2, int mode, bool charge);
-    // The water tool (zoo_water_fill.cpp). The flood from the clicked cell over the basin that water up to
-    // `height` covers: 1 when it holds (no saddle, no road, lake, closed or outside cell reached, deep enough),
-    // the covered cells then carrying flood state 01; the rectangle is written when the clicked cell is
-    // covered, code set to 1 when the water would not lie on that cell or would run away.
-    int flood_water(int x, int z, float floor, float height, int& x1, int& z1, int& x2, int& z2, int& code);
-    // The test explains a refusal; neither leaves flood bits behind.
-    int can_fill_water(int x, int z, float height);
-    // The undo record (may be null) takes the basin's cells as they were.
-    void fill_water(int x, int z, float height, TankEditUndo* undo = nullptr);
-    void clear_flood_state(CellRect area);
     // A pier leaving the zoo leaves the docks of every lake; other items change nothing.
     void leave_boat_lakes(const Item& item);
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
@@ -391,66 +335,7 @@ public:
     CloudLayer* cloud_layers[2] = {};
     Billboard* sun = nullptr;
 
-    // The ground brushes (zoo_terrain_*.cpp). Each works within its brush and a margin of a few cells,
-    // clipped to the map, and clears every corner lock it set before it returns. The brushes return the
-    // height volume they moved; the tests write their refusal's t_inter text (0: none) into reason.
-    // Square: cells x1..x2, z1..z2 with a falloff ring in cells; add 0 sets the corners to the step.
-    float adjust_height_rect(int x1, int z1, int x2, int z2, float step, int falloff, bool add,
-                             const GroundTools& tools);
-    // Round: world centre and radius, the falloff ring in world units.
-    float adjust_height_circle(float cx, float cz, float radius, float step, float falloff, bool add,
-                               const GroundTools& tools);
-    void set_cell_corner_heights(int x, int z, float height);
-    bool can_adjust_height_rect(int x1, int z1, int x2, int z2, float falloff, const GroundTools& tools,
-                                int32_t* reason) const;
-    bool can_adjust_height_circle(float cx, float cz, float radius, float falloff, const GroundTools& tools,
-                                  int32_t* reason) const;
-    // The pond bed at -40 under the circle with a 256-unit rim, painted with the mix's first texture
-    // (material 0: none); count gains the corners painted. The square form digs nothing.
-    float dig_pond_circle(uint16_t& count, float cx, float cz, float radius, int16_t material);
-    float dig_pond_rect(uint16_t& count, int x1, int z1, int x2, int z2, int16_t material);
-    // The ground where the ray from the centre through corner (x, z) meets the circle of that radius.
-    float rim_height(int x, int z, float cx, float cz, float radius) const;
-    // Texture brushes: texture a, or the fixed mix of a and b, on the paintable corners, sparing corners
-    // that carry the protected texture (0: none); count gains the corners changed. The cells whose look
-    // changed come back (empty when none).
-    CellRect paint_texture_rect(uint16_t& count, int x1, int z1, int x2, int z2, uint8_t a, uint8_t b, bool mixed,
-                                uint16_t protected_texture);
-    CellRect paint_texture_circle(uint16_t& count, float cx, float cz, float radius, uint8_t a, uint8_t b, bool mixed,
-                                  uint16_t protected_texture);
-    bool can_paint_texture_rect(int x1, int z1, int x2, int z2, int32_t* reason) const;
-    bool can_paint_texture_circle(float cx, float cz, float radius, int32_t* reason) const;
-    // Inside the map's border and touching no cell outside the park.
-    bool corner_paintable(int x, int z) const;
-    // Smoothing: every free corner of the corner rectangle (or within the circle) moves by the factor
-    // toward the mean of its 3 × 3 neighbourhood; a pond's water follows the new ground.
-    float smooth_z_in_area(int x1, int z1, int x2, int z2, float factor);
-    float smooth_z_in_circle(float cx, float cz, float radius, float factor);
-    bool can_smooth_rect(int x1, int z1, int x2, int z2, int32_t* reason) const;
-    bool can_smooth_circle(float cx, float cz, float radius, int32_t* reason) const;
-    // Levelling: the height a brush levels to (the highest corner, pulled toward 0 by the items that hold
-    // their ground), the tests of a stroke (its anchor, tank and level from the flatten tool) and the
-    // levelling with the water carried (kind 0: the water already there stays where it still stands above
-    // the ground). Road corners stay; item footprints keep within their heights. The squares are clipped to
-    // the map.
-    float flatten_height_for_rect(int x1, int z1, int x2, int z2) const;
-    float flatten_height_for_circle(float cx, float cz, float radius, uint8_t& water_kind, int& water_level) const;
-    bool can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, int water_level,
-                          const FlattenStroke& stroke, int32_t* reason) const;
-    bool can_flatten_circle(float cx, float cz, float radius, uint8_t water_kind, int water_level,
-                            const FlattenStroke& stroke, int32_t* reason) const;
-    float flatten_rect(int x1, int z1, int x2, int z2, float height, uint8_t water_kind, int water_level);
-    float flatten_circle(float cx, float cz, float radius, float height, uint8_t water_kind, int water_level);
-    // The tank met first walking from (x, z) one way to that tank's edge, when it is that tank; 0 otherwise
-    // (and for a tank that no longer exists).
-    uint16_t tank_toward(int x, int z, int dx, int dz, uint16_t tank_id) const;
-    // The walled tank the rectangle lies in (the given one, or any with 0): the first tank cell decides; with
-    // none, the tank found on all four sides of its centre.
-    uint16_t tank_around(int x1, int z1, int x2, int z2, uint16_t tank_id) const;
-
 private:
-    float build_fence_line(int16_t post_info, uint16_t variant, int minx, int minz, int maxx, int maxz,
-                           ItemEditUndo* undo);
     bool can_cut_tank_rect(CellRect area);
     bool can_grow_tank_rect(CellRect area);
     void set_flag_rect(CellRect area, uint16_t flag, int value);
@@ -475,18 +360,6 @@ private:
     };
     Zoo* zoo;
     std::vector<Remembered> remembered;
-};
-// Lives for one top-level fence edit; with recalculate set the cages are found again when it ends.
-class FenceBuildGuard {
-public:
-    FenceBuildGuard(Zoo& zoo, bool recalculate) : zoo(zoo), recalculate(recalculate) {}
-    ~FenceBuildGuard();
-    FenceBuildGuard(const FenceBuildGuard&) = delete;
-    FenceBuildGuard& operator=(const FenceBuildGuard&) = delete;
-
-private:
-    Zoo& zoo;
-    bool recalculate;
 };
 // The items' hourly step; when an item became condemned, every park removes its condemned items.
 void hourly_item_step();

@@ -3,7 +3,8 @@
 #include "data/park/item_res.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
@@ -152,8 +153,8 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
         park_drawing_side().invalidate_area(*this, redraw, 3, 1);
         set_water_kind(dry, water_none, 0, 0);
         recal_everything_after_adjust_z(dry, true, false);
-        if (along_z) set_road_line(x + 1, dry.z1, x + 1, dry.z2, true, 0, pier_road_type, 0, true);
-        else set_road_line(dry.x1, z + 1, dry.x2, z + 1, true, 0, pier_road_type, 1, true);
+        if (along_z) ParkEditor(*this).set_road_line(x + 1, dry.z1, x + 1, dry.z2, true, 0, pier_road_type, 0, true);
+        else ParkEditor(*this).set_road_line(dry.x1, z + 1, dry.x2, z + 1, true, 0, pier_road_type, 1, true);
         owner->flag_route_corners(false);
     }
     Item* dock = add_item(info, orientation, x, z, pay, true);

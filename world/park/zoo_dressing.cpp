@@ -6,6 +6,7 @@
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 
@@ -52,7 +53,7 @@ bool Zoo::place_dressing(uint16_t info_index, int x, int z) {
         !is_shore_plant_ground({x, z, x, z}))
         return false;
     ParkMessageMute quiet;
-    if (!can_place_item(*info, orientation, x, z, false, nullptr)) return false;
+    if (!PlacementCheck(*this, *info, orientation, x, z, false, nullptr).allowed()) return false;
     return add_item(static_cast<int16_t>(info_index), orientation, x, z, false, false) != nullptr;
 }
 

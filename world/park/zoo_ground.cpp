@@ -1,6 +1,6 @@
 // Ground height and slope under any world point.
 #include "render3d/geometry.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>

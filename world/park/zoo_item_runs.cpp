@@ -5,6 +5,7 @@
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
@@ -53,7 +54,7 @@ int money_refusal(Zoo& zoo, const ItemInfo& info, int count, const std::vector<C
     {
         ParkMessageMute quiet; // the pieces are only counted
         for (const Cell& p : positions)
-            if (zoo.can_place_item(info, 0, p.x, p.z, false, nullptr)) ++accepted;
+            if (PlacementCheck(zoo, info, 0, p.x, p.z, false, nullptr).allowed()) ++accepted;
     }
     if (accepted == 0) return -1;
     return cash < static_cast<float>(accepted) * info.price ? msg::no_cash : 0;

@@ -1,6 +1,7 @@
 // Items joining and leaving a park: their cell kinds, footprint flags, dug ground, own water, show props,
 // lists and blocks, the firm's entrance and gates, and the money. Also the zoo's water-surface records and
 // its road tiles.
+#include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"
 
 #include "data/park/item_codes.h"
@@ -498,7 +499,7 @@ void Zoo::move_item(Item* item, int orientation, int x, int z, bool fade) {
     const ItemInfo* info = item ? item->info() : nullptr;
     if (!info) return;
     if (info->item_type == item_type_fence_door) {
-        move_fence_door(item, static_cast<uint8_t>(orientation), x, z, nullptr);
+        ParkEditor(*this).move_fence_door(item, static_cast<uint8_t>(orientation), x, z, nullptr);
         return;
     }
     // The same place: the park view makes the models again on its next frame.

@@ -1,12 +1,12 @@
 // The cage and tank regions of the map: the fills that write region ids into the cells, and the two
 // whole-map recalculations that keep, create or remove the region records after a change.
 #include "world/animal_side.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/tank_stair.h"
-#include "world/park/cell_set.h"
+#include "world/items/tank/tank_stair.h"
+#include "world/park/lists/cell_set.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"

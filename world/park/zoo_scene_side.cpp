@@ -4,7 +4,7 @@
 #include "render3d/scene/view3d.h"
 #include "world/nature/cloud_layer.h"
 #include "world/nature/environment_system.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/zoo_list.h"

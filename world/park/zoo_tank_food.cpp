@@ -3,6 +3,7 @@
 #include "engine/misc.h"
 #include "world/items/item.h"
 #include "world/items/item_constants.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
@@ -56,7 +57,7 @@ void Zoo::scatter_food(const char* name, CellRect area, float floor, float top, 
         while (count > 0) {
             const ItemInfo* info = item_res.get_item_info(tank_food_item(base, name, variant, size_try == 0));
             const auto orientation = static_cast<uint8_t>(misc.random_range(0, 3) * 2);
-            Item* placed = info && can_place_item(*info, orientation, x, z, false, nullptr)
+            Item* placed = info && PlacementCheck(*this, *info, orientation, x, z, false, nullptr).allowed()
                                ? add_item(static_cast<int16_t>(info->index), orientation, x, z, false, false)
                                : nullptr;
             if (placed) {

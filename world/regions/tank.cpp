@@ -11,7 +11,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
-#include "world/items/tank_item.h"
+#include "world/items/tank/tank_item.h"
 #include "world/object_list.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"

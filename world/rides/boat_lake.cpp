@@ -6,7 +6,7 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
-#include "world/park/item_parts_undo.h"
+#include "world/park/edit/item_parts_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat.h"

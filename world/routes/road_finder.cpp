@@ -2,7 +2,7 @@
 
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/routes/road_network.h"
 
 #include <climits>
@@ -86,7 +86,7 @@ void RoadFinder::relax(RoadNode* m, RoadNode* p) {
 }
 
 bool RoadFinder::find_path(Zoo& zoo, int fx, int fz, int tx, int tz, int32_t search_mode) {
-    network = &zoo.road_network;
+    network = &grid_of(&zoo)->road_network;
     from_x = static_cast<int16_t>(fx);
     from_z = static_cast<int16_t>(fz);
     to_x = static_cast<int16_t>(tx);

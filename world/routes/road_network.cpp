@@ -1,6 +1,6 @@
 #include "world/routes/road_network.h"
 
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/routes/road_tile.h"
 
 #include <algorithm>
@@ -43,8 +43,8 @@ RoadNode* RoadNetwork::make_node(CellRect area) {
 
 RoadNode* RoadNetwork::tile_node(int x, int z) const {
     if (!zoo) return nullptr;
-    const ZooCell* c = zoo->cell(x, z);
-    const RoadTile* t = c ? zoo->road_tiles.tile(c->road_tile_id()) : nullptr;
+    const ZooCell* c = grid_of(zoo)->cell(x, z);
+    const RoadTile* t = c ? grid_of(zoo)->road_tiles.tile(c->road_tile_id()) : nullptr;
     RoadNode* n = t ? nodes.get(t->node) : nullptr;
     return n && x >= n->x1 && x <= n->x2 && z >= n->z1 && z <= n->z2 ? n : nullptr;
 }
@@ -58,8 +58,8 @@ void RoadNetwork::relink_tiles() {
         if (!n) continue;
         for (int x = n->x1; x <= n->x2; x += 4)
             for (int z = n->z1; z <= n->z2; z += 4) {
-                const ZooCell* c = zoo->cell(x, z);
-                if (RoadTile* t = c ? zoo->road_tiles.tile(c->road_tile_id()) : nullptr) t->node = n->id;
+                const ZooCell* c = grid_of(zoo)->cell(x, z);
+                if (RoadTile* t = c ? grid_of(zoo)->road_tiles.tile(c->road_tile_id()) : nullptr) t->node = n->id;
             }
     }
 }
@@ -72,8 +72,8 @@ void RoadNetwork::classify_nodes() {
         bool inside = false, outside = false;
         for (int x = n->x1; x <= n->x2; x += 4)
             for (int z = n->z1; z <= n->z2; z += 4) {
-                const ZooCell* c = zoo->cell(x, z);
-                const RoadTile* t = c ? zoo->road_tiles.tile(c->road_tile_id()) : nullptr;
+                const ZooCell* c = grid_of(zoo)->cell(x, z);
+                const RoadTile* t = c ? grid_of(zoo)->road_tiles.tile(c->road_tile_id()) : nullptr;
                 uint8_t a = t ? t->area : RoadTile::area_inside;
                 if (a == RoadTile::area_mixed) inside = outside = true;
                 else if (a == RoadTile::area_outside) outside = true;
@@ -86,7 +86,7 @@ void RoadNetwork::classify_nodes() {
 void RoadNetwork::rebuild() {
     clear();
     if (!zoo) return;
-    const RoadTileList& tiles = zoo->road_tiles;
+    const RoadTileList& tiles = grid_of(zoo)->road_tiles;
     for (int32_t k = 1; k <= tiles.slot_count(); ++k)
         if (RoadTile* t = tiles.tile(static_cast<uint32_t>(k))) t->node = 0;
     for (int32_t k = 1; k <= tiles.slot_count(); ++k)
@@ -241,6 +241,6 @@ void RoadNetwork::remove_tile(RoadTile& tile) {
 // Road views of cages and tanks
 
 void road_views_after_tile_laid(Zoo& zoo) {
-    for (int32_t id = 1; id <= zoo.cages.slot_count(); ++id)
-        if (Cage* cage = zoo.cages.get(id)) cage->recal_road_views(zoo);
+    for (int32_t id = 1; id <= grid_of(&zoo)->cages.slot_count(); ++id)
+        if (Cage* cage = grid_of(&zoo)->cages.get(id)) cage->recal_road_views(zoo);
 }

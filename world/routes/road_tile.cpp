@@ -1,7 +1,7 @@
 #include "world/routes/road_tile.h"
 
 #include "platform/byte_stream.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_drawing_side.h"
 
@@ -22,7 +22,7 @@ void RoadTile::recal_area(const Zoo& zoo) {
     bool inside = false, outside = false;
     for (int cx = x; cx <= x2(); ++cx)
         for (int cz = z; cz <= z2(); ++cz) {
-            const ZooCell* c = zoo.cell(cx, cz);
+            const ZooCell* c = grid_of(&zoo)->cell(cx, cz);
             if (c && c->has_flag(cell_outside_area)) outside = true;
             else inside = true;
             if (inside && outside) {
@@ -37,7 +37,7 @@ void RoadTile::set_dirty(Zoo& zoo, bool on) {
     if (is_dirty() == on) return;
     type = static_cast<uint16_t>(on ? type | dirty : type & ~dirty);
     park_drawing_side().invalidate_area(zoo, {x, z, x2(), z2()}, 2, 1);
-    if (ZooFirm* f = zoo.firm()) f->state |= firm_state_roads_changed;
+    if (ZooFirm* f = grid_of(&zoo)->firm()) f->state |= firm_state_roads_changed;
 }
 
 void RoadTile::write(ByteWriter& out) const {
@@ -60,8 +60,9 @@ bool RoadTile::read(ByteReader& in, uint32_t slot, const Zoo& owner) {
     t.z = in.i16();
     t.node = in.u16();
     t.area = in.u8();
-    if (!in.ok() || (t.id & max_id) != slot || slot == 0 || t.zoo_id != owner.zoo_id) return false;
-    if ((t.x & 3) || (t.z & 3) || !owner.cell(t.x, t.z) || !owner.cell(t.x2(), t.z2())) return false;
+    if (!in.ok() || (t.id & max_id) != slot || slot == 0 || t.zoo_id != grid_of(&owner)->zoo_id) return false;
+    if ((t.x & 3) || (t.z & 3) || !grid_of(&owner)->cell(t.x, t.z) || !grid_of(&owner)->cell(t.x2(), t.z2()))
+        return false;
     *this = t;
     return true;
 }

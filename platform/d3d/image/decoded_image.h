@@ -35,7 +35,7 @@ size_t level_bytes(D3DFORMAT format, uint32_t width, uint32_t height, uint32_t d
 bool decode_dds(const uint8_t* data, size_t size, DecodedImage& out);
 bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out);
 bool decode_bmp(const uint8_t* data, size_t size, DecodedImage& out);
-bool decode_jpg_png(const uint8_t* data, size_t size, DecodedImage& out); // through stb_image
+bool decode_jpg_png(const uint8_t* data, size_t size, DecodedImage& out);
 // stb_image's texels of any file it reads, as A8R8G8B8 bytes; false unless they are width × height.
 bool decode_jpg_png_texels(const uint8_t* data, size_t size, uint32_t width, uint32_t height,
                            std::vector<uint8_t>& argb);

@@ -14,7 +14,7 @@
 #include "tests/support/world/order_fixtures.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -36,7 +36,7 @@
 #include "units/tasks/task_table.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

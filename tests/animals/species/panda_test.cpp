@@ -9,7 +9,7 @@
 #include "tests/support/data/item_catalogue.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_constants.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 

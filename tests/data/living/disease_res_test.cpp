@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,8 +20,11 @@ class Diseases : public ::testing::Test {
 protected:
     void SetUp() override {
         species_res.types.reset(2);
-        std::strcpy(species_res.types.get(1)->name, "MAMMAL");
-        std::strcpy(species_res.types.get(2)->name, "MARINE");
+        for (auto [k, name] : {std::pair<int, const char*>{1, "MAMMAL"}, {2, "MARINE"}}) {
+            auto* type = species_res.types.get(k);
+            ASSERT_NE(type, nullptr);
+            std::strcpy(type->name, name);
+        }
         species_res.species.reset(2);
         species(1, "ZEBRA", 1);
         species(2, "DOLPHIN", 2);
@@ -36,12 +40,16 @@ protected:
         species_res.deinit();
     }
     static void species(int i, const char* name, uint8_t type) {
-        std::strcpy(species_res.species.get(i)->name, name);
-        species_res.species.get(i)->species_type = type;
+        auto* record = species_res.species.get(i);
+        ASSERT_NE(record, nullptr);
+        std::strcpy(record->name, name);
+        record->species_type = type;
     }
     static void subspecies(int i, const char* name, uint16_t sp) {
-        std::strcpy(species_res.subspecies.get(i)->name, name);
-        species_res.subspecies.get(i)->species = sp;
+        auto* record = species_res.subspecies.get(i);
+        ASSERT_NE(record, nullptr);
+        std::strcpy(record->name, name);
+        record->species = sp;
     }
     void load(const std::vector<test::TableRow>& rows) {
         test::write_std_set(dir, {{"DISEASE", test::table_image(disease_columns, rows)}});

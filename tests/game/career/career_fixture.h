@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace test {
@@ -76,7 +77,9 @@ protected:
     }
 
     static SubspeciesInfo& subspecies(int s, const char* code, const char* title, uint8_t flags) {
-        SubspeciesInfo& info = *species_res.get_subspecies(s);
+        SubspeciesInfo* record = species_res.get_subspecies(s);
+        if (!record) throw std::out_of_range("no subspecies " + std::to_string(s));
+        SubspeciesInfo& info = *record;
         std::strncpy(info.name, code, sizeof info.name - 1);
         std::strncpy(info.title, title, sizeof info.title - 1);
         info.flags = flags;

@@ -305,6 +305,26 @@ TEST_F(UnitRecords, AUnitWithoutAnOwnNameWritesOneZeroLengthAndKeepsItsGenerated
     EXPECT_EQ(unit_array.get(2)->name(), nullptr);
 }
 
+// A name longer than a unit keeps is cut to what it keeps, and the units after it read on in step.
+TEST_F(UnitRecords, AnOverLongNameIsCutAndTheRecordsAfterItReadOn) {
+    staff(2, 2, 2).set_name("Stripes");
+    staff(2, 3, 3).set_name("Ann");
+    std::string bytes = save();
+    const auto p = pieces(bytes);
+    const size_t length = nth_of_length(p, route_header) + 5;
+    ASSERT_EQ(get16(bytes, p[length].at), 7);
+    ASSERT_EQ(p[length + 1].length, 7);
+    const std::string long_name(Unit::max_name_bytes + 8, 'x');
+    bytes.replace(p[length + 1].at, 7, long_name);
+    put16(bytes, p[length + 1].at - 2, uint16_t(long_name.size()));
+    put16(bytes, p[length].at, uint16_t(long_name.size()));
+    ASSERT_TRUE(load(bytes));
+    ASSERT_NE(unit_array.get(1)->name(), nullptr);
+    EXPECT_EQ(std::string(unit_array.get(1)->name()), long_name.substr(0, Unit::max_name_bytes));
+    ASSERT_NE(unit_array.get(2), nullptr);
+    EXPECT_STREQ(unit_array.get(2)->name(), "Ann");
+}
+
 TEST_F(UnitRecords, OnlyTheDataOrderOfTheQueueIsRepaired) {
     test::add_clips({{action_kind::idle}});
     test::add_order("ORDER_ONE", {test::sub_order(test::anim_a, 0)});

@@ -26,7 +26,7 @@
 #include "tests/support/game/demo_game.h"
 #include "tests/support/game/demo_map_data.h"
 #include "tests/support/platform/test_env.h"
-#include "tests/support/world/game_clock.h"
+#include "tests/support/world/minute_clock.h"
 #include "tests/support/world/park_ticks.h"
 #include "units/orders/action_kinds.h"
 #include "units/tasks/task_constants.h"
@@ -96,7 +96,7 @@ protected:
     FlowScreens screens;
     Installed<FlowScreens> screens_scope{screens};
     float minute = 480;
-    GameClock clock{minute};
+    MinuteClock clock{minute};
     Installed<GameSide> clock_scope{clock};
 };
 

@@ -526,11 +526,15 @@ TEST_F(Messages, AnimalsWithoutAnOwnNameGoByTheNameTheirListGivesThem) {
 TEST_F(Messages, ASickAnimalWhoseDiseaseIsNotResearchedNamesIt) {
     type(18, message_animal, 0, "%1s has %2s");
     disease_res.table.reset(2);
-    std::strcpy(disease_res.table.get(1)->name, "COLIC");
-    std::strcpy(disease_res.table.get(1)->title, "Colic");
-    std::strcpy(disease_res.table.get(2)->name, "HOOFROT");
-    std::strcpy(disease_res.table.get(2)->title, "Hoof Rot");
-    disease_res.table.get(2)->research_speed = 0.4f;
+    Disease* colic = disease_res.table.get(1);
+    Disease* hoof_rot = disease_res.table.get(2);
+    ASSERT_NE(colic, nullptr);
+    ASSERT_NE(hoof_rot, nullptr);
+    std::strcpy(colic->name, "COLIC");
+    std::strcpy(colic->title, "Colic");
+    std::strcpy(hoof_rot->name, "HOOFROT");
+    std::strcpy(hoof_rot->title, "Hoof Rot");
+    hoof_rot->research_speed = 0.4f;
     struct Row {
         const char* name;
         int health;

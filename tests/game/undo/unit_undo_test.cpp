@@ -15,7 +15,7 @@
 #include "tests/world/zoo_map_fixture.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
-#include "world/items/tank_stair.h"
+#include "world/items/tank/tank_stair.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"

@@ -24,7 +24,7 @@
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
 #include "world/economy_side.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"

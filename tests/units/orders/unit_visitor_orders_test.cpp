@@ -4,7 +4,7 @@
 
 #include "engine/error_reporter.h"
 #include "tests/support/engine/installed.h"
-#include "tests/support/world/game_clock.h"
+#include "tests/support/world/minute_clock.h"
 #include "units/orders/unit_order_steps.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/task_field.h"
@@ -350,7 +350,7 @@ TEST_F(Watching, TurnToTheAnimalOrWatchAnywayOnTheShore) {
 // is filmed with the camera prop, which goes when the filming stops.
 TEST_F(Watching, TheWatchEndsAfterItsMinutesAndTheCameraGoesAway) {
     float minute = 1430;
-    test::GameClock clock(minute);
+    test::MinuteClock clock(minute);
     test::Installed<GameSide> clock_scope(clock);
     FixtureUnit& a = park.add_unit(animal, 12, 4);
     FixtureUnit& v = person(visitor, 4, 4);

@@ -12,7 +12,7 @@
 #include "units/park_figures_side.h"
 #include "units/script/math_expression.h"
 #include "world/economy_side.h"
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"

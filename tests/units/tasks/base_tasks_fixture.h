@@ -8,7 +8,7 @@
 #include "engine/app_globals.h"
 #include "tests/support/engine/installed.h"
 #include "tests/support/units/unit_fixtures.h"
-#include "tests/support/world/game_clock.h"
+#include "tests/support/world/minute_clock.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_game_side.h"
@@ -77,7 +77,7 @@ protected:
     }
 
     float minute = 600;
-    GameClock clock{minute};
+    MinuteClock clock{minute};
     Installed<GameSide> clock_scope{clock};
     RecordingUnitGame game;
     Installed<UnitGameSide> game_scope{game};

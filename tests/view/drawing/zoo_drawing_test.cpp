@@ -2,10 +2,19 @@
 // teardown, and the dirty marking of the blocks with its two queues.
 #include "view/drawing/zoo_drawing.h"
 
+#include "data/park/item_codes.h"
+#include "game/shell/game.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
+#include "tests/support/data/item_catalogue.h"
 #include "tests/view/view_fixture.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
 #include "view/view_install.h"
+#include "world/items/item_array.h"
+#include "world/nature/dynamic_grass.h"
+#include "world/park/zoo.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +219,120 @@ TEST_F(DirtyMarking, TexturesRebuildOneBlockAFrame) {
     EXPECT_EQ(d->draw_terrain(1), 1u);
     EXPECT_EQ(right().dirty, 0);
     EXPECT_EQ(d->texture_queue.head, nullptr);
+}
+
+// A unit that records what changed ground asks of it.
+class GroundUnit : public Unit {
+public:
+    GroundUnit(int x, int z, uint32_t inside) : Unit(UnitClass::none) {
+        cell_x = int16_t(x), cell_z = int16_t(z), size = 2;
+        inside_item = inside;
+    }
+    void mark_comfort_dirty(uint8_t bits) override {
+        comfort |= bits;
+        ++marks;
+    }
+    void update_height() override { ++seated; }
+    uint8_t comfort = 0;
+    int marks = 0, seated = 0;
+};
+
+class GroundChange : public DirtyMarking {
+protected:
+    void TearDown() override {
+        game.loading = 0;
+        dynamic_grass.deinit();
+        unit_array.clear();
+        item_array.clear();
+        item_res.deinit();
+        DirtyMarking::TearDown();
+    }
+    GroundUnit& add_unit(ZooIdList list, int x, int z, uint32_t inside = 0) {
+        auto* u = new GroundUnit(x, z, inside);
+        const auto id = uint16_t(unit_array.add(u));
+        zoo->list(list).add(&id);
+        return *u;
+    }
+    void add_tuft(int x, int z) {
+        auto* t = new GrassTuft;
+        t->x = int16_t(x), t->y = int16_t(z);
+        dynamic_grass.tufts.add(t);
+    }
+    int tufts() const { return dynamic_grass.tufts.used_count(); }
+};
+
+// Every animal's comfort is judged again wherever it stands; new heights re-seat the units standing on the
+// rectangle, but not an animal inside an item.
+TEST_F(GroundChange, AnimalsAreMarkedAndUnitsOnNewHeightsReseated) {
+    GroundUnit& near = add_unit(list_animals, 4, 4);
+    GroundUnit& far = add_unit(list_animals, 40, 20);
+    GroundUnit& performing = add_unit(list_animals, 5, 5, 9);
+    GroundUnit& keeper = add_unit(list_staff, 6, 6);
+    GroundUnit& visitor = add_unit(list_visitors, 2, 2);
+    GroundUnit& away = add_unit(list_visitors, 50, 10);
+
+    d->invalidate_area(5, 5, 8, 8, TERRAIN_DIRTY_TEXTURES, 0);
+    for (GroundUnit* u : {&near, &far, &performing}) {
+        EXPECT_EQ(u->comfort, 0x82);
+        EXPECT_EQ(u->seated, 0);
+    }
+    EXPECT_EQ(keeper.seated, 0);
+
+    d->invalidate_area(5, 5, 8, 8, TERRAIN_DIRTY_HEIGHTS, 0);
+    for (GroundUnit* u : {&near, &far, &performing}) EXPECT_EQ(u->comfort, 0xFF);
+    EXPECT_EQ(near.seated, 1);
+    EXPECT_EQ(far.seated, 0);
+    EXPECT_EQ(performing.seated, 0);
+    EXPECT_EQ(keeper.seated, 1);
+    EXPECT_EQ(visitor.seated, 0); // cells 2..3 end before the rectangle
+    EXPECT_EQ(away.seated, 0);
+
+    // A rebuild alone still marks the animals, with no comfort component.
+    d->invalidate_area(5, 5, 8, 8, TERRAIN_DIRTY_REBUILD, 0);
+    EXPECT_EQ(far.marks, 3);
+}
+
+TEST_F(GroundChange, GrassOnChangedGroundGoesAndGrowsAgain) {
+    add_tuft(3, 3);
+    add_tuft(30, 3);
+    dynamic_grass.rescan = 0;
+    d->invalidate_area(4, 4, 4, 4, TERRAIN_DIRTY_REBUILD, 0); // the ground itself kept
+    EXPECT_EQ(tufts(), 2);
+    EXPECT_EQ(dynamic_grass.rescan, 0);
+    d->invalidate_area(4, 4, 4, 4, TERRAIN_DIRTY_TEXTURES, 0);
+    EXPECT_EQ(tufts(), 1);
+    EXPECT_EQ(dynamic_grass.rescan, 1);
+    d->invalidate_area(30, 4, 30, 4, TERRAIN_DIRTY_HEIGHTS, 0);
+    EXPECT_EQ(tufts(), 0);
+    EXPECT_EQ(dynamic_grass.rescan, 1); // one rescan covers both
+}
+
+// A filter on raised or lowered ground settles its tank's water again.
+TEST_F(GroundChange, AFilterOnNewHeightsSettlesItsTanksWater) {
+    test::build_item_catalogue({{"FILTER", 41, item_type_tank_filter, 1, 1}});
+    Tank* tank = Tank::create(zoo->zoo_id);
+    for (int x = 10; x <= 14; ++x)
+        for (int z = 10; z <= 14; ++z) zoo->cell(x, z)->set_tank_id(tank->id);
+    tank->x1 = tank->z1 = 10, tank->x2 = tank->z2 = 14;
+    ASSERT_NE(zoo->add_item(1, 0, 12, 12, false, false), nullptr);
+    tank->dirt = 3.0f;
+    d->invalidate_area(0, 0, 11, 11, TERRAIN_DIRTY_HEIGHTS, 0);
+    EXPECT_FLOAT_EQ(tank->dirt, 3.0f);
+    d->invalidate_area(12, 12, 12, 12, TERRAIN_DIRTY_TEXTURES, 0);
+    EXPECT_FLOAT_EQ(tank->dirt, 3.0f);
+    d->invalidate_area(12, 12, 12, 12, TERRAIN_DIRTY_HEIGHTS, 0);
+    EXPECT_FLOAT_EQ(tank->dirt, 0.0f); // a clean filter keeps the water clean
+}
+
+TEST_F(GroundChange, ASavedGameBeingReadOnlyMarksBlocksAndGrass) {
+    GroundUnit& near = add_unit(list_animals, 4, 4);
+    add_tuft(3, 3);
+    game.loading = 1;
+    d->invalidate_area(0, 0, 8, 8, 7, 1);
+    EXPECT_EQ(left().dirty, 7);
+    EXPECT_EQ(tufts(), 0);
+    EXPECT_EQ(near.marks, 0);
+    EXPECT_EQ(near.seated, 0);
 }
 
 } // namespace

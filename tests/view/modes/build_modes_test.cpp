@@ -5,7 +5,7 @@
 #include "tests/view/modes/construction_fixture.h"
 #include "view/modes/build_modes.h"
 #include "view/modes/view_modes.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +220,15 @@ TEST_P(PathRuns, TheReleaseLaysAnLOfWholeTiles) {
     ASSERT_NE(zoo_view.modes().undo, nullptr);
     EXPECT_EQ(zoo_view.modes().undo->tag, 8);
     EXPECT_FLOAT_EQ(zoo_view.modes().undo->cost.amount, 25.0f * float(row.tiles));
+
+    // Undo takes the run away, gives its price back and redraws the ground it covered.
+    drawing_of(*zoo).draw_terrain(0);
+    ASSERT_EQ(drawing_of(*zoo).texture_queue.head, nullptr);
+    zoo_view.modes().undo->undo();
+    EXPECT_EQ(road_tiles(), 0);
+    EXPECT_FLOAT_EQ(expenses(10), 0.0f);
+    EXPECT_FLOAT_EQ(group_expenses(10), 0.0f);
+    EXPECT_NE(drawing_of(*zoo).texture_queue.head, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

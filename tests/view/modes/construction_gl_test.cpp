@@ -14,8 +14,8 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_undo.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include "view/modes/move_mode.h"
 #include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_undo.h"
 
 #include <gtest/gtest.h>
 

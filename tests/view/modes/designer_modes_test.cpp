@@ -4,7 +4,7 @@
 #include "view/modes/designer_modes.h"
 #include "view/modes/view_modes.h"
 #include "world/nature/decor.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,9 @@
 #include "tests/view/modes/default_mode_fixture.h"
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/view_panels.h"
 #include "world/economy_side.h"
+#include "world/park/edit/ground_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,25 @@ TEST_F(HotKeys, CtrlZInABoatRouteModeReturnsToTheDefaultModeThenUndoesOnce) {
     EXPECT_EQ(runs, 1) << "one level of undo";
 }
 
+// A stroke undone while the button is still down is over: the next release charges nothing of it.
+TEST_F(HotKeys, CtrlZOfAStrokeLeavesTheStrokeEmpty) {
+    Zoo& zoo = park->zoo;
+    TerrainModes& stroke = zoo_view.modes().terrain_modes();
+    zoo_view.modes().set_undo(new TerrainHeightUndo(zoo), 1);
+    stroke.drag_state = 1;
+    stroke.edit_min_x = 2, stroke.edit_min_y = 3, stroke.edit_max_x = 4, stroke.edit_max_y = 5;
+    stroke.stroke_amount = 4.0f;
+    stroke.stroke_corner_count = 3;
+    press(code_z, ctrl);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(stroke.edit_min_x, zoo.width);
+    EXPECT_EQ(stroke.edit_min_y, zoo.depth);
+    EXPECT_EQ(stroke.edit_max_x, -1);
+    EXPECT_EQ(stroke.edit_max_y, -1);
+    EXPECT_FLOAT_EQ(stroke.stroke_amount, 0.0f);
+    EXPECT_EQ(stroke.stroke_corner_count, 0);
+}
+
 TEST_F(HotKeys, CtrlZInATutorialUndoesNothing) {
     int8_t seen = -1;
     int runs = 0;
@@ -201,6 +222,19 @@ TEST_F(QuickKeys, CtrlSAndCtrlLWaitForTheOptionMenusButtons) {
     press(code_s);
     EXPECT_FALSE(exists("SAVE\\QUICKSAV.SAV"));
     EXPECT_TRUE(panels.refilled.empty());
+}
+
+// Without the interface's panels nothing disables the option menu's buttons: the keys save and load.
+TEST_F(QuickKeys, CtrlSAndCtrlLWorkWithoutTheInterfacesPanels) {
+    ViewPanels none;
+    test::Installed<ViewPanels> neutral(none);
+    press(code_s);
+    ASSERT_TRUE(exists("SAVE\\QUICKSAV.SAV"));
+    firm->fee = 30.0f;
+    game.world_created = 1;
+    press(code_l);
+    ASSERT_NE(firm_array.get(1), nullptr);
+    EXPECT_FLOAT_EQ(firm_array.get(1)->fee, 14.5f);
 }
 
 TEST_F(QuickKeys, AFailedQuickSaveKeepsTheEarlierOne) {

@@ -6,7 +6,8 @@
 #include "tests/view/modes/construction_fixture.h"
 #include "view/modes/lake_modes.h"
 #include "view/modes/view_modes.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
 #include "world/rides/boat_lake.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST_F(LakeTools, ALakeGoneDuringTheDragEndsIt) {
         const uint32_t held = mode == ZOOVIEW_MODE_BOAT_ROUTE ? zoo_view.modes().lake_modes().boat_lake_id
                                                               : zoo_view.modes().lake_modes().boat_lake_remove_id;
         ASSERT_EQ(held, it->id) << int(mode);
-        zoo->delete_item(it, nullptr, false);
+        ParkEditor(*zoo).delete_item(it, nullptr, false);
         release(25, 9);
         const int16_t* drag = mode == ZOOVIEW_MODE_BOAT_ROUTE ? zoo_view.modes().lake_modes().boat_drag
                                                               : zoo_view.modes().lake_modes().boat_remove_drag;

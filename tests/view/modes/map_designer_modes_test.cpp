@@ -4,7 +4,7 @@
 #include "tests/view/modes/construction_fixture.h"
 #include "view/modes/map_designer_modes.h"
 #include "view/modes/view_modes.h"
-#include "world/park/ground_undo.h"
+#include "world/park/edit/ground_undo.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>

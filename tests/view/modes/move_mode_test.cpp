@@ -13,6 +13,7 @@
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "world/items/item.h"
+#include "world/park/edit/park_editor.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
@@ -460,8 +461,8 @@ public:
             info.model_max_z = 200.0f;
         }
         item_res.get_item_info(test::edit_door_3)->model = 1;
-        zoo->build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
-        door = zoo->place_fence_door(test::edit_door_3, 0, 0, 5, 10, nullptr, true);
+        ParkEditor(*zoo).build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
+        door = ParkEditor(*zoo).place_fence_door(test::edit_door_3, 0, 0, 5, 10, nullptr, true);
         ASSERT_NE(door, nullptr);
         drawing_of(*zoo).reset_fence_mesh();
         drawing_of(*zoo).build_fence_mesh();

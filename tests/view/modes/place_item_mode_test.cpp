@@ -7,7 +7,8 @@
 #include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "world/items/item.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ protected:
             info.model_min_z = 0.0f;
             info.model_max_z = 40.0f;
         }
-        zoo->build_fence(test::edit_post, 3, 4, 10, 12, 10, 0, 0, nullptr, true);
+        ParkEditor(*zoo).build_fence(test::edit_post, 3, 4, 10, 12, 10, 0, 0, nullptr, true);
         drawing_of(*zoo).reset_fence_mesh();
         drawing_of(*zoo).build_fence_mesh();
         ledger.clear();

@@ -17,7 +17,7 @@
 #include "view/modes/performer_mode.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 
 #include <cmath>
 #include <memory>

@@ -2,13 +2,18 @@
 // the mouse, a single click does nothing, the removal kinds filter what goes, and a dragged rectangle
 // sells what lies wholly inside it (fence posts only with all their pieces) with one booking and one record.
 #include "engine/text/game_text.h"
+#include "game/undo/unit_undo.h"
 #include "render3d/scene/plane.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "tests/view/modes/park_edit_fixture.h"
+#include "units/unit_array.h"
 #include "view/modes/remove_mode.h"
 #include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "world/items/item.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
+#include "world/park/edit/tank_edit_undo.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +121,7 @@ protected:
     void SetUp() override {
         RemoveModeTest::SetUp();
         // A wooden line along x at z 10: posts at 4, 8 and 12, three-cell pieces between; a bench at (6, 6).
-        zoo->build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
+        ParkEditor(*zoo).build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
         zoo->add_item(test::edit_bench, 0, 6, 6, false, false);
         ledger.clear();
     }
@@ -295,6 +300,56 @@ TEST_F(RemoveModeTest, TrackPointsGoOnlyByTheirOwnKind) {
 
 } // namespace
 namespace {
+
+// An undo record that notes the water of the tank's cell when it runs.
+class WaterSeen : public ZooUndo {
+public:
+    WaterSeen(Zoo& zoo, std::vector<std::string>& log, const char* name)
+        : ZooUndo(AnimalRemovalUndo::kind_code), zoo(zoo), log(log), name(name) {}
+    void undo() override {
+        const ZooCell& c = *zoo.cell(7, 7);
+        log.push_back(std::string(name) + (c.tank_id() && c.water_kind() == 2 ? " in water" : " on dry ground"));
+    }
+    Zoo& zoo;
+    std::vector<std::string>& log;
+    const char* name;
+};
+
+// The tank's animals are sold with it, each kept in the tank's record; one inside an item stays. Undo brings
+// them back once the tank and its water are back, the last kept first.
+TEST_F(RemoveTank, ItsAnimalsGoWithItAndComeBackWithItsUndo) {
+    constexpr int species = 5;
+    auto animal = [&](uint32_t inside) {
+        auto* u = new test::FixtureUnit(species_class(species));
+        unit_array.add(u);
+        u->place(1, 7, 7, 1, 0); // the first zoo of the list
+        u->inside_item = inside;
+        const auto id = uint16_t(u->id);
+        zoo->list(list_animals).add(&id);
+        tank->add_animal(id);
+        return id;
+    };
+    const uint16_t swimmer = animal(0), performing = animal(99);
+    double_click(6, 6);
+    step();
+    ASSERT_NE(panels.handler, nullptr);
+    panels.handler(1);
+    EXPECT_EQ(unit_array.get(swimmer), nullptr) << "sold with its tank";
+    ASSERT_NE(unit_array.get(performing), nullptr);
+    unit_array.get(performing)->inside_item = 0;
+    auto* record = dynamic_cast<TankEditUndo*>(zoo_view.modes().undo);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->removed_animals.size(), 1u);
+    EXPECT_EQ(record->removed_animals[0]->record_kind, AnimalRemovalUndo::kind_code);
+
+    std::vector<std::string> log;
+    record->removed_animals.clear();
+    record->add_removed_animal(new WaterSeen(*zoo, log, "first"));
+    record->add_removed_animal(new WaterSeen(*zoo, log, "second"));
+    record->undo();
+    EXPECT_EQ(log, (std::vector<std::string>{"second in water", "first in water"}));
+    unit_array.clear();
+}
 
 TEST_F(RemoveTank, TheRemovalTakesTheWaterAndItsUndoBringsTheTankBackWithItsWaterAndGlass) {
     double_click(6, 6);

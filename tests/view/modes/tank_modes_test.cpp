@@ -6,7 +6,7 @@
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/tank_modes.h"
 #include "view/modes/view_modes.h"
-#include "world/park/tank_edit_undo.h"
+#include "world/park/edit/tank_edit_undo.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>

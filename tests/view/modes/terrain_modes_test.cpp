@@ -11,7 +11,7 @@
 #include "view/modes/view_modes.h"
 #include "view/picking.h"
 #include "view/zoo_view.h"
-#include "world/park/ground_undo.h"
+#include "world/park/edit/ground_undo.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

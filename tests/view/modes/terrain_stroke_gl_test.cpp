@@ -9,8 +9,9 @@
 #include "view/modes/view_modes.h"
 #include "view/picking.h"
 #include "view/zoo_view.h"
+#include "world/park/terrain/terrain_editor.h"
+#include "world/park/terrain/zoo_terrain.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,8 @@ TEST_F(TerrainStrokeGl, AHeldHeightBrushRaisesARockHill) {
     ASSERT_TRUE(find_ground(
         *zoo, 6,
         [&](int x1, int z1, int x2, int z2) {
-            return zoo->can_adjust_height_rect(x1, z1, x2, z2, 2.0f, GroundTools{true, false, false}, nullptr);
+            return TerrainEditor(*zoo).can_adjust_height_rect(x1, z1, x2, z2, 2.0f, GroundTools{true, false, false},
+                                                              nullptr);
         },
         cx, cz, sx, sy));
     const float start = zoo->corner(cx, cz)->height;
@@ -120,7 +122,8 @@ TEST_F(TerrainStrokeGl, TheFlattenToolLevelsASlope) {
     ASSERT_TRUE(find_ground(
         *zoo, 6,
         [&](int x1, int z1, int x2, int z2) {
-            return zoo->can_flatten_rect(x1 - 2, z1 - 2, x2 + 2, z2 + 2, water_none, zoo_no_water_level, {}, nullptr) &&
+            return TerrainEditor(*zoo).can_flatten_rect(x1 - 2, z1 - 2, x2 + 2, z2 + 2, water_none, zoo_no_water_level,
+                                                        {}, nullptr) &&
                    zoo->min_water_depth({x1 - 2, z1 - 2, x2 + 2, z2 + 2}) == 0.0f;
         },
         cx, cz, sx, sy));

@@ -10,7 +10,7 @@
 #include "view/modes/tool_draw.h"
 #include "view/modes/track_mode.h"
 #include "view/modes/view_modes.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/rides/train_track_point.h"

@@ -19,8 +19,8 @@
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/economy_side.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/park/zoo_undo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
 

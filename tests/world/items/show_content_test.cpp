@@ -6,8 +6,8 @@
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
 #include "tests/support/platform/test_env.h"
-#include "world/items/animal_theater.h"
-#include "world/items/education_center.h"
+#include "world/items/attractions/animal_theater.h"
+#include "world/items/attractions/education_center.h"
 #include "world/items/item_factory.h"
 #include "world/park/hot_area_analyzer.h"
 

@@ -4,11 +4,11 @@
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/platform/test_env.h"
+#include "world/items/attractions/sprinkler.h"
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
 #include "world/items/lamp.h"
 #include "world/items/small_items.h"
-#include "world/items/sprinkler.h"
 
 #include <gtest/gtest.h>
 

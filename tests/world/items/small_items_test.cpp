@@ -16,13 +16,13 @@
 #include "tests/support/world/fake_units.h"
 #include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
+#include "world/items/attractions/sprinkler.h"
 #include "world/items/item_factory.h"
 #include "world/items/item_records.h"
 #include "world/items/lamp.h"
 #include "world/items/small_items.h"
-#include "world/items/sprinkler.h"
 #include "world/nature/environment_system.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "tests/support/engine/installed.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/support/world/fake_units.h"
-#include "tests/support/world/game_clock.h"
+#include "tests/support/world/minute_clock.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -160,7 +160,7 @@ protected:
     Scene sky;
     Zoo zoo;
     EnvironmentSystem system;
-    test::GameClock clock{clock_minute};
+    test::MinuteClock clock{clock_minute};
     WeatherUnits unit_objects;
     WeatherScreens screen_panels;
     WeatherView drawing;

@@ -3,10 +3,11 @@
 #include "tests/world/zoo_map_fixture.h"
 
 #include "tests/support/world/fake_units.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/fence.h"
 #include "world/items/item_constants.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
@@ -351,7 +352,7 @@ TEST_P(ZooDeleteMoney, RefundAndCostAreBookedShownAndRecorded) {
     const uint32_t id = b->id;
     ItemEditUndo undo(zoo.zoo_id, false);
     undo.cost.set_asset_move(1, 0, 10.0f, 0);
-    zoo.delete_item(b, &undo, true);
+    ParkEditor(zoo).delete_item(b, &undo, true);
 
     EXPECT_EQ(item_array.item(id), nullptr);
     EXPECT_EQ(undo.removed_count(), 1);
@@ -402,7 +403,7 @@ TEST_P(ZooUndoSettle, FromTheFirstWaterAttractionOnTheGroundIsRecalculated) {
     std::vector<Item*> items;
     for (Entry e : row.removed) items.push_back(add(e, e == pool ? 10 : 4, 4));
     ItemEditUndo undo(zoo.zoo_id, false);
-    for (Item* it : items) zoo.delete_item(it, &undo, false);
+    for (Item* it : items) ParkEditor(zoo).delete_item(it, &undo, false);
     ASSERT_EQ(undo.removed_count(), static_cast<int32_t>(row.removed.size()));
     ZooCell& under_bench = *zoo.cell(4, 4);
     under_bench.set_water_level(900); // wet ground the bench's cell was not recalculated for
@@ -424,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ZooUndoSettle,
 
 TEST_F(ZooRemoval, DeletingWithoutShowingCostsBooksNothing) {
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(add(bench, 5, 5), &undo, false);
+    ParkEditor(zoo).delete_item(add(bench, 5, 5), &undo, false);
     EXPECT_TRUE(bookings.empty());
     EXPECT_TRUE(costs.empty());
     EXPECT_FLOAT_EQ(undo.cost.amount, 0.0f);
@@ -449,7 +450,7 @@ TEST_F(ZooRemoval, TankPieceTakesTheWholeTankAndItsWater) {
         }
     zoo.cell(16, 16)->set_water_kind(water_pool); // another body of water stays
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(item_array.item(pieces[1]), &undo, true);
+    ParkEditor(zoo).delete_item(item_array.item(pieces[1]), &undo, true);
 
     for (uint32_t id : pieces) EXPECT_EQ(item_array.item(id), nullptr);
     EXPECT_EQ(undo.removed_count(), 3);
@@ -477,7 +478,7 @@ TEST_P(ZooDeletePoint, LinksTheUndoToTheStationAndThePointBefore) {
     const uint32_t before = GetParam().linked_point < 0 ? s.id : points[GetParam().linked_point]->id;
     const uint32_t gone = points[GetParam().point]->id;
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(points[GetParam().point], &undo, true);
+    ParkEditor(zoo).delete_item(points[GetParam().point], &undo, true);
     EXPECT_EQ(undo.station_id, s.id);
     EXPECT_EQ(undo.track_point_id, before);
     EXPECT_EQ(item_array.item(gone), nullptr);
@@ -495,7 +496,7 @@ TEST_F(ZooRemoval, StationGoesWithItsTrack) {
     std::vector<uint32_t> ids{s.id};
     for (TrainTrackPoint* p : points) ids.push_back(p->id);
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(&s, &undo, true);
+    ParkEditor(zoo).delete_item(&s, &undo, true);
     for (uint32_t id : ids) EXPECT_EQ(item_array.item(id), nullptr);
     EXPECT_EQ(undo.station_id, ids[0]);
     EXPECT_EQ(undo.track_point_id, 0u);
@@ -510,7 +511,7 @@ TEST_F(ZooRemoval, BoatLakeLosesItsWater) {
     const CellRect area = l->footprint();
     zoo.set_water_kind(area, water_pond, 0, 0);
     zoo.set_water_level(area, zoo_default_water_level);
-    zoo.delete_item(l, nullptr, true);
+    ParkEditor(zoo).delete_item(l, nullptr, true);
     for (int x = area.x1; x <= area.x2; ++x)
         for (int z = area.z1; z <= area.z2; ++z) {
             EXPECT_EQ(zoo.cell(x, z)->water_kind(), water_none);
@@ -527,7 +528,7 @@ TEST_F(ZooRemoval, PierGivesTheChannelBackAndLeavesItsLake) {
     for (int z = 21; z <= 25; ++z) zoo.set_road(7, z, 1);
     ASSERT_NE(zoo.cell(7, 23)->road_tile_id(), 0);
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(p, &undo, true);
+    ParkEditor(zoo).delete_item(p, &undo, true);
 
     EXPECT_EQ(l->dock_count(), 0);
     EXPECT_EQ(undo.removed_count(), 1);
@@ -548,7 +549,7 @@ TEST_F(ZooRemoval, AreaDeleteTakesBoatLakesLast) {
     const uint32_t outside = add(bench, 30, 30)->id; // reaches past the rectangle
     const uint32_t pinned = add(post, 27, 20)->id;   // not deletable by the player
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_items_in_rect({14, 14, 30, 29}, &undo, 0);
+    ParkEditor(zoo).delete_items_in_rect({14, 14, 30, 29}, &undo, 0);
     ASSERT_EQ(rview.removed.size(), 3u);
     EXPECT_EQ(rview.removed.back(), lake_id);
     EXPECT_NE(std::find(rview.removed.begin(), rview.removed.end(), on_lake), rview.removed.end());
@@ -564,12 +565,12 @@ TEST_F(ZooRemoval, AreaDeleteSkipsWhatMayNotGo) {
     Item* held = add(bench, 5, 5);
     held->inside_count = 1;
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_items_in_rect({0, 0, 10, 10}, &undo, 0);
+    ParkEditor(zoo).delete_items_in_rect({0, 0, 10, 10}, &undo, 0);
     EXPECT_NE(item_array.item(held->id), nullptr);
     EXPECT_EQ(last_message(), 25);
     held->inside_count = 0;
     const uint32_t dock = add(pier, 2, 0)->id;
-    zoo.delete_items_in_rect({0, 0, 10, 10}, &undo, 3); // piers only
+    ParkEditor(zoo).delete_items_in_rect({0, 0, 10, 10}, &undo, 3); // piers only
     EXPECT_NE(item_array.item(held->id), nullptr);
     EXPECT_EQ(item_array.item(dock), nullptr);
     EXPECT_FLOAT_EQ(undo.cost.amount, 50.0f);
@@ -602,7 +603,7 @@ TEST_P(ZooUndoPoint, PutsTheRemovedPointBackAfterItsNeighbour) {
     std::vector<TrainTrackPoint*> points;
     TrainStation& s = station_with_points(points);
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(points[GetParam().point], &undo, true);
+    ParkEditor(zoo).delete_item(points[GetParam().point], &undo, true);
     bookings.clear();
     undo.undo();
     EXPECT_EQ(zr_track(s), (std::vector<int>{20, 23, 26}));
@@ -617,7 +618,7 @@ TEST_F(ZooRemoval, UndoneStationComesBackWithItsWholeTrackInOrder) {
     std::vector<TrainTrackPoint*> points;
     TrainStation& s = station_with_points(points);
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(&s, &undo, true);
+    ParkEditor(zoo).delete_item(&s, &undo, true);
     undo.undo();
     const TrainStation* again = zr_only_station(zoo);
     ASSERT_NE(again, nullptr);
@@ -634,8 +635,8 @@ TEST_F(ZooRemoval, UndoneLakeComesBackWithItsRouteAndPier) {
     zoo.add_boat_lake_dock(pier, 0, 6, 19, false);
     ASSERT_EQ(l->dock_count(), 1);
     ItemEditUndo undo(zoo.zoo_id, false);
-    zoo.delete_item(l->dock(1), &undo, true);
-    zoo.delete_item(l, &undo, true);
+    ParkEditor(zoo).delete_item(l->dock(1), &undo, true);
+    ParkEditor(zoo).delete_item(l, &undo, true);
     ASSERT_EQ(zoo.list(list_boat_lakes).count, 0);
     // The lake's basin is levelled and made editable meanwhile, so that a lake may stand there again.
     for (int64_t i = 0; i < static_cast<int64_t>(zoo.width + 1) * (zoo.depth + 1); ++i) {

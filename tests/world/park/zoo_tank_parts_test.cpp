@@ -3,8 +3,8 @@
 #include "data/park/item_codes.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/world/zoo_map_fixture.h"
-#include "world/park/item_edit_undo.h"
-#include "world/park/tank_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/tank_edit_undo.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>

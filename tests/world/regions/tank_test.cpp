@@ -14,7 +14,7 @@
 #include "tests/support/world/fake_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/tank_item.h"
+#include "world/items/tank/tank_item.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"

@@ -6,7 +6,7 @@
 #include "tests/support/engine/installed.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/support/world/fake_units.h"
-#include "tests/support/world/game_clock.h"
+#include "tests/support/world/minute_clock.h"
 #include "world/items/item_records.h"
 #include "world/nature/environment_system.h"
 #include "world/rides/boat.h"
@@ -133,7 +133,7 @@ protected:
     test::FakeUnits units;
     test::InstalledUnits installed{units};
     FakeLake lake;
-    test::GameClock clock{clock_minute};
+    test::MinuteClock clock{clock_minute};
     test::Installed<GameSide> clock_scope{clock};
 };
 

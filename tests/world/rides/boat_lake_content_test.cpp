@@ -8,6 +8,7 @@
 #include "tests/support/engine/installed.h"
 #include "tests/support/platform/test_env.h"
 #include "world/items/item_array.h"
+#include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -87,7 +88,7 @@ TEST_F(BoatLakeContent, DemoLakeAndPierPassTheirPlacementTests) {
     {
         Zoo& zoo = *zoo_list.add(nullptr, 1, 48, 48);
         zoo.recal_is_unit_passable({0, 0, 47, 47});
-        EXPECT_TRUE(zoo.can_place_item(lake_info, 0, 16, 16, false, nullptr));
+        EXPECT_TRUE(PlacementCheck(zoo, lake_info, 0, 16, 16, false, nullptr).allowed());
         EXPECT_TRUE(line.shown.empty());
         BoatLake* lake = zoo.add_item(lake_entry, 0, 16, 16, false, false)->as_boat_lake();
         ASSERT_NE(lake, nullptr);
@@ -112,14 +113,14 @@ TEST_F(BoatLakeContent, DemoLakeAndPierPassTheirPlacementTests) {
         for (const Place& p : places) {
             SCOPED_TRACE(p.name);
             line.shown.clear();
-            EXPECT_EQ(zoo.can_place_item(p.info, p.orientation, p.x, p.z, false, nullptr), p.message == 0);
+            EXPECT_EQ(PlacementCheck(zoo, p.info, p.orientation, p.x, p.z, false, nullptr).allowed(), p.message == 0);
             EXPECT_EQ(line.shown, p.message ? std::vector<int32_t>{p.message} : std::vector<int32_t>{});
         }
 
         // A tile across the channel leaves no bank for a pier.
         lake->add_route_tile(0, 16);
         line.shown.clear();
-        EXPECT_FALSE(zoo.can_place_item(pier_info, 0, 6, 19, false, nullptr));
+        EXPECT_FALSE(PlacementCheck(zoo, pier_info, 0, 6, 19, false, nullptr).allowed());
         EXPECT_EQ(line.shown, std::vector<int32_t>{50});
     }
 }

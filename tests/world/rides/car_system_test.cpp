@@ -9,7 +9,7 @@
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/engine/installed.h"
 #include "tests/support/platform/test_env.h"
-#include "tests/support/world/game_clock.h"
+#include "tests/support/world/minute_clock.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/nature/decor.h"
@@ -78,7 +78,7 @@ protected:
     struct CarActors : ParkDrawingSide {
         Actor* create_actor_for(WorldObject& object) override { return make_actor(object); }
     } drawing;
-    test::GameClock clock{clock_minute};
+    test::MinuteClock clock{clock_minute};
     test::Installed<ParkDrawingSide> drawing_scope{drawing};
     test::Installed<GameSide> clock_scope{clock};
 };
