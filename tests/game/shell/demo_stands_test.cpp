@@ -75,6 +75,8 @@ TEST_F(DemoStands, AHungryVisitorBuysASliceAtThePizzaStandAndEatsIt) {
     UVisitor* v = add_visitor(38, 45);
     ASSERT_NE(v, nullptr);
     v->hungry_level = 90;
+    // No groups arrive meanwhile: with the park over its target a leader, this buyer among them, heads home.
+    zoo->open_flag = 0;
     v->set_task(UVisitor::task_eat, static_cast<int32_t>(stand->id));
     const auto visitor_id = static_cast<int32_t>(v->id);
     bool carried_pizza = false;
