@@ -477,7 +477,7 @@ const RefusedRecordCase refused_cases[] = {
     {"BucketInUseWithoutEntries", 165, {0, 0, 0, 0}},
     {"SpareBucketFlaggedAbsentWithACount", 205, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
     {"GroupOfFive", 8, {5}, true},
-    {"NameLongerThanANameMayBe", 9 + 18, {40, 0}, true},
+    {"NameLongerThanANameMayBe", 9 + 27, {40, 0}, true},
 };
 
 class VisitorRefusedRecord : public VisitorRecord, public testing::WithParamInterface<RefusedRecordCase> {};
