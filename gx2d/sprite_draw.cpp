@@ -109,7 +109,7 @@ int32_t draw_frame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* p
         std::snprintf(names[k], sizeof names[k], "%.14s%d", prefix, k);
         e[k] = set->find(names[k]);
     }
-    Rect2D r[9];
+    Rect2D r[9] = {};
     bool has[9] = {};
     auto corner = [&](int k, int32_t left, int32_t top) {
         if (!e[k]) return;

@@ -1,5 +1,6 @@
 #include "tools/atlas_packer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -71,9 +72,14 @@ bool parse_atlas(const std::string& text, AtlasDescription& out, std::string& er
         words >> a >> b;
         if (words >> rest) return bad("too many values");
         if (key == "table" && !a.empty() && a.size() <= 8 && b.empty()) out.table = a;
-        else if (key == "size" && b.empty() && std::sscanf(a.c_str(), "%u", &out.size) == 1 && out.size > 0 &&
-                 out.size % atlas_cell == 0 && out.size <= 4096) {
-        } else if (key == "format" && b.empty() && read_format(a, out.format)) {
+        else if (key == "size" && std::sscanf(a.c_str(), "%u", &out.size) == 1 &&
+                 (b.empty() || std::sscanf(b.c_str(), "%u", &out.height) == 1)) {
+            if (b.empty()) out.height = out.size;
+        } else if (key == "packing" && a == "cells" && b.empty()) out.shelves = false;
+        else if (key == "packing" && a == "shelf" && std::sscanf(b.c_str(), "%u", &out.padding) == 1 &&
+                 out.padding <= 16)
+            out.shelves = true;
+        else if (key == "format" && b.empty() && read_format(a, out.format)) {
         } else if (key == "mips" && b.empty() && std::sscanf(a.c_str(), "%u", &out.levels) == 1) {
         } else if (key == "edges" && b.empty() && (a == "wrap" || a == "clamp")) out.wrap = a == "wrap";
         else if (key == "sprite" && !a.empty() && a.size() <= 8 && !b.empty()) {
@@ -83,6 +89,11 @@ bool parse_atlas(const std::string& text, AtlasDescription& out, std::string& er
     }
     if (out.table.empty()) return bad("no table line");
     if (out.size == 0) return bad("no size line");
+    bool fits = out.size <= 4096 && out.height <= 4096 && out.height > 0;
+    if (out.shelves ? out.size % 4 || out.height % 4 : out.size % atlas_cell || out.height != out.size) fits = false;
+    if (!fits)
+        return bad(out.shelves ? "a shelf page's sides are multiples of 4 up to 4096"
+                               : "a page of cells is square, its side a multiple of 256 up to 4096");
     return true;
 }
 
@@ -116,14 +127,87 @@ bool pack_atlas(const std::vector<Picture>& pictures, const std::vector<std::str
     return true;
 }
 
+bool pack_shelves(const std::vector<Picture>& pictures, const std::vector<std::string>& names, uint32_t width,
+                  uint32_t height, uint32_t padding, Picture& page, std::vector<AtlasSprite>& sprites,
+                  std::string& error) {
+    if (pictures.size() != names.size()) {
+        error = "a name for every picture";
+        return false;
+    }
+    page = Picture{width, height, std::vector<uint32_t>(size_t(width) * height, 0)};
+    sprites.assign(pictures.size(), {});
+    std::vector<size_t> order(pictures.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return pictures[a].height > pictures[b].height; });
+    uint32_t x = 0, y = 0, shelf = 0;
+    for (size_t k : order) {
+        const Picture& p = pictures[k];
+        if (p.width == 0 || p.height == 0 || p.argb.size() != size_t(p.width) * p.height) {
+            error = names[k] + ": an empty picture";
+            return false;
+        }
+        const uint32_t w = p.width + 2 * padding, h = p.height + 2 * padding;
+        if (x + w > width) x = 0, y += shelf, shelf = 0;
+        if (w > width || y + h > height) {
+            error = names[k] + " (" + std::to_string(p.width) + " x " + std::to_string(p.height) +
+                    ") does not fit on the page of " + std::to_string(width) + " x " + std::to_string(height);
+            return false;
+        }
+        // The padding repeats the picture's edge, so that filtering at the edge reads its own colour.
+        for (uint32_t ty = 0; ty < h; ++ty)
+            for (uint32_t tx = 0; tx < w; ++tx)
+                page.at(x + tx, y + ty) = p.at(edge_index(int(tx) - int(padding), p.width, false),
+                                               edge_index(int(ty) - int(padding), p.height, false));
+        sprites[k] = {names[k], x + padding, y + padding, p.width, p.height};
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    return true;
+}
+
+bool pack_description(const AtlasDescription& description, const std::vector<TextureDescription>& pictures,
+                      Picture& page, std::vector<AtlasSprite>& sprites, std::string& error) {
+    if (pictures.size() != description.names.size()) {
+        error = "a picture for every sprite line";
+        return false;
+    }
+    std::vector<Picture> parts;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (pictures[i].pieces.empty()) {
+            parts.push_back(pictures[i].picture);
+            names.push_back(description.names[i]);
+        }
+        for (const ArtPiece& piece : pictures[i].pieces) {
+            names.push_back(description.names[i] + piece.suffix);
+            if (names.back().size() > 8) {
+                error = description.sources[i] + ": the sprite name " + names.back() + " is longer than 8 characters";
+                return false;
+            }
+            parts.push_back(piece.picture);
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (names[i] == names[j]) {
+                error = "two sprites named " + names[i];
+                return false;
+            }
+    if (description.shelves)
+        return pack_shelves(parts, names, description.size, description.height, description.padding, page, sprites,
+                            error);
+    return pack_atlas(parts, names, description.size, description.wrap, page, sprites, error);
+}
+
 std::string sprite_table_source(const std::string& texture, const std::vector<AtlasSprite>& sprites) {
-    std::string s = "; Sprites of the atlas page " + texture + ": cells of " + std::to_string(atlas_cell) +
-                    " texels, the picture inside a border of " + std::to_string(atlas_border) + ".\n";
+    std::string s =
+        "; Sprites of the atlas page " + texture + ": each one's rectangle there and its size on the screen.\n";
     s += "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n";
     for (const AtlasSprite& a : sprites) {
         s += a.name + " | " + texture + " | " + std::to_string(a.left) + " | " + std::to_string(a.top) + " | " +
-             std::to_string(a.left + atlas_cell - 1) + " | " + std::to_string(a.top + atlas_cell - 1) + " | 0 | " +
-             std::to_string(atlas_cell) + " | " + std::to_string(atlas_cell) + "\n";
+             std::to_string(a.left + a.width - 1) + " | " + std::to_string(a.top + a.height - 1) + " | 0 | " +
+             std::to_string(a.width) + " | " + std::to_string(a.height) + "\n";
     }
     return s;
 }

@@ -999,9 +999,32 @@ bool draw_sign(Picture& pic, const Params& p, std::string& error) {
     return true;
 }
 
+// The word after a description's "pattern", or nothing.
+std::string pattern_of(const std::string& description) {
+    std::istringstream lines(description);
+    std::string line, key, name;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line.substr(0, line.find(';')));
+        if (words >> key && key == "pattern" && words >> name) return name;
+    }
+    return {};
+}
+
 } // namespace
 
 bool generate_texture(const std::string& description, TextureDescription& out, std::string& error) {
+    out.pieces.clear();
+    if (std::string first = pattern_of(description); is_interface_pattern(first)) {
+        InterfaceArt art;
+        if (!generate_interface_art(description, art, error)) return false;
+        for (ArtPiece& piece : art.pieces) bleed_into_clear(piece.picture);
+        bleed_into_clear(art.drawing);
+        out.picture = std::move(art.drawing);
+        out.pieces = std::move(art.pieces);
+        out.format = out.picture.has_alpha() ? DdsFormat::dxt5 : DdsFormat::dxt1;
+        out.levels = 1; // drawn texel for texel on the screen
+        return true;
+    }
     Params p;
     std::string pattern;
     bool format_given = false;

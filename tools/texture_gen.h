@@ -28,9 +28,14 @@
 //   format dxt1           DDS output: dxt1, dxt5 or 8888 (default: dxt1, dxt5 with alpha)
 //   mips 4                DDS levels (0 or none: full chain)
 //   frames 65             water, caustics: the length of a looping series; frame 3 picks one picture of it
+//
+// The interface's patterns (frame, button, round, tab, row, bar, checkbox, symbol, caption, scene) have words
+// of their own (tools/interface_art.h); their picture is the whole drawing and `pieces` its named parts.
 #include "tools/image_writer.h"
+#include "tools/interface_art.h"
 
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -38,6 +43,7 @@ struct TextureDescription {
     Picture picture;
     DdsFormat format = DdsFormat::dxt1;
     uint32_t levels = 0;
+    std::vector<ArtPiece> pieces; // an interface drawing's parts; empty for other patterns
 };
 
 // False with the line's number and what is wrong in error.

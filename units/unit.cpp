@@ -137,6 +137,7 @@ void Unit::set_cell(int cx, int cz) {
     if ((flags & flag_footprint_marked) && (cx != cell_x || cz != cell_z)) clear_occupancy();
     cell_x = static_cast<int16_t>(cx);
     cell_z = static_cast<int16_t>(cz);
+    unit_array.cell_index.move(*this);
     if (!is_free()) return;
     if (Zoo* park = zoo()) {
         park->flag_unit_cells(CellRect::sized(cx, cz, size, size), 1, 0);

@@ -14,3 +14,7 @@ UnitBody* UnitAnswers::find(uint16_t id, uint32_t serial) {
 }
 
 uint16_t UnitAnswers::spawn_visitor_group(Zoo& zoo, int size) { return zoo_spawn_visitor_group(zoo, size); }
+
+void UnitAnswers::units_tick_begin(Zoo& zoo) { unit_array.cell_index.build(zoo); }
+
+void UnitAnswers::units_tick_end(Zoo&) { unit_array.cell_index.drop(); }

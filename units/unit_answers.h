@@ -9,6 +9,8 @@ public:
     UnitBody* get(uint16_t id) override;
     UnitBody* find(uint16_t id, uint32_t serial) override;
     uint16_t spawn_visitor_group(Zoo& zoo, int size) override;
+    void units_tick_begin(Zoo& zoo) override;
+    void units_tick_end(Zoo& zoo) override;
 };
 
 // The world holds an animal as a UAnimal handle. Every animal class derives from Unit as its first and

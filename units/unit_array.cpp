@@ -71,9 +71,13 @@ Unit* UnitArray::add_staff(uint16_t zoo, int x, int z, int human_type, int gende
 }
 
 // The slot is emptied first, so nothing the unit's destruction looks up finds it.
-void UnitArray::remove(int32_t id) { slots.remove(id); }
+void UnitArray::remove(int32_t id) {
+    cell_index.remove(id);
+    slots.remove(id);
+}
 
 void UnitArray::clear() {
+    cell_index.drop();
     serial = 0;
     slots.clear();
 }

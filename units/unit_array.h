@@ -8,6 +8,7 @@
 /// The array owns its units: removing a slot destroys the unit. The makers' table holds plain functions.
 #include "engine/slot_list.h"
 #include "units/unit_records.h"
+#include "units/walking/unit_cell_index.h"
 
 #include <cstdint>
 
@@ -77,7 +78,8 @@ public:
 
     UnitRoute route_a; // scratch routes of path planning
     UnitRoute route_b;
-    uint32_t serial = 0; // the last serial handed out
+    UnitCellIndex cell_index; // the ticking park's units by cell
+    uint32_t serial = 0;      // the last serial handed out
 
 private:
     Unit* finish_add(Unit* unit);

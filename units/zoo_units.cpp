@@ -151,6 +151,7 @@ bool zu_tutorial_allows(const Zoo& zoo) {
 int32_t zoo_register_unit(Zoo& zoo, Unit& unit) {
     unit.zoo_index = zoo.zoo_id;
     zu_add_id(zoo.list(list_units), unit.id);
+    unit_array.cell_index.add(unit);
     if (unit.is_visitor()) zu_add_id(zoo.list(list_visitors), unit.id);
     else if (unit.is_staff()) zu_add_id(zoo.list(list_staff), unit.id);
     else if (unit.is_animal()) zu_add_id(zoo.list(list_animals), unit.id);
@@ -161,6 +162,7 @@ int32_t zoo_register_unit(Zoo& zoo, Unit& unit) {
 
 void zoo_unregister_unit(Zoo& zoo, Unit& unit) {
     zu_remove_last_id(zoo.list(list_units), unit.id);
+    unit_array.cell_index.remove(unit.id);
     if (unit.is_visitor()) zu_remove_last_id(zoo.list(list_visitors), unit.id);
     else if (unit.is_staff()) zu_remove_last_id(zoo.list(list_staff), unit.id);
     if (unit.is_animal()) zu_remove_last_id(zoo.list(list_animals), unit.id);

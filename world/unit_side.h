@@ -25,6 +25,10 @@ public:
     // the unit's reference to the item it is inside.
     virtual void release_interact_point(uint16_t unit, Item& item);
     virtual void leave_item(uint16_t unit, Item& item);
+    // The zoo's units start and end their ticks: what the runtime keeps of them for the tick is made and
+    // dropped.
+    virtual void units_tick_begin(Zoo& zoo);
+    virtual void units_tick_end(Zoo& zoo);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -176,3 +176,14 @@ TEST_F(GamePlayDeathTest, LinesTheFormatDoesNotAllow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GamePlayContent, PanelsSlideInAndOutInAThirdOfASecond) {
+    test::GameDataRoot root;
+    game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+    EXPECT_FLOAT_EQ(game_play_res.get_float("FRAME2D", "SLIDEINT"), 0.35f);
+    game_play_res.release();
+}
+
+} // namespace

@@ -92,7 +92,7 @@ bool ends_with(const std::string& text, const char* end) {
 bool read_source(const std::string& path, tools::TextureDescription& out, std::string& error) {
     std::string bytes;
     if (!tools::read_host_file(path, bytes, error)) return false;
-    if (ends_with(path, ".tex")) {
+    if (ends_with(path, ".tex") || ends_with(path, ".art")) {
         if (!tools::generate_texture(bytes, out, error)) {
             error = path + ": " + error;
             return false;
@@ -153,15 +153,12 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], bytes, error)) return fail(error);
         if (!tools::parse_atlas(bytes, atlas, error)) return fail(std::string(argv[2]) + ": " + error);
         std::filesystem::path folder = std::filesystem::path(argv[2]).parent_path();
-        std::vector<tools::Picture> pictures;
-        for (const std::string& source : atlas.sources) {
-            tools::TextureDescription picture;
-            if (!read_source((folder / source).string(), picture, error)) return fail(error);
-            pictures.push_back(picture.picture);
-        }
+        std::vector<tools::TextureDescription> pictures(atlas.sources.size());
+        for (size_t i = 0; i < atlas.sources.size(); ++i)
+            if (!read_source((folder / atlas.sources[i]).string(), pictures[i], error)) return fail(error);
         tools::Picture page;
         std::vector<tools::AtlasSprite> sprites;
-        if (!tools::pack_atlas(pictures, atlas.names, atlas.size, atlas.wrap, page, sprites, error))
+        if (!tools::pack_description(atlas, pictures, page, sprites, error))
             return fail(std::string(argv[2]) + ": " + error);
         if (!tools::image_file_for(argv[3], {page}, atlas.format, atlas.levels, image, error))
             return fail(std::string(argv[3]) + ": " + error);

@@ -55,13 +55,21 @@ CellRect uwait_next_cells(const Unit& u) {
 // when there is none.
 const Unit* uwait_head_on(const Unit& u, const Zoo& park) {
     const CellRect ahead = uwait_next_cells(u), own = CellRect::sized(u.cell_x, u.cell_z, u.size, u.size);
+    auto head_on = [&](const Unit* o) {
+        return o && o != &u && o->action.kind == action_kind::wait &&
+               ahead.overlaps(CellRect::sized(o->cell_x, o->cell_z, o->size, o->size)) &&
+               uwait_next_cells(*o).overlaps(own);
+    };
+    if (UnitCellIndex& index = unit_array.cell_index; index.ready_for(grid_of(&park)->zoo_id)) {
+        const UnitCellIndex::Query near(index, ahead);
+        for (const Unit* o : near.units())
+            if (head_on(o)) return o;
+        return nullptr;
+    }
     const DynArray& units = grid_of(&park)->list(list_units);
     for (int32_t k = units.count; k >= 1; --k) {
         const Unit* o = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
-        if (o && o != &u && o->action.kind == action_kind::wait &&
-            ahead.overlaps(CellRect::sized(o->cell_x, o->cell_z, o->size, o->size)) &&
-            uwait_next_cells(*o).overlaps(own))
-            return o;
+        if (head_on(o)) return o;
     }
     return nullptr;
 }
@@ -147,20 +155,29 @@ int UnitWalk::wait_step(float step) {
 void UnitWalk::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
     Zoo* park = unit.zoo();
     if (!park) return;
-    const DynArray& units = grid_of(park)->list(list_units);
-    for (int32_t k = units.count; k >= 1; --k) {
-        Unit* other = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
-        if (!other || other == &unit) continue;
+    // Each unit in the cells is asked in turn; false once the asking is over.
+    auto ask = [&](Unit* other) {
+        if (!other || other == &unit) return true;
         if (other->cell_x > x2 || other->cell_x + other->size - 1 < x1 || other->cell_z > z2 ||
             other->cell_z + other->size - 1 < z1)
-            continue;
-        if (x1 == unit.cell_x && z1 == unit.cell_z) return;
+            return true;
+        if (x1 == unit.cell_x && z1 == unit.cell_z) return false;
         Direction away;
         away.set_from_vector(static_cast<float>(x1 - unit.cell_x), static_cast<float>(z1 - unit.cell_z));
         UnitEventArgs args;
         args.parameter = away.get_octant();
         other->send_event(go_event_unit_move_away, &args);
+        return true;
+    };
+    if (UnitCellIndex& index = unit_array.cell_index; index.ready_for(grid_of(park)->zoo_id)) {
+        const UnitCellIndex::Query near(index, CellRect{x1, z1, x2, z2});
+        for (Unit* other : near.units())
+            if (!ask(other)) return;
+        return;
     }
+    const DynArray& units = grid_of(park)->list(list_units);
+    for (int32_t k = units.count; k >= 1; --k)
+        if (!ask(unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k)))))) return;
 }
 
 bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z) {

@@ -39,6 +39,7 @@ void Zoo::process() {
 
     // Units, last first; those that decided to leave go once every unit has ticked.
     DynArray& units = id_lists[list_units];
+    unit_side().units_tick_begin(*this);
     for (int32_t k = units.count; k >= 1; --k) {
         if (k > units.count) continue;
         UnitBody* u = unit_at(list_units, k);
@@ -49,6 +50,7 @@ void Zoo::process() {
             remove_leaving_units();
             break;
         }
+    unit_side().units_tick_end(*this);
 
     // Ground items, last first.
     for (int32_t k = item_count(1); k >= 1; --k)

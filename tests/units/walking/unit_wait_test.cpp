@@ -4,7 +4,9 @@
 #include "engine/misc.h"
 #include "tests/support/units/unit_fixtures.h"
 #include "units/orders/action_kinds.h"
+#include "units/unit_array.h"
 #include "units/unit_constants.h"
+#include "units/zoo_units.h"
 #include "world/park/zoo.h"
 #include "world/routes/path_finder.h"
 
@@ -12,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,32 @@ TEST_F(MakingRoom, TheUnitsOverlappingTheCellsAreAskedToMoveAway) {
     self.walk.ask_blockers_to_move(5, 5, 5, 6);
     EXPECT_EQ(under.task.task, 0u);
 }
+
+// The units in the way are asked in the order of the park's unit list, last first, whether they are found
+// by the ticking park's cell index or by a walk over the list.
+class AskingOrder : public MakingRoom, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AskingOrder, FollowsTheUnitListFromItsEnd) {
+    test::RecordingTasks tasks({unit_task::move_away});
+    FixtureUnit& self = park.add_unit(UnitClass::animal, 5, 5);
+    FixtureUnit& a = park.add_unit(UnitClass::animal, 6, 5);
+    FixtureUnit& big = park.add_unit(UnitClass::animal, 3, 3, 4); // reaches (6, 6) from afar
+    FixtureUnit& b = park.add_unit(UnitClass::animal, 7, 6);
+    park.add_unit(UnitClass::animal, 9, 9);
+    // a leaves the list and comes back last: the list's order is no longer the ids'.
+    zoo_unregister_unit(park.zoo, a);
+    zoo_register_unit(park.zoo, a);
+    if (GetParam()) unit_array.cell_index.build(park.zoo);
+    self.walk.ask_blockers_to_move(6, 5, 7, 6);
+    unit_array.cell_index.drop();
+    const auto begun = [](const Unit& u) {
+        return std::to_string(u.id) + ": begin " + std::to_string(unit_task::move_away);
+    };
+    EXPECT_EQ(tasks.log, (std::vector<std::string>{begun(a), begun(b), begun(big)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, AskingOrder, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "ByCellIndex" : "ByTheList"); });
 
 // A spot 3 to 6 cells behind the unit, against its heading.
 struct SpotCase {

@@ -1,0 +1,115 @@
+// The whole pass of the living demo park as tw_park_run starts it (the game's start-up with every folder's
+// install, the demo park with its animals and staff, speed 4) with a crowd of 300, 1,000 and 3,000 visitors
+// in groups of three strolling its paths. The counter per_visitor is the pass's CPU time over the visitors
+// in the park, so that its growth with the crowd reads off one run. The game folder (TW_GAME_DIR) is copied
+// first: start-up writes into it.
+#include "app/folder_installs.h"
+#include "game/shell/park_run.h"
+#include "people/visitors/visitor.h"
+#include "units/zoo_units.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int crowd_group = 3;
+constexpr int crowd_warm_passes = 60; // every group under way
+
+struct CrowdRun {
+    std::filesystem::path copy;
+    ParkRun run;
+    Zoo* zoo = nullptr;
+    std::string error;
+
+    explicit CrowdRun(int visitors) {
+        const char* dir = std::getenv("TW_GAME_DIR");
+        if (!dir) {
+            error = "TW_GAME_DIR names no game folder with the demo park";
+            return;
+        }
+        copy = std::filesystem::temp_directory_path() / "tidewild-park-crowd-bench";
+        std::error_code ec;
+        std::filesystem::remove_all(copy, ec);
+        std::filesystem::copy(dir, copy, std::filesystem::copy_options::recursive, ec);
+        if (ec) {
+            error = "the game folder cannot be copied: " + ec.message();
+            return;
+        }
+        ParkRunOptions options;
+        options.game_dir = copy.string();
+        options.seed = 5;
+        if (!run.start(options, error)) return;
+        zoo = zoo_list.count() >= 1 ? zoo_list.zoo(1) : nullptr;
+        if (!zoo) {
+            error = "no demo park";
+            return;
+        }
+        // The paths inside the park, spread out by a stride through them.
+        std::vector<std::pair<int, int>> paths;
+        for (int x = 0; x < zoo->width; ++x)
+            for (int z = 0; z < zoo->depth; ++z)
+                if (const ZooCell* c = zoo->cell(x, z);
+                    c && c->road_tile_id() != 0 && !c->has_flag(cell_outside_area) && c->human_passable())
+                    paths.emplace_back(x, z);
+        if (paths.empty()) {
+            error = "the park has no paths";
+            return;
+        }
+        // The crowd is kept off the park's count of groups, so that arrivals go on as they would and none of
+        // it is sent home as a surplus.
+        const int16_t groups_before = zoo->visitor_count;
+        Unit* leader = nullptr;
+        for (int k = 0; k < visitors; ++k) {
+            const auto [x, z] = paths[static_cast<size_t>(k) * 37 % paths.size()];
+            if (k % crowd_group == 0) leader = nullptr;
+            auto* v = as_UVisitor(zoo_add_visitor(*zoo, x, z, k % 2 ? 'F' : 'M', nullptr, leader));
+            if (!v) continue;
+            if (!leader) leader = v;
+            v->in_park = 1;
+            v->stop_task(0); // walked in already: the stroll comes next
+        }
+        zoo->visitor_count = groups_before;
+        for (int k = 0; k < crowd_warm_passes; ++k) park_run_step(4);
+    }
+    ~CrowdRun() {
+        run.finish();
+        std::error_code ec;
+        if (!copy.empty()) std::filesystem::remove_all(copy, ec);
+    }
+};
+
+void park_crowd_pass(benchmark::State& state) {
+    CrowdRun crowd(static_cast<int>(state.range(0)));
+    if (!crowd.error.empty()) {
+        state.SkipWithError(crowd.error.c_str());
+        return;
+    }
+    for (auto _ : state) park_run_step(4);
+    const auto visitors = static_cast<double>(crowd.zoo->list(list_visitors).count);
+    state.counters["visitors"] = visitors;
+    state.counters["units"] = static_cast<double>(crowd.zoo->list(list_units).count);
+    // CPU seconds per visitor and pass.
+    state.counters["per_visitor"] = benchmark::Counter(static_cast<double>(state.iterations()) * visitors,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(park_crowd_pass)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    install_folders();
+    benchmark::RunSpecifiedBenchmarks();
+    uninstall_folders();
+    return 0;
+}

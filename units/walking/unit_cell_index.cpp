@@ -1,0 +1,119 @@
+// The units of the ticking park by bucket of cells.
+#include "units/walking/unit_cell_index.h"
+
+#include "units/unit.h"
+#include "units/unit_array.h"
+#include "world/park/zoo_grid.h"
+
+#include <algorithm>
+
+int UnitCellIndex::bucket_of(int x, int z) const {
+    // Cells off the map fall in the edge buckets: the order of cells along each axis is kept.
+    const int bx = std::clamp(x >> bucket_shift, 0, buckets_x - 1);
+    const int bz = std::clamp(z >> bucket_shift, 0, buckets_z - 1);
+    return bz * buckets_x + bx;
+}
+
+void UnitCellIndex::build(const Zoo& park) {
+    const ZooGrid& grid = *grid_of(&park);
+    const int bx = std::max(1, (grid.width + (1 << bucket_shift) - 1) >> bucket_shift);
+    const int bz = std::max(1, (grid.depth + (1 << bucket_shift) - 1) >> bucket_shift);
+    if (bx != buckets_x || bz != buckets_z) {
+        buckets_x = bx;
+        buckets_z = bz;
+        buckets.assign(static_cast<size_t>(bx) * bz, {});
+    }
+    for (auto& b : buckets)
+        for (const Entry& e : b) places[e.id].bucket = -1;
+    for (auto& b : buckets) b.clear();
+    zoo = grid.zoo_id;
+    largest = 1;
+    const DynArray& units = grid.list(list_units);
+    for (int32_t k = 1; k <= units.count; ++k)
+        if (const Unit* u = unit_array.get(static_cast<int32_t>(units.id_at(k)))) insert(*u, static_cast<uint32_t>(k));
+    next_order = static_cast<uint32_t>(units.count) + 1;
+    ready = true;
+}
+
+void UnitCellIndex::drop() {
+    ready = false;
+    for (auto& b : buckets) {
+        for (const Entry& e : b) places[e.id].bucket = -1;
+        b.clear();
+    }
+}
+
+void UnitCellIndex::insert(const Unit& unit, uint32_t order) {
+    const auto id = static_cast<uint16_t>(unit.id);
+    if (id >= places.size()) places.resize(static_cast<size_t>(id) + 1);
+    // A unit listed twice keeps its last place.
+    if (places[id].bucket >= 0) erase(id);
+    const int b = bucket_of(unit.cell_x, unit.cell_z);
+    auto& bucket = buckets[static_cast<size_t>(b)];
+    places[id] = {b, static_cast<uint32_t>(bucket.size())};
+    bucket.push_back({id, unit.cell_x, unit.cell_z, unit.size, order});
+    largest = std::max(largest, unit.size);
+}
+
+void UnitCellIndex::erase(uint16_t id) {
+    Place& p = places[id];
+    auto& bucket = buckets[static_cast<size_t>(p.bucket)];
+    const Entry& last = bucket.back();
+    if (last.id != id) {
+        bucket[p.entry] = last;
+        places[last.id].entry = p.entry;
+    }
+    bucket.pop_back();
+    p.bucket = -1;
+}
+
+void UnitCellIndex::add(const Unit& unit) {
+    if (!ready_for(unit.zoo_index)) return;
+    insert(unit, next_order++);
+}
+
+void UnitCellIndex::remove(int32_t id) {
+    if (ready && id >= 0 && static_cast<size_t>(id) < places.size() && places[static_cast<size_t>(id)].bucket >= 0)
+        erase(static_cast<uint16_t>(id));
+}
+
+void UnitCellIndex::move(const Unit& unit) {
+    const auto id = static_cast<uint16_t>(unit.id);
+    if (!ready || id >= places.size() || places[id].bucket < 0) return;
+    Place& p = places[id];
+    Entry& e = buckets[static_cast<size_t>(p.bucket)][p.entry];
+    largest = std::max(largest, unit.size);
+    if (bucket_of(unit.cell_x, unit.cell_z) == p.bucket) {
+        e.x = unit.cell_x;
+        e.z = unit.cell_z;
+        e.size = unit.size;
+        return;
+    }
+    const uint32_t order = e.order;
+    erase(id);
+    insert(unit, order);
+}
+
+UnitCellIndex::Query::Query(UnitCellIndex& owner, const CellRect& rect) : index(owner) {
+    if (index.results.size() <= index.depth) index.results.emplace_back();
+    std::vector<Unit*>& out = index.results[index.depth++];
+    index.collect(rect, out);
+    found = &out;
+}
+
+void UnitCellIndex::collect(const CellRect& rect, std::vector<Unit*>& out) {
+    out.clear();
+    if (!ready) return;
+    found.clear();
+    // A footprint reaches from its first cell up to largest - 1 cells further.
+    const int first = bucket_of(rect.x1 - (largest - 1), rect.z1 - (largest - 1));
+    const int last = bucket_of(rect.x2, rect.z2);
+    const int bx1 = first % buckets_x, bz1 = first / buckets_x, bx2 = last % buckets_x, bz2 = last / buckets_x;
+    for (int bz = bz1; bz <= bz2; ++bz)
+        for (int bx = bx1; bx <= bx2; ++bx)
+            for (const Entry& e : buckets[static_cast<size_t>(bz * buckets_x + bx)])
+                if (rect.overlaps(CellRect::sized(e.x, e.z, e.size, e.size))) found.push_back(e);
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order > b.order; });
+    for (const Entry& e : found)
+        if (Unit* u = unit_array.get(e.id)) out.push_back(u);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The units of the park whose units are ticking, found by the cells they stand on: square buckets of cells,
+// each holding the units whose first cell lies in it. A query gives the units whose footprints overlap a
+// rectangle in the order of the park's unit list from last to first, as a walk over that list would meet
+// them, so that whatever a caller does with them happens in the same order.
+//
+// The index is built from the park's unit list as the park's units start to tick and dropped when they are
+// done; between the two it follows every unit that enters or leaves the list and every change of cell.
+// Outside a tick (or for another park) it is not ready and callers walk the list.
+#include "world/cell_rect.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class Unit;
+class Zoo;
+
+class UnitCellIndex {
+public:
+    static constexpr int bucket_shift = 2; // buckets of 4 × 4 cells
+
+    // Built from the park's unit list, in its order.
+    void build(const Zoo& zoo);
+    // Not ready any more.
+    void drop();
+    bool ready_for(uint16_t zoo_id) const { return ready && zoo == zoo_id; }
+
+    // A unit entering the list after the others; one leaving it; one that took another cell or size.
+    void add(const Unit& unit);
+    void remove(int32_t id);
+    void move(const Unit& unit);
+
+    // The units (by the unit list) whose footprints overlap the rectangle, the list's last first, as they
+    // stood when asked; the list lives as long as the query, and queries may nest.
+    class Query {
+    public:
+        Query(UnitCellIndex& index, const CellRect& rect);
+        ~Query() { --index.depth; }
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+        const std::vector<Unit*>& units() const { return *found; }
+
+    private:
+        UnitCellIndex& index;
+        const std::vector<Unit*>* found;
+    };
+
+private:
+    struct Entry {
+        uint16_t id;
+        int16_t x, z, size;
+        uint32_t order; // position in the unit list; later ones higher
+    };
+    struct Place {
+        int32_t bucket = -1; // -1: not in the index
+        uint32_t entry = 0;  // its entry in the bucket
+    };
+
+    int bucket_of(int x, int z) const;
+    void insert(const Unit& unit, uint32_t order);
+    void erase(uint16_t id);
+    void collect(const CellRect& rect, std::vector<Unit*>& out);
+
+    bool ready = false;
+    uint16_t zoo = 0;
+    int buckets_x = 0, buckets_z = 0;
+    int16_t largest = 1; // the largest footprint in the index
+    uint32_t next_order = 0;
+    std::vector<std::vector<Entry>> buckets;
+    std::vector<Place> places; // by unit id
+    std::vector<Entry> found;
+    std::deque<std::vector<Unit*>> results; // by depth of nested queries; kept in place as it grows
+    size_t depth = 0;
+};
