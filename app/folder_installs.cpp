@@ -5,6 +5,7 @@
 #include "game/game_install.h"
 #include "people/people_install.h"
 #include "render3d/render3d_install.h"
+#include "ui/ui_install.h"
 #include "units/units_install.h"
 #include "view/view_install.h"
 #include "world/world_install.h"
@@ -29,6 +30,7 @@ constexpr FolderInstall folder_installs[] = {
     {install_animals, uninstall_animals},
     {install_game, uninstall_game},
     {install_view, uninstall_view},
+    {install_ui, uninstall_ui},
 };
 // clang-format on
 

@@ -689,6 +689,14 @@ Colour puff(float u, float v, const Params& p) {
     return with_alpha(mix(p.c1, p.c2, lumps * 0.8f), a);
 }
 
+// A glow: a small bright core in colour fading through colour2 to clear at the edge, with no hard rim.
+Colour halo(float u, float v, const Params& p) {
+    float r = radius_in(u, v);
+    float core = smooth(0.22f, 0.0f, r);
+    float fall = std::pow(std::max(0.0f, 1.0f - r), 2.2f);
+    return with_alpha(mix(p.c2, p.c1, core), std::max(core * 0.85f, fall * 0.6f));
+}
+
 // A water drop: a soft round body, brighter toward a highlight up and to the left.
 Colour drop(float u, float v, const Params& p) {
     float r = radius_in(u, v);
@@ -822,6 +830,7 @@ const std::map<std::string, Pattern>& patterns() {
         {"track", track},
         {"water", water},
         {"puff", puff},
+        {"halo", halo},
         {"drop", drop},
         {"ring", ring},
         {"flare", flare},
@@ -925,6 +934,7 @@ void default_colours(const std::string& name, Params& p) {
         {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0},
         {"water", 0x1e5a78, 0x3f8aa8, 0},
         {"puff", 0xd8d4cc, 0x8a8680, 0},
+        {"halo", 0xfffef0, 0xfffe72, 0},
         {"drop", 0xa8d8f0, 0xffffff, 0},
         {"ring", 0xe0f4ff, 0, 0},
         {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},

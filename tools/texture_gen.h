@@ -10,7 +10,7 @@
 //                         which do not tile: puff (count puffs across), drop, ring, flare (a 2 x 2 sheet:
 //                         sun, halo, disc, iris), butterfly and feathers (a wing of one side, root at the
 //                         left), blades (long grass rising from the bottom); and sign (a board with
-//                         words). Fully clear texels take the colour of the nearest drawn
+//                         words); halo (a soft glow). Fully clear texels take the colour of the nearest drawn
 //                         ones. The park's ground: roadpieces (a road's crossing, corner, junction and
 //                         straight run in the quarters), maskquarters (the blend masks of the ground in
 //                         the quarters), worn (a worn patch for roads), caustics (looping caustic light,

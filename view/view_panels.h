@@ -122,9 +122,6 @@ public:
     virtual bool text_focus();
     // The mouse is over the bottom menu bar or over an open panel, box or sub-panel.
     virtual bool mouse_over_panels();
-    // A nine-piece frame of the sprites named by the prefix over the screen rectangle, tinted by the
-    // colour (0xAARRGGBB).
-    virtual void draw_sprite_frame(const char* prefix, int x1, int y1, int x2, int y2, uint32_t colour);
     // The running tutorial (1..6, 0 none) and its step.
     virtual void tutorial_state(int& number, int& step);
     // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).

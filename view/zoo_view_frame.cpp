@@ -6,6 +6,8 @@
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
 #include "gx2d/game_fonts.h"
+#include "gx2d/sprite_draw.h"
+#include "gx2d/sprite_set.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
@@ -233,7 +235,7 @@ void ZooView::render() {
 
 void ZooView::draw_fast_mode_frame() {
     const int w = overlay_2d.width, h = overlay_2d.height;
-    view_panels().draw_sprite_frame("PreBg", w / 2 - 120, h - 80, w / 2 + 191, h - 40, 0xFFFFFFFF);
+    ::draw_frame(w / 2 - 120, h - 80, w / 2 + 191, h - 40, "PreBg", &commonin_sprites, 0xFFFFFFFFu);
     constexpr uint32_t yellow = 0xFFFFFF00, amber = 0xFFFFCC00;
     const int origin[2][2] = {{w / 2 - 100, h - 75}, {w / 2 - 105, h - 60}};
     for (int line = 0; line < 2; ++line)

@@ -60,6 +60,7 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/mesh/bone_name_res.h"
 #include "render3d/particles/lens_flare.h"
+#include "render3d/textures/texture_manager.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"
@@ -95,31 +96,12 @@ struct InitStep {
     void (*run)(); // null: an object that does not exist yet
 };
 
-// The names of the interface's sprite sets in load order ("MSGIN" twice: two objects of one name).
-const char* const sprite_set_names[Game::sprite_set_count] = {
-    "PROGRESS", "LFLARE",   "BOTBAR",   "TERRED",   "TERBRU",   "ENRICH",   "POPUP",    "OPMENU",   "ANIMALIN",
-    "ANIMALI2", "ANIMALIS", "COMMONIS", "MENU",     "GAMEOPT",  "MINMAP",   "INFOCEN",  "TIPSIN",   "REPOMANA",
-    "REPOREPO", "REPOLIST", "REPOGOAL", "MSGIN",    "PHOTOABM", "IDETAIL",  "TOURING",  "ANIMSHGD", "RESECENT",
-    "RESEPREV", "GOODLST",  "MONTHRPT", "MONRPT",   "LOADSAVE", "FREEGAME", "FREEGAM2", "HIREIN",   "VPANEL2",
-    "VITEM",    "ADOPTIN",  "TRANANIM", "CAREER",   "CAREER2",  "EDUCEN",   "EDURES",   "SCENBG1",  "SCENBG2",
-    "SCENFGIN", "SCENWL",   "SELESCEN", "CREACHAR", "CHARSELP", "SCENARIO", "RENAMEIN", "TERRAINA", "TERRAINB",
-    "TERRAIN0", "TERRAIN1", "TERRAIN2", "TERRAIN3", "TERRAIN4", "TERRAIN5", "TERRAIN6", "TERRAIN7", "ROADALL",
-    "DIRTROAD", "MASKALL",  "AWARDRES", "DISTRIB1", "DISTRIB2", "DISTRIB3", "DISTRIB4", "NEWSLEX",  "TUTOR",
-    "TUTOR2",   "SPREVIEW", "SPREVIE2", "SPREVIE3", "MSGIN",    "NOTEIN",   "NNOTEIN",  "PICVIDEO", "PICPHOTO",
-    "GOODITEM", "ZOOPENIN", "ENDINGIN", "ANIMGOOD", "ACTCOST",  "STAFINFO", "STAFDESC", "STAFHIRE", "REPORESE",
-    "SURROUND", "COMMONIN"};
-
-// The sets themselves; "LFLARE" is the lens flares' own set.
-SpriteSet interface_sprite_sets[Game::sprite_set_count];
 // The interface's pack does not hold every set yet: a missing one stays empty without a word. Once it holds
 // them all, a missing set is a broken installation: set this, and the load stops on it.
 constexpr bool missing_sprite_set_is_fatal = false;
 
-SpriteSet& sprite_set(int i) { return i == 1 ? flare_sprites : interface_sprite_sets[i]; }
-
-constexpr int lflare_set = 1;
 constexpr int progress_set = 0;
-constexpr int commonin_set = Game::sprite_set_count - 1;
+constexpr int commonin_set = interface_sprite_table_count - 1;
 
 // The resource objects after the constants, in start-up order.
 const InitStep resource_steps[] = {
@@ -403,12 +385,14 @@ void Game::load_sprite_sets() {
     if (sprites_loaded) return;
     if (uint16_t set = resource_set_list.find("INTERFAC")) {
         resource_set_list.select(set);
-        for (int i = 0; i < sprite_set_count; ++i) {
-            if (resource_set_list.pack.find(sprite_set_names[i])) sprite_set(i).load(sprite_set_names[i]);
+        for (int i = 0; i < interface_sprite_table_count; ++i) {
+            const InterfaceSpriteTable& t = interface_sprite_tables[i];
+            if (resource_set_list.pack.find(t.table)) t.set->load(t.table);
             else if (missing_sprite_set_is_fatal)
-                error_reporter.fatal("RESOURCE\\INTERFAC.SET has no sprite set %s", sprite_set_names[i]);
-            if (i + 1 < sprite_set_count) progress_step("");
+                error_reporter.fatal("RESOURCE\\INTERFAC.SET has no sprite set %s", t.table);
+            if (i + 1 < interface_sprite_table_count) progress_step("");
         }
+        common_texture = texture_manager.load("COMMONIN", 1);
         resource_set_list.close_set();
     }
     lens_flare_sprites = &flare_sprites;
@@ -418,10 +402,12 @@ void Game::load_sprite_sets() {
 void Game::free_sprite_sets() {
     if (!sprites_loaded) return;
     lens_flare_sprites = nullptr;
-    for (int i = 0; i < sprite_set_count; ++i)
-        if (i != progress_set && i != commonin_set) sprite_set(i).free();
-    sprite_set(commonin_set).free();
-    sprite_set(progress_set).free();
+    for (int i = 0; i < interface_sprite_table_count; ++i)
+        if (i != progress_set && i != commonin_set) interface_sprite_tables[i].set->free();
+    interface_sprite_tables[commonin_set].set->free();
+    interface_sprite_tables[progress_set].set->free();
+    if (common_texture) texture_manager.release(common_texture);
+    common_texture = nullptr;
     sprites_loaded = 0;
 }
 

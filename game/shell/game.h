@@ -10,6 +10,7 @@
 class File;
 class GameFileRecord;
 class PlayerProfile;
+class Texture;
 class Unit;
 struct SubspeciesInfo;
 class Zoo;
@@ -41,8 +42,6 @@ struct GameRequest {
 
 class Game {
 public:
-    static constexpr int sprite_set_count = 92;
-
     Game();
     ~Game();
     Game(const Game&) = delete;
@@ -157,6 +156,8 @@ public:
     uint8_t all_goals_met = 0;
     uint8_t first_attempt = 0;
     DynArray researched_species; // subspecies ids (u16)
+    // The interface's common texture "COMMONIN", held from the sprite sets' load to their release.
+    Texture* common_texture = nullptr;
 };
 
 extern Game game;

@@ -10,6 +10,7 @@
 #include "render3d/textures/surface.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
+#include "tests/support/gx2d/sprite_fixtures.h"
 #include "tools/font_gen.h"
 #include "tools/image_writer.h"
 
@@ -86,26 +87,9 @@ protected:
     void load_test_font() { ASSERT_EQ(font.load("TESTFONT", 1, 0), 1); }
 
     std::vector<DrawnQuad> quads() const {
-        struct Vertex {
-            float x, y, z;
-            uint32_t diffuse;
-            float u, v;
-        };
         std::vector<DrawnQuad> out;
-        plane* batch = overlay_2d.batch();
-        const auto* v = static_cast<const Vertex*>(batch->get_vertices());
-        const float hw = 400.0f, hh = 300.0f;
-        for (int32_t i = 0; i + 3 < batch->get_vertex_count(); i += 4) {
-            DrawnQuad q{};
-            q.x1 = int32_t(v[i].x + 0.5f + hw), q.y1 = int32_t(v[i].y + 0.5f + hh);
-            q.x2 = int32_t(v[i + 2].x - 0.5f + hw), q.y2 = int32_t(v[i + 2].y - 0.5f + hh);
-            q.colour = v[i].diffuse;
-            if (font.texture) {
-                q.tx = int32_t(v[i].u * float(font.texture->width) + 0.01f);
-                q.ty = int32_t(v[i].v * float(font.texture->height) + 0.01f);
-            }
-            out.push_back(q);
-        }
+        for (const BatchQuad& q : batch_quads(font.texture))
+            out.push_back({q.x1, q.y1, q.x2, q.y2, q.colour, q.tx[0], q.ty[0]});
         return out;
     }
 

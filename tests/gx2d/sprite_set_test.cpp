@@ -3,6 +3,7 @@
 
 #include "engine/files/resource_set_list.h"
 #include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,34 @@ TEST(FlareSprites, TheSunsSpritesAreInTheInterfaceSet) {
         EXPECT_EQ(r.bottom - r.top, 63) << name;
     }
     flare_sprites.free();
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpriteTableLayout, ATableOfOtherColumnsIsAFatalErrorNamingIt) {
+    const char* const layouts[] = {
+        "NAME:C:8 | TEXTURE:C:30 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n",
+        "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:C:1 | WIDTH:N:4 | HEIGHT:N:4\n",
+        "NAME:N:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n",
+        "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4\n",
+        "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4 "
+        "| MORE:N:2\n",
+    };
+    test::TempGameDir dir;
+    for (const char* columns : layouts) {
+        test::write_sprite_tables(dir, {{"ODDTABLE", ""}}, columns);
+        SpriteSet set;
+        EXPECT_EXIT(test::load_sprite_sets({{&set, "ODDTABLE"}}), ::testing::ExitedWithCode(254),
+                    "ODDTABLE does not have the columns of a sprite table")
+            << columns;
+    }
+    // The sprite table's own columns load.
+    test::write_sprite_tables(dir, {{"GOODONE", "A | P | 0 | 0 | 0 | 0 | 0 | 1 | 1\n"}});
+    SpriteSet set;
+    test::load_sprite_sets({{&set, "GOODONE"}});
+    EXPECT_EQ(set.count, 1);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,12 +193,34 @@ TEST_P(EffectSprites, FadeToClearAtTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Patterns, EffectSprites,
                          ::testing::Values(EffectSprite{"puff", "size 128 32\npattern puff\ncount 4\n", 4, 1},
+                                           EffectSprite{"halo", "size 64 64\npattern halo\n", 1, 1},
                                            EffectSprite{"drop", "size 32 32\npattern drop\n", 1, 1},
                                            EffectSprite{"ring", "size 64 64\npattern ring\n", 1, 1},
                                            EffectSprite{"flare", "size 128 128\npattern flare\n", 2, 2},
                                            EffectSprite{"butterfly", "size 64 64\npattern butterfly\n", 1, 1},
                                            EffectSprite{"feathers", "size 64 64\npattern feathers\n", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The street lamp's glow is drawn alpha-blended by day and by night: a soft halo whose light falls off from a
+// small core, not a disc that covers what stands behind it.
+TEST(TextureDescription, TheLampGlowIsASoftHaloNotADisc) {
+    std::ifstream in(test::source_path("content/TEXTURE/EFFECTS/StLp01Le.DDS.tex"));
+    ASSERT_TRUE(in) << "the glow's description";
+    std::stringstream text;
+    text << in.rdbuf();
+    tools::TextureDescription t;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture(text.str(), t, error)) << error;
+    const tools::Picture& p = t.picture;
+    ASSERT_GE(p.width, 16u);
+    const uint32_t cx = p.width / 2, cy = p.height / 2;
+    size_t strong = 0;
+    for (uint32_t a : p.argb) strong += (a >> 24) >= 200 ? 1 : 0;
+    EXPECT_LE(strong * 100, p.argb.size() * 3) << "texels nearly opaque";
+    EXPECT_GT(p.at(cx, cy) >> 24, 128u) << "the core";
+    EXPECT_LT(p.at(cx + p.width / 4, cy) >> 24, 96u) << "half way out";
+    for (uint32_t x = cx; x + 1 < p.width; ++x) EXPECT_LE(p.at(x + 1, cy) >> 24, p.at(x, cy) >> 24) << "column " << x;
+}
 
 // A cut-out's clear texels carry the colour of the drawn ones beside them, not black: filtering and the mip
 // levels then blend its edge with its own colour.

@@ -38,10 +38,11 @@
 
 namespace test {
 
-// The park's clock at noon, so the weather lights the park by day.
-class NoonClock : public GameSide {
+// The park's clock at a fixed minute, noon unless a test sets another, so the weather lights the park by day.
+class FixedClock : public GameSide {
 public:
-    float minute_of_day() override { return 720.0f; }
+    float minute_of_day() override { return minute; }
+    float minute = 720.0f;
 };
 
 class ParkFrameGl : public ::testing::Test {
@@ -138,8 +139,8 @@ protected:
 
     TempGameDir dir;
     ScriptedDialogs boxes;
-    NoonClock noon;
-    Installed<GameSide> clock{noon};
+    FixedClock time;
+    Installed<GameSide> clock{time};
     d3d::Backend old_backend = d3d::Backend::null;
     bool app_started = false;
 };

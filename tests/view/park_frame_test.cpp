@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -78,6 +79,41 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
     ASSERT_TRUE(read_ppm(reference, golden)) << reference;
     // Rasterisers may differ along edges: a few blocks of the frame.
     EXPECT_TRUE(images_near(small, golden, 8, small.width * small.height / 100));
+}
+
+// The mean of the brightest channel over the lower half of the frame (the ground, near the camera).
+int ground_brightness(const Image& image) {
+    long total = 0, n = 0;
+    for (uint32_t y = image.height / 2; y < image.height; ++y)
+        for (uint32_t x = 0; x < image.width; ++x, ++n) {
+            const uint32_t c = image.at(x, y);
+            total += std::max({red(c), green(c), blue(c)});
+        }
+    return n ? int(total / n) : 0;
+}
+
+// At one in the morning the moon lights the park: dimmer than by day but far from black, the grass still
+// green over red and the sky a deep blue rather than black.
+TEST_F(ParkFrameGl, TheDemoParkByMoonlight) {
+    Image day;
+    ASSERT_NE(show_demo_park(), nullptr);
+    look_low();
+    ASSERT_TRUE(draw(day));
+    ASSERT_TRUE(draw(day));
+    time.minute = 60.0f; // the weather takes the night's light at its next step
+    Image night;
+    ASSERT_TRUE(draw(night));
+    ASSERT_TRUE(draw(night));
+    if (const char* out = std::getenv("TW_FRAME_IMAGE")) night.save_ppm(out);
+    const int lit = ground_brightness(day), dark = ground_brightness(night);
+    EXPECT_LT(dark, lit * 3 / 4) << "night is darker than day";
+    EXPECT_GT(dark, lit / 3) << "but not black";
+    for (auto [x, y] : {std::pair{250u, 400u}, {100u, 450u}}) {
+        const uint32_t c = night.at(x, y);
+        EXPECT_GT(green(c), red(c)) << "grass " << x << "," << y;
+    }
+    const uint32_t sky = night.at(400, 15);
+    EXPECT_GT(blue(sky), 20) << "sky";
 }
 
 // A tool's frame over the demo park: the item placement mode, entered as its panel enters it, shows its hint

@@ -122,12 +122,16 @@ protected:
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         terrain_a_sprites.load("TERRAINA");
         terrain_b_sprites.load("TERRAINB");
-        terrain_sprites_load();
+        road_sprites.load("ROADALL");
+        dirt_sprites.load("DIRTROAD");
+        mask_sprites.load("MASKALL");
         resource_set_list.close_set();
         resource_set_list.deinit();
     }
     void TearDown() override {
-        terrain_sprites_free();
+        road_sprites.free();
+        dirt_sprites.free();
+        mask_sprites.free();
         terrain_a_sprites.free();
         terrain_b_sprites.free();
         road_res.deinit();
@@ -163,9 +167,11 @@ TEST_F(GroundAtlas, EveryTerrainHasItsTileOnA1024Page) {
 TEST_F(GroundAtlas, EveryRoadMaskAndWornPatchHasItsSprite) {
     ASSERT_GT(road_res.count(), 0);
     for (int i = 1; i <= road_res.count(); ++i)
-        expect_cell_on_page(road_sprite(road_res.get(i)->code), road_res.get(i)->code, 1024);
-    for (const char* name : {"MASK1", "MASK2", "MASK3", "MASK4"}) expect_cell_on_page(mask_sprite(name), name, 512);
-    for (const char* name : {"Dirty", "Dirty1", "Dirty2", "Dirty3"}) expect_cell_on_page(dirt_sprite(name), name, 512);
+        expect_cell_on_page(road_sprites.find(road_res.get(i)->code), road_res.get(i)->code, 1024);
+    for (const char* name : {"MASK1", "MASK2", "MASK3", "MASK4"})
+        expect_cell_on_page(mask_sprites.find(name), name, 512);
+    for (const char* name : {"Dirty", "Dirty1", "Dirty2", "Dirty3"})
+        expect_cell_on_page(dirt_sprites.find(name), name, 512);
 }
 
 } // namespace

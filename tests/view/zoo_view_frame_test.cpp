@@ -6,12 +6,17 @@
 #include "data/game_side.h"
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
+#include "gx2d/sprite_draw.h"
+#include "gx2d/sprite_set.h"
 #include "render3d/overlay_2d.h"
+#include "render3d/textures/texture_manager.h"
 #include "tests/support/engine/installed.h"
+#include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/view/view_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,15 +30,14 @@ public:
         offered.push_back({panel, blocked});
         return takes.count(panel) != 0;
     }
-    void draw(ViewPanel panel) override { drawn.push_back(panel); }
+    void draw(ViewPanel panel) override {
+        // What the overlay holds when the first panel draws: what was drawn before every panel.
+        if (drawn.empty()) before_panels = test::batch_quads();
+        drawn.push_back(panel);
+    }
     bool is_open(ViewPanel panel) override { return open.count(panel) != 0; }
     bool drag(ViewPanel panel, bool) override { return dragging.count(panel) != 0; }
     bool drag_active(ViewPanel panel) override { return dragging.count(panel) != 0; }
-    void draw_sprite_frame(const char* prefix, int x1, int y1, int x2, int y2, uint32_t colour) override {
-        frames.push_back(std::string(prefix) + " " + std::to_string(x1) + "," + std::to_string(y1) + " " +
-                         std::to_string(x2) + "," + std::to_string(y2) + " " + std::to_string(colour));
-        drawn_frame_at = drawn.size();
-    }
 
     bool was_offered(ViewPanel panel) const {
         for (auto& o : offered)
@@ -44,8 +48,7 @@ public:
     std::set<ViewPanel> takes, open, dragging;
     std::vector<std::pair<ViewPanel, bool>> offered;
     std::vector<ViewPanel> drawn;
-    std::vector<std::string> frames;
-    size_t drawn_frame_at = 0;
+    std::vector<test::BatchQuad> before_panels;
 };
 
 class ScenarioGame : public GameSide {
@@ -160,7 +163,30 @@ TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {
     EXPECT_EQ(panels.drawn[1], main_menu); // after the cost texts
 }
 
-TEST_F(FrameSteps, TheFastModeShowsItsNoticeOverTheParkBeforeTheCostTexts) {
+// The fast mode's notice framed by the common sprites "PreBg0".."PreBg8" (corners 10 x 10), on the null
+// device's overlay.
+class FastModeNotice : public test::OverlayBench {
+protected:
+    void SetUp() override {
+        OverlayBench::SetUp();
+        test::write_plain_texture(dir, "COMMONIN", 32, 32);
+        common = texture_manager.load("COMMONIN", 1);
+        std::string rows;
+        for (int k = 0; k < 9; ++k) rows += "PreBg" + std::to_string(k) + " | COMMONIN | 0 | 0 | 9 | 9 | 0 | 10 | 10\n";
+        test::write_sprite_tables(dir, {{"COMMONIN", rows}});
+        test::load_sprite_sets({{&commonin_sprites, "COMMONIN"}});
+    }
+    void TearDown() override {
+        commonin_sprites.free();
+        if (common) texture_manager.release(common);
+        OverlayBench::TearDown();
+    }
+    Texture* common = nullptr;
+    RecordingPanels panels;
+    test::Installed<ViewPanels> installed{panels};
+};
+
+TEST_F(FastModeNotice, TheFastModeShowsItsNoticeOverTheParkBeforeTheCostTexts) {
     struct Case {
         const char* name;
         float speed;
@@ -171,21 +197,30 @@ TEST_F(FrameSteps, TheFastModeShowsItsNoticeOverTheParkBeforeTheCostTexts) {
     overlay_2d.width = 800;
     overlay_2d.height = 600;
     for (const Case& c : cases) {
-        panels.frames.clear();
         panels.drawn.clear();
+        panels.before_panels.clear();
+        overlay_2d.reset_batch();
         game_app.speed = c.speed;
         game_app.fast_since = c.fast_since;
         zoo_view.render();
-        if (c.notice) {
-            ASSERT_EQ(panels.frames.size(), 1u) << c.name;
-            EXPECT_EQ(panels.frames[0], "PreBg 280,520 591,560 " + std::to_string(0xFFFFFFFFu)) << c.name;
-            EXPECT_EQ(panels.drawn_frame_at, 0u) << c.name; // before the cost texts and every panel
-        } else {
-            EXPECT_TRUE(panels.frames.empty()) << c.name;
-        }
         // The cost texts float over the park, under every panel.
         ASSERT_FALSE(panels.drawn.empty()) << c.name;
         EXPECT_EQ(panels.drawn.front(), action_cost_display) << c.name;
+        if (!c.notice) {
+            EXPECT_TRUE(panels.before_panels.empty()) << c.name;
+            continue;
+        }
+        // Nine pieces in white over (280, 520)-(591, 560), drawn before the cost texts and every panel.
+        ASSERT_EQ(panels.before_panels.size(), 9u) << c.name;
+        Rect2D box{9999, 9999, -1, -1};
+        for (const test::BatchQuad& q : panels.before_panels) {
+            box = {std::min(box.x1, q.x1), std::min(box.y1, q.y1), std::max(box.x2, q.x2), std::max(box.y2, q.y2)};
+            EXPECT_EQ(q.colour, 0xFFFFFFFFu) << c.name;
+        }
+        EXPECT_EQ(box.x1, 280) << c.name;
+        EXPECT_EQ(box.y1, 520) << c.name;
+        EXPECT_EQ(box.x2, 591) << c.name;
+        EXPECT_EQ(box.y2, 560) << c.name;
     }
     game_app.speed = 0.0f;
     game_app.fast_since = 0;

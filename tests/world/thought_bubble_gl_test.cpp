@@ -43,9 +43,8 @@ protected:
     void SetUp() override {
         DeviceObjectFixture::SetUp();
         dir.write("VIDEO.DAT", test::video_record(width, height, 60));
-        test::Bytes pixels;
-        for (int i = 0; i < 16 * 16; ++i) pixels.insert(pixels.end(), {0x40, 0xC0, 0x20, 0xFF});
-        dir.write("TEXTURE/BUBBLES/TbLeaf1.TGA", test::tga_file(2, 16, 16, 32, 0x28, pixels));
+        dir.write("TEXTURE/BUBBLES/TbLeaf1.TGA",
+                  test::tga_file(2, 16, 16, 32, 0x28, test::repeated_texel({0x40, 0xC0, 0x20, 0xFF}, 16 * 16)));
         d3d::set_backend(d3d::Backend::gl);
         if (!device_object.init()) GTEST_SKIP() << "no OpenGL 3.3 here";
         texture_manager.init();

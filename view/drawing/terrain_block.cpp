@@ -48,7 +48,7 @@ GroundTexture terrain_texture(TerrainInfo& info) {
 
 GroundTexture road_texture(const RoadType& road) {
     GroundTexture g;
-    g.sprite = road.code[0] ? road_sprite(road.code) : nullptr;
+    g.sprite = road.code[0] ? road_sprites.find(road.code) : nullptr;
     g.name = g.sprite ? g.sprite->texture_name : road.texture_name;
     g.scale = 248.0f / 1024.0f;
     return g;
@@ -239,7 +239,7 @@ private:
         GroundTexture dirt;
         if (dirty) {
             road_dirt_name(dirt_name, x, z);
-            dirt = small_texture(dirt_name, dirt_sprite(dirt_name));
+            dirt = small_texture(dirt_name, dirt_sprites.find(dirt_name));
         }
         Material m = ground_material(texture.name, dirty ? dirt.name : nullptr, dirty ? 2 : 1, 0, 0);
         uint16_t material = find_material(*base, m);
@@ -310,7 +310,7 @@ private:
 
         char mask_name[8];
         terrain_mask_name(mask_name, static_cast<int16_t>(x), static_cast<int16_t>(z));
-        GroundTexture mask = small_texture(mask_name, mask_sprite(mask_name));
+        GroundTexture mask = small_texture(mask_name, mask_sprites.find(mask_name));
         for (int i = 0; i < 4; ++i) {
             int id = t[i];
             if (id == 0 || id > terrain_res.terrain_count()) continue;
@@ -365,7 +365,7 @@ private:
         GroundTexture texture = terrain_texture(info);
         char mask_name[8];
         terrain_mask_name(mask_name, 0, 0);
-        GroundTexture mask = small_texture(mask_name, mask_sprite(mask_name));
+        GroundTexture mask = small_texture(mask_name, mask_sprites.find(mask_name));
         Material m = ground_material(texture.name, mask.name, 1, 0, 0);
         uint16_t material = find_material(*base, m);
         const float rw = info.span_x > 0 ? info.span_x : 1, rd = info.span_y > 0 ? info.span_y : 1;

@@ -1,7 +1,6 @@
 #include "view/drawing/terrain_mesh.h"
 
 #include "engine/misc.h"
-#include "gx2d/sprite_set.h"
 #include "world/park/zoo_grid.h"
 
 #include <algorithm>
@@ -9,10 +8,6 @@
 #include <cstdio>
 
 namespace {
-
-SpriteSet road_sprites;
-SpriteSet dirt_sprites;
-SpriteSet mask_sprites;
 
 float corner_height(const Zoo& zoo, int x, int z, float own) {
     const ZooCorner* c = grid_of(&zoo)->corner(x, z);
@@ -158,20 +153,4 @@ std::vector<CellRun> texture_repeat_runs(int first, int last, float span) {
         start += n;
     }
     return runs;
-}
-
-const SpriteEntry* road_sprite(const char* name) { return road_sprites.find(name); }
-const SpriteEntry* dirt_sprite(const char* name) { return dirt_sprites.find(name); }
-const SpriteEntry* mask_sprite(const char* name) { return mask_sprites.find(name); }
-
-void terrain_sprites_load() {
-    road_sprites.load("ROADALL");
-    dirt_sprites.load("DIRTROAD");
-    mask_sprites.load("MASKALL");
-}
-
-void terrain_sprites_free() {
-    road_sprites.free();
-    dirt_sprites.free();
-    mask_sprites.free();
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 class Zoo;
-struct SpriteEntry;
 
 // A vertex of kind 1: position (x, z, height), normal, colour (0xAARRGGBB), one coordinate pair.
 struct FlatVertex {
@@ -82,12 +81,3 @@ class Sector;
 struct Actor;
 struct TerrainBlock;
 Actor* create_caustics_actor(ModelHandle& model, TerrainBlock& block, Sector& sector);
-
-// The atlas sprite sets of the road, worn-patch and mask images (tables "ROADALL", "DIRTROAD",
-// "MASKALL"); a set that was never loaded finds nothing.
-const SpriteEntry* road_sprite(const char* name);
-const SpriteEntry* dirt_sprite(const char* name);
-const SpriteEntry* mask_sprite(const char* name);
-// Loads the three sets (missing tables are fatal) and frees them again.
-void terrain_sprites_load();
-void terrain_sprites_free();

@@ -31,6 +31,13 @@ public:
     std::vector<ItemTableRow> items;
     std::vector<tools::PackEntryData> scripts;
 
+    // The text and the number appended: `"M" + std::string` trips a false overlap warning at -O3.
+    static std::string with_number(const char* text, int n) {
+        std::string s(text);
+        s += std::to_string(n);
+        return s;
+    }
+
     std::vector<TableRow> class_rows() const {
         std::vector<TableRow> rows;
         int last = classes.empty() ? 0 : classes.rbegin()->first;
@@ -38,8 +45,8 @@ public:
             auto it = classes.find(i);
             if (it != classes.end())
                 rows.push_back(
-                    {{"NAME", it->second}, {"TITLE", "Title of " + it->second}, {"MENU", "M" + std::to_string(i)}});
-            else rows.push_back({{"NAME", "RESV" + std::to_string(i)}});
+                    {{"NAME", it->second}, {"TITLE", "Title of " + it->second}, {"MENU", with_number("M", i)}});
+            else rows.push_back({{"NAME", with_number("RESV", i)}});
         }
         return rows;
     }
@@ -57,13 +64,13 @@ public:
                                 {"NAME", row->name},
                                 {"TITLE", "Type " + row->name},
                                 {"WEIGHT", std::to_string(row->weight)},
-                                {"MENU", "T" + std::to_string(i)},
+                                {"MENU", with_number("T", i)},
                                 {"GROUND", row->ground},
                                 {"FACILITY", row->facility},
                                 {"FLAG2", row->flag2},
                                 {"BREAKAGE", row->breakage}});
             else
-                rows.push_back({{"NAME", "RESV" + std::to_string(i)},
+                rows.push_back({{"NAME", with_number("RESV", i)},
                                 {"WEIGHT", "0"},
                                 {"GROUND", "N"},
                                 {"FACILITY", "N"},

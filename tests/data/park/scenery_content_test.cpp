@@ -41,7 +41,15 @@ TEST_F(DemoScenery, DayPlanRainAndSnow) {
     EXPECT_STREQ(w->rain.pe, "RAIN");
     const LightStage* day = environment_sys_res.light_stage(environment_sys_res.find_light_stage("DAY"));
     EXPECT_EQ(day->setting_count, 2);
-    EXPECT_NE(day->scattering.rayleigh_multiplier, 0.0f);
+    // A stage without scattering constants keeps an all-zero block: the sky and its fog go black while it is
+    // current. Every stage of the plan, rain and snow among them, carries its own sky light.
+    for (const char* name : {"DAWN", "DAY", "DUSK", "NIGHT", "RAIN", "SNOW"}) {
+        const LightStage* s = environment_sys_res.light_stage(environment_sys_res.find_light_stage(name));
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_NE(s->scattering.rayleigh_multiplier, 0.0f) << name;
+        EXPECT_GT(s->scattering.sun_colour[0] + s->scattering.sun_colour[1] + s->scattering.sun_colour[2], 0.0f)
+            << name;
+    }
 }
 
 TEST_F(DemoScenery, NormalWaterRecipe) {

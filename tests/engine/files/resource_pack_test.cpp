@@ -65,14 +65,22 @@ TYPED_TEST(PackTest, OneEntryIsFoundAndNoEntriesFindNothing) {
     EXPECT_EQ(p.load_named("ONLY"), nullptr);
 }
 
+// "E" and the number: written by insertion, since `"E" + std::string` trips a false overlap warning in
+// optimised builds.
+std::string entry_name(int n) {
+    std::string name = std::to_string(n);
+    name.insert(name.begin(), 'E');
+    return name;
+}
+
 TYPED_TEST(PackTest, ManyEntriesAreAllFound) {
     std::vector<PackEntryData> entries;
-    for (int i = 0; i < 100; ++i) entries.push_back({"E" + std::to_string(i * 7 % 100), std::to_string(i)});
+    for (int i = 0; i < 100; ++i) entries.push_back({entry_name(i * 7 % 100), std::to_string(i)});
     this->write(entries);
     TypeParam p;
     p.open("DATA.RES", 1);
     for (int i = 0; i < 100; ++i) {
-        uint32_t k = p.find(("E" + std::to_string(i * 7 % 100)).c_str());
+        uint32_t k = p.find(entry_name(i * 7 % 100).c_str());
         ASSERT_EQ(k, static_cast<uint32_t>(i + 1));
         EXPECT_EQ(this->entry(p, k), std::to_string(i));
     }

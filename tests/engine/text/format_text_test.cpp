@@ -86,7 +86,10 @@ TEST(FormatTextArgs, MissingOrMismatchedArgumentsWriteNothing) {
 TEST(FormatTextRing, EightResultsStayValid) {
     const char* results[8];
     for (int i = 0; i < 8; ++i) results[i] = format_text("n%1d", i);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(std::string(results[i]), "n" + std::to_string(i));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(results[i][0], 'n');
+        EXPECT_EQ(std::string(results[i] + 1), std::to_string(i)); // ("n" + string warns falsely at -O3)
+    }
     const char* ninth = format_text("n%1d", 8);
     EXPECT_EQ(ninth, results[0]);
 }

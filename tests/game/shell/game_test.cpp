@@ -2,6 +2,7 @@
 // their order; each guarded operation runs once; the constants are read once per process; begin restarts.
 #include "game/shell/game.h"
 
+#include "data/park/terrain_res.h"
 #include "engine/files/resource_set_list.h"
 #include "game/career/player_data.h"
 #include "game/media/photo_collection.h"
@@ -10,13 +11,16 @@
 #include "game/shell/message_log.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/states/device_object.h"
+#include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
+#include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -231,6 +235,55 @@ TEST_F(GameShell, ShutDownKeepsOnlyTheConstantsRead) {
     game.init();
     EXPECT_EQ(labelled().size(), std::size(init_labels));
     EXPECT_EQ(clock_constants.minutes_per_ms, 123.0f);
+}
+
+TEST_F(GameShell, StartUpLoadsEveryInterfaceTableIntoItsSetAndHoldsTheCommonTexture) {
+    // Each table holds one sprite named after the table.
+    std::vector<tools::PackEntryData> tables;
+    for (const InterfaceSpriteTable& t : interface_sprite_tables) {
+        bool listed = false;
+        for (const tools::PackEntryData& e : tables) listed |= e.name == t.table;
+        if (!listed)
+            tables.push_back({t.table, dbf_image(std::string(sprite_columns) + t.table +
+                                                 " | COMMONIN | 0 | 0 | -1 | -1 | 0 | 8 | 8\n")});
+    }
+    ASSERT_EQ(tables.size(), 91u); // "MSGIN" serves two sets
+    dir.write("RESOURCE/INTERFAC.SET", set_image("INTERFAC", "Interface", tables));
+    write_plain_texture(dir, "COMMONIN", 8, 8);
+    game.init();
+    for (const InterfaceSpriteTable& t : interface_sprite_tables) {
+        EXPECT_EQ(t.set->count, 1) << t.table;
+        EXPECT_NE(t.set->find(t.table), nullptr) << t.table;
+    }
+    const std::pair<const SpriteSet*, const char*> named[] = {
+        {&progress_sprites, "PROGRESS"},  {&flare_sprites, "LFLARE"},      {&terrain_a_sprites, "TERRAINA"},
+        {&terrain_b_sprites, "TERRAINB"}, {&road_sprites, "ROADALL"},      {&dirt_sprites, "DIRTROAD"},
+        {&mask_sprites, "MASKALL"},       {&msgin_sprites, "MSGIN"},       {&msgin_second_sprites, "MSGIN"},
+        {&commonin_sprites, "COMMONIN"},  {&commonis_sprites, "COMMONIS"}, {&terrain7_sprites, "TERRAIN7"}};
+    for (const auto& [set, table] : named) EXPECT_NE(set->find(table), nullptr) << table;
+    EXPECT_NE(&msgin_sprites, &msgin_second_sprites);
+    Texture* common = texture_manager.find("COMMONIN");
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(game.common_texture, common);
+    texture_manager.add_ref(common); // the test's own, which outlives the game's
+    ASSERT_EQ(common->reference_count, 2);
+    game.deinit();
+    for (const InterfaceSpriteTable& t : interface_sprite_tables) EXPECT_FALSE(t.set->loaded) << t.table;
+    EXPECT_EQ(game.common_texture, nullptr);
+    EXPECT_EQ(common->reference_count, 1);
+    texture_manager.release(common);
+}
+
+TEST_F(GameShell, StartUpGivesTheTerrainsTheirGroundTiles) {
+    game.init();
+    int with_tiles = 0;
+    for (int16_t i = 1; i <= terrain_res.terrain_count(); ++i) {
+        TerrainInfo* t = terrain_res.get_terrain(i);
+        if (!t->tile_name[0]) continue;
+        ++with_tiles;
+        EXPECT_NE(t->get_sprite(), nullptr) << t->tile_name;
+    }
+    EXPECT_GT(with_tiles, 0);
 }
 
 TEST_F(GameShell, StartUpLoadsTheKeptPhotosAndTheVideos) {

@@ -79,15 +79,11 @@ MeshFile square(uint32_t version, bool skinned, uint32_t bones = 2) {
 }
 
 std::string tga32(uint16_t w, uint16_t h, uint8_t alpha) {
-    Bytes texels;
-    for (int i = 0; i < w * h; ++i) texels.insert(texels.end(), {0x40, 0x80, 0xC0, alpha});
-    return test::tga_file(2, w, h, 32, 8, texels);
+    return test::tga_file(2, w, h, 32, 8, test::repeated_texel({0x40, 0x80, 0xC0, alpha}, size_t(w) * h));
 }
 
 std::string tga24(uint16_t w, uint16_t h) {
-    Bytes texels;
-    for (int i = 0; i < w * h; ++i) texels.insert(texels.end(), {0x40, 0x80, 0xC0});
-    return test::tga_file(2, w, h, 24, 0, texels);
+    return test::tga_file(2, w, h, 24, 0, test::repeated_texel({0x40, 0x80, 0xC0}, size_t(w) * h));
 }
 
 std::vector<uint16_t> record(const plane& p, int i) {

@@ -17,9 +17,7 @@ using test::Bytes;
 
 // A 24-bit TGA of w × h texels of one colour (blue, green, red bytes).
 std::string tga24(uint16_t w, uint16_t h, uint8_t blue = 0x40) {
-    Bytes texels;
-    for (int i = 0; i < w * h; ++i) texels.insert(texels.end(), {blue, 0x80, 0xC0});
-    return test::tga_file(2, w, h, 24, 0, texels);
+    return test::tga_file(2, w, h, 24, 0, test::repeated_texel({blue, 0x80, 0xC0}, size_t(w) * h));
 }
 
 // A 32-bit BMP of w × h texels with the given alpha bytes (one per texel, rows from the bottom).

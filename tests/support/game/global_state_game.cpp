@@ -89,6 +89,7 @@ std::vector<GlobalRow> game_globals() {
              g.time_limit = 0;
              g.scenario_result = g.autosave_requested = g.loading = g.all_goals_met = g.first_attempt = 0;
              g.researched_species.clear(1);
+             g.common_texture = nullptr;
          },
          [] {
              return when(game.begun || game.initialised || game.sprites_loaded || game.world_created,

@@ -3,19 +3,23 @@
 
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
+#include "gx2d/panel_settings.h"
 #include "gx2d/sprite_set.h"
 
 namespace test {
 
 std::vector<GlobalRow> gx2d_globals() {
     return {
-        {"terrain sprite sets",
+        {"interface sprite sets",
          [] {
-             terrain_a_sprites.free();
-             terrain_b_sprites.free();
+             for (const InterfaceSpriteTable& t : interface_sprite_tables) t.set->free();
          },
-         [] { return when(terrain_a_sprites.loaded || terrain_b_sprites.loaded, "left loaded"); }},
-        {"flare sprite set", [] { flare_sprites.free(); }, [] { return when(flare_sprites.loaded, "left loaded"); }},
+         [] {
+             for (const InterfaceSpriteTable& t : interface_sprite_tables)
+                 if (t.set->loaded) return std::string(t.table) + " left loaded";
+             return std::string();
+         }},
+        {"panel settings", [] { install_panel_settings(nullptr); }, nullptr},
         {"hover help", [] { help_text.deinit(); }, nullptr},
         {"game fonts",
          [] {

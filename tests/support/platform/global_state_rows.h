@@ -34,6 +34,7 @@ std::vector<GlobalRow> units_globals();
 std::vector<GlobalRow> people_globals();
 std::vector<GlobalRow> game_globals();
 std::vector<GlobalRow> view_globals();
+std::vector<GlobalRow> ui_globals();
 
 // The tables of the folders the test executable links, bottom up (each executable's own list, written by
 // tests/CMakeLists.txt).

@@ -4,6 +4,14 @@
 
 namespace test {
 
+Bytes repeated_texel(std::initializer_list<uint8_t> texel, size_t count) {
+    // Sized once and filled by index: growing a vector by a list in a loop trips a false overflow warning in
+    // optimised builds.
+    Bytes out(texel.size() * count);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = texel.begin()[i % texel.size()];
+    return out;
+}
+
 DdsHeader dds_8888(uint32_t width, uint32_t height) {
     DdsHeader h;
     h.width = width;

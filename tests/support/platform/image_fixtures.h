@@ -2,6 +2,7 @@
 // Image files written field by field for the loader tests: DDS, TGA and BMP with whatever header values
 // a test needs (also wrong ones).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ DdsHeader dds_fourcc(uint32_t width, uint32_t height, const char* fourcc);
 constexpr uint32_t dds_cube_all_faces = 0xFE00;
 constexpr uint32_t dds_volume = 0x200000;
 constexpr uint32_t dds_depth_flag = 0x800000;
+
+// `count` texels of the same bytes, one after another (a plain picture's payload).
+Bytes repeated_texel(std::initializer_list<uint8_t> texel, size_t count);
 
 // "DDS ", the header and the payload bytes as given.
 std::string dds_file(const DdsHeader& header, const Bytes& payload);

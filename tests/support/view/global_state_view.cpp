@@ -1,7 +1,6 @@
 // The view folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/platform/global_state_rows.h"
 
-#include "view/drawing/terrain_mesh.h"
 #include "view/drawing/water_drawing.h"
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/build_modes.h"
@@ -106,7 +105,6 @@ std::vector<GlobalRow> view_globals() {
          },
          nullptr},
         {"view settings", [] { view_settings = ViewSettings(); }, nullptr},
-        {"terrain atlas sprites", [] { terrain_sprites_free(); }, nullptr},
     };
 }
 

@@ -59,14 +59,18 @@ protected:
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         terrain_a_sprites.load("TERRAINA");
         terrain_b_sprites.load("TERRAINB");
-        terrain_sprites_load();
+        road_sprites.load("ROADALL");
+        dirt_sprites.load("DIRTROAD");
+        mask_sprites.load("MASKALL");
         resource_set_list.close_set();
         resource_set_list.deinit();
         zoo = &add_zoo(16, 16);
         d = &drawing_of(*zoo);
     }
     void TearDown() override {
-        terrain_sprites_free();
+        road_sprites.free();
+        dirt_sprites.free();
+        mask_sprites.free();
         terrain_a_sprites.free();
         terrain_b_sprites.free();
         ViewFixture::TearDown();

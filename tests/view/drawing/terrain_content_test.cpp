@@ -37,7 +37,7 @@ TEST(TerrainContent, ThePondMixLaysSeabedInASandRim) {
     resource_set_list.deinit();
     const TerrainMix* pond = nullptr;
     for (int i = 1; i <= mix_terrain_res.count(); ++i)
-        if (std::strcmp(mix_terrain_res.get(i)->code, "POND") == 0) pond = mix_terrain_res.get(i);
+        if (const TerrainMix* mix = mix_terrain_res.get(i); mix && std::strcmp(mix->code, "POND") == 0) pond = mix;
     ASSERT_NE(pond, nullptr);
     EXPECT_EQ(pond->terrains[0], terrain_res.find_terrain("SEABED"));
     EXPECT_EQ(pond->terrains[1], terrain_res.find_terrain("SAND"));

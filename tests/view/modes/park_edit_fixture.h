@@ -129,8 +129,11 @@ public:
         item_res.get_item_info(edit_glass)->model = 1;
         item_res.get_item_info(edit_track_point)->model = 1;
         item_res.get_item_info(edit_level_piece)->model = 1;
-        for (int16_t k = edit_post; k <= edit_iron_door_3; ++k)
-            std::snprintf(item_res.get_item_info(k)->interface_name, 7, "AFEN");
+        for (int16_t k = edit_post; k <= edit_iron_door_3; ++k) {
+            ItemInfo* fence = item_res.get_item_info(k);
+            ASSERT_NE(fence, nullptr);
+            std::snprintf(fence->interface_name, 7, "AFEN");
+        }
 
         zoo_view.init();
         zoo_view.view->set_viewport(nullptr, nullptr, 0, 0, 639, 479);

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                         size_t at = block_at + 165 + 2;
                         patch_u8(b, at + 2, 33);
                         patch_u8(b, at + 4, 33);
-                        b.insert(at + 6, "x");
+                        b.insert(b.begin() + std::ptrdiff_t(at + 6), 'x');
                     }},
         RefusalCase{"InsideCountOverItsRoom", nullptr, [](std::string& b) { patch_u8(b, block_at + 81, 5); }},
         RefusalCase{"NegativeInsideCount", nullptr, [](std::string& b) { patch_u8(b, block_at + 81, 0xFF); }},

@@ -51,8 +51,10 @@ protected:
         ZooMap::SetUp();
         const test::ItemCatalogueBuilder catalogue(320, record_count, item_type_ground);
         define(lamp, "STREET_LAMP", 115, 2, 1);
+        ItemInfo* lamp_info = item_res.get_item_info(lamp);
+        ASSERT_NE(lamp_info, nullptr);
         const float light[3] = {10.0f, 4.0f, 50.0f};
-        std::memcpy(info(lamp).lamp_light_pos, light, sizeof light);
+        std::memcpy(lamp_info->lamp_light_pos, light, sizeof light);
         define(sprinkler, "SPRINKLER", 157, 1, 1);
         std::strcpy(define(marker, "MARKER", 52, 1, 1).display_name, "Exhibit Sign");
         define(turnstile, "TURNSTILE", 57, 2, 1);

@@ -239,8 +239,9 @@ TEST(PathCurve, ReadRefusesAnUnknownTagShortDataOrAMismatchedKind) {
     }
     {
         std::vector<uint8_t> bad = bytes;
-        ByteWriter w(bad.data() + 4, 4);
-        w.u32(PathCurve::kind_line); // the record claims another kind than its tag
+        // The record claims another kind than its tag (little-endian u32 after the tag).
+        const uint32_t other = PathCurve::kind_line;
+        for (size_t k = 0; k < 4; ++k) bad.at(4 + k) = static_cast<uint8_t>(other >> (8 * k));
         ByteReader r(bad.data(), bad.size());
         EXPECT_EQ(PathCurve::read(r), nullptr);
     }

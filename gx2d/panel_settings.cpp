@@ -1,0 +1,3 @@
+#include "gx2d/panel_settings.h"
+
+float PanelSettings::slide_seconds() { return 0.3f; }
