@@ -4,6 +4,7 @@
 // in the park, so that its growth with the crowd reads off one run. The game folder (TW_GAME_DIR) is copied
 // first: start-up writes into it.
 #include "app/folder_installs.h"
+#include "bench/path_crowd.h"
 #include "game/shell/park_run.h"
 #include "people/visitors/visitor.h"
 #include "units/zoo_units.h"
@@ -53,31 +54,8 @@ struct CrowdRun {
             error = "no demo park";
             return;
         }
-        // The paths inside the park, spread out by a stride through them.
-        std::vector<std::pair<int, int>> paths;
-        for (int x = 0; x < zoo->width; ++x)
-            for (int z = 0; z < zoo->depth; ++z)
-                if (const ZooCell* c = zoo->cell(x, z);
-                    c && c->road_tile_id() != 0 && !c->has_flag(cell_outside_area) && c->human_passable())
-                    paths.emplace_back(x, z);
-        if (paths.empty()) {
-            error = "the park has no paths";
-            return;
-        }
-        // The crowd is kept off the park's count of groups, so that arrivals go on as they would and none of
-        // it is sent home as a surplus.
-        const int16_t groups_before = zoo->visitor_count;
-        Unit* leader = nullptr;
-        for (int k = 0; k < visitors; ++k) {
-            const auto [x, z] = paths[static_cast<size_t>(k) * 37 % paths.size()];
-            if (k % crowd_group == 0) leader = nullptr;
-            auto* v = as_UVisitor(zoo_add_visitor(*zoo, x, z, k % 2 ? 'F' : 'M', nullptr, leader));
-            if (!v) continue;
-            if (!leader) leader = v;
-            v->in_park = 1;
-            v->stop_task(0); // walked in already: the stroll comes next
-        }
-        zoo->visitor_count = groups_before;
+        add_path_crowd(*zoo, visitors, crowd_group, error);
+        if (!error.empty()) return;
         for (int k = 0; k < crowd_warm_passes; ++k) park_run_step(4);
     }
     ~CrowdRun() {

@@ -3,6 +3,7 @@
 // stop test included; and the same walks with the stop test switched off, the baseline. The groups are taken
 // off the park's count of groups, so that none of them is sent home as a surplus while the figures are taken.
 #include "animals/animals_install.h"
+#include "bench/path_crowd.h"
 #include "data/data_install.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
@@ -82,30 +83,8 @@ struct CrowdedPark {
             error = "no demo park";
             return;
         }
-        // The paths inside the park, spread out by a stride through them.
-        std::vector<std::pair<int, int>> paths;
-        for (int x = 0; x < zoo->width; ++x)
-            for (int z = 0; z < zoo->depth; ++z)
-                if (const ZooCell* c = zoo->cell(x, z);
-                    c && c->road_tile_id() != 0 && !c->has_flag(cell_outside_area) && c->human_passable())
-                    paths.emplace_back(x, z);
-        if (paths.empty()) {
-            error = "the park has no paths";
-            return;
-        }
-        const int16_t groups_before = zoo->visitor_count;
-        Unit* leader = nullptr;
-        for (int k = 0; k < crowd_visitors; ++k) {
-            const auto [x, z] = paths[static_cast<size_t>(k) * 37 % paths.size()];
-            if (k % crowd_group == 0) leader = nullptr;
-            auto* v = as_UVisitor(zoo_add_visitor(*zoo, x, z, k % 2 ? 'F' : 'M', nullptr, leader));
-            if (!v) continue;
-            if (!leader) leader = v;
-            v->in_park = 1;
-            v->stop_task(0); // walked in already: the stroll comes next
-            crowd.push_back(v);
-        }
-        zoo->visitor_count = groups_before;
+        crowd = add_path_crowd(*zoo, crowd_visitors, crowd_group, error);
+        if (!error.empty()) return;
         for (int k = 0; k < crowd_warm_passes; ++k) park_run_step(4);
     }
     ~CrowdedPark() {
