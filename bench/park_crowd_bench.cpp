@@ -4,6 +4,7 @@
 // in the park, so that its growth with the crowd reads off one run. The game folder (TW_GAME_DIR) is copied
 // first: start-up writes into it.
 #include "app/folder_installs.h"
+#include "bench/game_folder_copy.h"
 #include "bench/path_crowd.h"
 #include "game/shell/park_run.h"
 #include "people/visitors/visitor.h"
@@ -32,19 +33,8 @@ struct CrowdRun {
     std::string error;
 
     explicit CrowdRun(int visitors) {
-        const char* dir = std::getenv("TW_GAME_DIR");
-        if (!dir) {
-            error = "TW_GAME_DIR names no game folder with the demo park";
-            return;
-        }
-        copy = std::filesystem::temp_directory_path() / "tidewild-park-crowd-bench";
-        std::error_code ec;
-        std::filesystem::remove_all(copy, ec);
-        std::filesystem::copy(dir, copy, std::filesystem::copy_options::recursive, ec);
-        if (ec) {
-            error = "the game folder cannot be copied: " + ec.message();
-            return;
-        }
+        copy = copy_bench_game_folder("tidewild-park-crowd-bench", error);
+        if (copy.empty()) return;
         ParkRunOptions options;
         options.game_dir = copy.string();
         options.seed = 5;

@@ -3,6 +3,7 @@
 // stop test included; and the same walks with the stop test switched off, the baseline. The groups are taken
 // off the park's count of groups, so that none of them is sent home as a surplus while the figures are taken.
 #include "animals/animals_install.h"
+#include "bench/game_folder_copy.h"
 #include "bench/path_crowd.h"
 #include "data/data_install.h"
 #include "engine/files/resource_set_list.h"
@@ -48,19 +49,8 @@ struct CrowdedPark {
     std::string error;
 
     CrowdedPark() {
-        const char* dir = std::getenv("TW_GAME_DIR");
-        if (!dir) {
-            error = "TW_GAME_DIR names no game folder with the demo park";
-            return;
-        }
-        copy = std::filesystem::temp_directory_path() / "tidewild-crowd-bench";
-        std::error_code ec;
-        std::filesystem::remove_all(copy, ec);
-        std::filesystem::copy(dir, copy, std::filesystem::copy_options::recursive, ec);
-        if (ec) {
-            error = "the game folder cannot be copied: " + ec.message();
-            return;
-        }
+        copy = copy_bench_game_folder("tidewild-crowd-bench", error);
+        if (copy.empty()) return;
         platform::fs_set_root(copy.string());
         d3d::set_backend(d3d::Backend::null);
         device_object.init();
