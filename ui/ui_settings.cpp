@@ -1,6 +1,7 @@
 #include "ui/ui_settings.h"
 
 #include "data/game_play_res.h"
+#include "game/app/config_record.h"
 
 float UiPanelSettings::slide_seconds() {
     if (!read) {
@@ -12,3 +13,5 @@ float UiPanelSettings::slide_seconds() {
     }
     return seconds;
 }
+
+int32_t UiPanelSettings::context_help() { return config.context_help; }
