@@ -13,6 +13,7 @@
 #include "render3d/overlay_2d.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 HelpText help_text;
@@ -153,7 +154,9 @@ const HelpText::Area* HelpText::area_at(int32_t x, int32_t y) const {
 
 void HelpText::pick_registration(int32_t x, int32_t y) {
     // As if each area had been registered only with the mouse inside: a key keeps the title registered
-    // before it, a title drops the key.
+    // before it, a title drops the key. No area at all counts as an area of its own, so that coming back
+    // to a control after resting beside it starts its timer afresh.
+    std::fill(std::begin(area), std::end(area), INT32_MIN);
     for (const Area& a : areas) {
         if (!a.contains(x, y)) continue;
         const int32_t values[6] = {a.x1, a.y1, a.x2, a.y2, a.x3, a.y3};

@@ -1,8 +1,10 @@
 // The interface's answers: the panels' slide time from the tuning file, read on the first question once
-// the file is loaded and kept; without the key the neutral time.
+// the file is loaded and kept; without the key the neutral time. The hover help level is the player's
+// setting at each question.
 #include "ui/ui_settings.h"
 
 #include "data/game_play_res.h"
+#include "game/app/config_record.h"
 #include "gx2d/panel_settings.h"
 #include "tests/support/engine/pack_fixtures.h"
 #include "tests/support/platform/test_env.h"
@@ -51,6 +53,17 @@ TEST_F(InterfaceSettings, TheSlideTimeIsReadOnTheFirstQuestionAndKept) {
         uninstall_ui();
         EXPECT_FLOAT_EQ(panel_settings().slide_seconds(), 0.3f) << c.name << ": neutral again";
     }
+}
+
+TEST_F(InterfaceSettings, TheHelpLevelFollowsThePlayersSettingAtOnce) {
+    const uint8_t saved = config.context_help;
+    EXPECT_EQ(panel_settings().context_help(), 2) << "titles and texts until the interface answers";
+    install_ui();
+    for (uint8_t level : {0, 1, 2, 0}) {
+        config.context_help = level;
+        EXPECT_EQ(panel_settings().context_help(), level);
+    }
+    config.context_help = saved;
 }
 
 } // namespace
