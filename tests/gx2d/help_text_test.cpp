@@ -5,15 +5,20 @@
 
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
+#include "engine/text/text_encoding.h"
 #include "engine/text/text_reader.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/panel_settings.h"
 #include "render3d/mouse_cursor.h"
 #include "tests/gx2d/font_fixture.h"
 #include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,11 @@ const char help_file[] = "Ok\r\n"
                          "2 0 0 0 0 0 0  20 400 120 400 20 500  0 0 0 0 0 0\r\n"
                          "tri\r\n"
                          "a triangle~\r\n";
+
+std::string upper(std::string s) {
+    for (char& c : s) c = char(to_upper_char(uint8_t(c)));
+    return s;
+}
 
 void read_help(const std::string& file) {
     TextReader reader;
@@ -122,6 +132,24 @@ TEST_F(HelpFile, EdgeFiles) {
         EXPECT_EQ(last.text, c.last_text) << c.name;
     }
     EXPECT_EQ(help_text.find_key("k1499"), &help_text.entries.back());
+}
+
+TEST_F(HelpFile, TheGameFolderExplainsTheKeysOfTheMenusAndBoxes) {
+    std::ifstream in(test::game_data_dir() + "/RESOURCE/HELP.RES", std::ios::binary);
+    ASSERT_TRUE(in) << "no HELP.RES in the game folder";
+    read_help(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_GT(help_text.entries.size(), 100u);
+    std::set<std::string> keys;
+    for (const HelpText::Entry& e : help_text.entries) {
+        EXPECT_TRUE(keys.insert(upper(e.key)).second) << e.key << " twice";
+        EXPECT_FALSE(e.title.empty()) << e.key;
+        EXPECT_FALSE(e.text.empty()) << e.key;
+        EXPECT_EQ(e.text.find('\r'), std::string::npos) << e.key;
+    }
+    for (const char* key : {"VideoSet", "GraphSet", "AudioSet", "InputSet", "LoadMen",  "SaveMen",  "ReGame", "ReTut",
+                            "QSceTOSS", "QTutTOTS", "PlayNSCE", "PlayNTUT", "FreeMain", "QuitGame", "CloseD", "PopUpNo",
+                            "PopUpYes", "PopUpOk",  "TickD",    "WrongD",   "Opmenu",   "BStop",    "BPlay"})
+        EXPECT_NE(help_text.find_key(key), nullptr) << key;
 }
 
 class HelpLevel : public PanelSettings {
