@@ -7,6 +7,7 @@
 #include "engine/text/text_reader.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/panel_settings.h"
+#include "gx2d/sprite_draw.h"
 #include "platform/fs.h"
 #include "render3d/colour.h"
 #include "render3d/mouse_cursor.h"
@@ -25,6 +26,7 @@ constexpr uint32_t text_box_colour = 0xCCCCCCCCu;
 constexpr uint32_t title_colour = 0xFFFFFFFFu;
 constexpr uint32_t highlight_colour = 0xFFFFCC00u;
 constexpr uint32_t text_colour = 0xFF000000u;
+constexpr uint32_t frame_colour = 0xFF001C26u; // the dark teal edge of the interface's frames
 constexpr int32_t line_gap = 4;
 constexpr uint16_t no_point = 65535;
 
@@ -281,11 +283,13 @@ void HelpText::draw_box(int32_t x, int32_t y, const char* box_title, const char*
     const int32_t title_left = left_of(title_w);
     overlay_2d.draw_quad(title_left, title_top, title_left + title_w - 1, title_top + title_h - 1,
                          colour_of(title_box_colour));
+    draw_outline(title_left, title_top, title_left + title_w - 1, title_top + title_h - 1, frame_colour, 1);
     font.draw_text(title_left + 5, title_top + 4, box_title, title_colour, -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 1,
                    highlight_colour);
     if (stage != 2 || !has_text) return;
     const int32_t text_left = left_of(text_w), text_right = text_left + text_w - 1;
     overlay_2d.draw_quad(text_left, text_top, text_right, text_top + text_h - 1, colour_of(text_box_colour));
+    draw_outline(text_left, text_top, text_right, text_top + text_h - 1, frame_colour, 1);
     font.draw_wrapped(text_left + 5, text_top + 4, text_right - 5, text_top + text_h - 1 - 2, box_text, text_colour,
                       line_gap, 1, 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
 }

@@ -213,7 +213,7 @@ protected:
     test::Installed<PanelSettings> installed{settings};
 };
 
-constexpr uint32_t title_box = 0xCC666666u, text_box = 0xCCCCCCCCu;
+constexpr uint32_t title_box = 0xCC666666u, text_box = 0xCCCCCCCCu, frame_edge = 0xFF001C26u;
 
 TEST_F(HoverHelp, TheTitleAndTextWaitForTheirTimeAtEachLevel) {
     struct Case {
@@ -382,6 +382,16 @@ TEST_F(HoverHelp, TheBoxesStayOnScreen) {
             EXPECT_LE(text.y2, 599) << c.name;
         }
         EXPECT_EQ(text_drawn(), "keepstheparkforlaternextline") << c.name;
+        // Each box framed by four bars along its inside edge.
+        int frame_bars = 0;
+        for (const test::BatchQuad& q : test::batch_quads())
+            if (q.colour == frame_edge) {
+                ++frame_bars;
+                EXPECT_TRUE((q.x1 >= title.x1 && q.x2 <= title.x2 && q.y1 >= title.y1 && q.y2 <= title.y2) ||
+                            (q.x1 >= text.x1 && q.x2 <= text.x2 && q.y1 >= text.y1 && q.y2 <= text.y2))
+                    << c.name;
+            }
+        EXPECT_EQ(frame_bars, 8) << c.name;
         frame(0, 0, 30000, [] {});
     }
 }
