@@ -47,8 +47,8 @@ Colour colour_of(uint32_t argb) {
     return c;
 }
 
-// The shape set of the current layout: 640 x 480 only when the layout is neither of the two the game
-// knows, 800 x 600 for layout 0, 1024 x 768 for layout 1.
+// The shape set of the current layout: 800 x 600 for layout 0, 1024 x 768 for layout 1, and the 640 x 480
+// set for the index -999, which marks a layout that is neither of the two; none for any other index.
 int layout_set() {
     switch (current_display.resolution_index) {
     case 0: return 1;
