@@ -12,6 +12,7 @@
 #include "render3d/overlay_2d.h"
 #include "tests/engine/sound/audio_fixture.h"
 #include "tests/engine/sound/sound_fixture.h"
+#include "tests/gx2d/font_fixture.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 
@@ -461,6 +462,102 @@ TEST_F(ButtonDrawing, InitFailsWithoutASetOrASpriteAndAHiddenButtonIsNotDrawn) {
     EXPECT_EQ(b.draw(), 0);
     EXPECT_EQ(b.is_drawn, 0);
     EXPECT_EQ(drawn_state(), -1);
+}
+
+TEST_F(ButtonDrawing, TheHelpAreaIsTheDrawingRectangleOrTheFourPointShape) {
+    struct Case {
+        const char* name;
+        std::function<void(Button&)> set_up;
+        HelpText::Area area; // the registered area
+    } cases[] = {
+        {"a key over the rectangle", [](Button&) {}, {200, 100, 239, 119, -1, -1, -1, -1, "", "", "PlayD"}},
+        {"a title and text over the rectangle",
+         [](Button& b) { b.set_help_text("Play", "Starts the day."); },
+         {200, 100, 239, 119, -1, -1, -1, -1, "Play", "Starts the day.", ""}},
+        {"scaled: the screen rectangle",
+         [](Button& b) { b.scaled_640 = 1; },
+         {250, 125, 299, 149, -1, -1, -1, -1, "", "", "PlayD"}},
+        // A = (210, 100), B = (230, 100), C = (239, 119), D = (200, 119).
+        {"four-point, a title and text: A and B, then C and D",
+         [](Button& b) {
+             b.set_quad_points(10, 0, 30, 0, 1);
+             b.set_help_text("Play", nullptr);
+         },
+         {210, 100, 230, 100, 239, 119, 200, 119, "Play", "", ""}},
+        {"four-point, a key: the shape's bounding rectangle",
+         [](Button& b) { b.set_quad_points(10, 0, 30, 0, 1); },
+         {200, 100, 239, 119, -1, -1, -1, -1, "", "", "PlayD"}},
+        {"no help", [](Button& b) { b.help_mode = 0; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        help_text.clear_areas();
+        Button b;
+        ASSERT_EQ(b.init(200, 100, &set, "PlayU", "PlayD", "PlayO", "PlayDi", 1, 0, 0, 1, 1, 0, 0, 0), 1);
+        c.set_up(b);
+        b.draw();
+        if (c.area.key.empty() && c.area.title.empty()) {
+            EXPECT_TRUE(help_text.areas.empty());
+            continue;
+        }
+        ASSERT_EQ(help_text.areas.size(), 1u);
+        const HelpText::Area& a = help_text.areas[0];
+        EXPECT_EQ((std::vector<int32_t>{a.x1, a.y1, a.x2, a.y2, a.x3, a.y3, a.x4, a.y4}),
+                  (std::vector<int32_t>{c.area.x1, c.area.y1, c.area.x2, c.area.y2, c.area.x3, c.area.y3, c.area.x4,
+                                        c.area.y4}));
+        EXPECT_EQ(a.title, c.area.title);
+        EXPECT_EQ(a.text, c.area.text);
+        EXPECT_EQ(a.key, c.area.key);
+    }
+}
+
+// A label over a state image, drawn with the bench's font.
+class ButtonLabel : public test::FontBench {
+protected:
+    void SetUp() override {
+        FontBench::SetUp();
+        if (IsSkipped()) return;
+        load_test_font();
+        test::write_plain_texture(dir, "BUTTONS", 16, 16);
+        sheet = texture_manager.load("BUTTONS", 1);
+        test::write_sprite_tables(dir, {{"BUTTONS", "PlayU | BUTTONS | 0 | 0 | 15 | 15 | 0 | 60 | 30\n"
+                                                    "PlayD | BUTTONS | 0 | 0 | 15 | 15 | 0 | 60 | 30\n"}});
+        test::load_sprite_sets({{&set, "BUTTONS"}});
+    }
+    void TearDown() override {
+        set.free();
+        if (sheet) texture_manager.release(sheet);
+        FontBench::TearDown();
+    }
+    Texture* sheet = nullptr;
+    SpriteSet set;
+};
+
+TEST_F(ButtonLabel, APressedLabelMovesByHalfItsOffsetAndACallbackDrawsNoLabel) {
+    Button b;
+    ASSERT_EQ(b.init(200, 100, &set, "PlayU", "PlayD", nullptr, nullptr, 0, 0, 0, 1, 1, 0, 0, 0), 1);
+    b.set_label("ab", &font, 0xFF102030u, 1, 2, 0, 4, 2);
+    std::vector<test::DrawnQuad> glyphs[2];
+    for (uint8_t pressed : {0, 1}) {
+        overlay_2d.reset_batch();
+        b.pressed = pressed;
+        ASSERT_EQ(b.draw(), 1);
+        // The state image first, then the two letters.
+        glyphs[pressed] = quads();
+        ASSERT_EQ(glyphs[pressed].size(), 3u);
+        glyphs[pressed].erase(glyphs[pressed].begin());
+        EXPECT_EQ(glyphs[pressed][0].colour, 0xFF102030u);
+    }
+    // Centred in (200, 100)-(259, 129); pressed, the box's left and top edges move by (4, 2).
+    EXPECT_EQ(glyphs[1][0].x1 - glyphs[0][0].x1, 2);
+    EXPECT_EQ(glyphs[1][0].y1 - glyphs[0][0].y1, 1);
+    EXPECT_GE(glyphs[0][0].x1, 200);
+    EXPECT_LE(glyphs[0][1].x2, 259);
+
+    overlay_2d.reset_batch();
+    b.draw_callback = [](Button&) { return 1; };
+    EXPECT_EQ(b.draw(), 1);
+    EXPECT_TRUE(quads().empty());
 }
 
 } // namespace
