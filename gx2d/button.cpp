@@ -57,50 +57,39 @@ int32_t Button::init(int32_t x, int32_t y, const SpriteSet* set, const char* nor
         if (!found) return 0;
         w = found->width, h = found->height;
     }
-    x1 = hit_x1 = u16(x);
-    y1 = hit_y1 = u16(y);
-    x2 = hit_x2 = u16(x + w - 1);
-    y2 = hit_y2 = u16(y + h - 1);
     for (int k = 0; k < 4; ++k) {
         copy_if_fits(states[k].sprite, names[k]);
         states[k].sampling = 0;
     }
-    push_button = push != 0;
-    pressed = pressed_now != 0;
-    scaled_640 = scaled != 0;
-    enabled = enabled_now != 0;
-    visible = visible_now != 0;
     framed = framed_now != 0;
-    is_drawn = 0;
-    hit_shape = 0;
-    help_mode = 1;
     // A button's hover help is found under the name of its pressed image.
     copy_if_fits(help_key, pressed_name);
-    active = 1;
-    copy_if_fits(press_sound, default_press_sound);
-    copy_if_fits(release_sound, default_release_sound);
+    start(x, y, x + w - 1, y + h - 1, push, pressed_now, scaled, enabled_now, visible_now);
     return 1;
 }
 
 int32_t Button::init_plain(int32_t x1_, int32_t y1_, int32_t x2_, int32_t y2_, DrawCallback callback, int32_t push,
                            int32_t pressed_now, int32_t scaled, int32_t enabled_now, int32_t visible_now) {
-    x1 = hit_x1 = u16(x1_);
-    y1 = hit_y1 = u16(y1_);
-    x2 = hit_x2 = u16(x2_);
-    y2 = hit_y2 = u16(y2_);
     draw_callback = callback;
+    start(x1_, y1_, x2_, y2_, push, pressed_now, scaled, enabled_now, visible_now);
+    return 1;
+}
+
+void Button::start(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t push, int32_t pressed_now,
+                   int32_t scaled, int32_t enabled_now, int32_t visible_now) {
+    x1 = hit_x1 = u16(left);
+    y1 = hit_y1 = u16(top);
+    x2 = hit_x2 = u16(right);
+    y2 = hit_y2 = u16(bottom);
     push_button = push != 0;
     pressed = pressed_now != 0;
-    scaled_640 = scaled != 0;
-    enabled = enabled_now != 0;
-    visible = visible_now != 0;
+    set_flags(scaled, enabled_now, visible_now);
     is_drawn = 0;
     hit_shape = 0;
     help_mode = 1;
     active = 1;
     copy_if_fits(press_sound, default_press_sound);
     copy_if_fits(release_sound, default_release_sound);
-    return 1;
 }
 
 void Button::reset() {

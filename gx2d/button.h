@@ -18,6 +18,10 @@ struct Widget {
     uint8_t scaled_640 = 1; // coordinates in the 640 x 480 design space, scaled at every use
     uint8_t enabled = 1;
     uint8_t visible = 1;
+
+    void set_flags(int32_t scaled, int32_t enabled_now, int32_t visible_now) {
+        scaled_640 = scaled != 0, enabled = enabled_now != 0, visible = visible_now != 0;
+    }
 };
 
 struct ButtonStateImage {
@@ -108,6 +112,9 @@ public:
     void* user_data = nullptr;
 
 private:
+    // What both inits set: the rectangles, the kind and flags, the default help and sounds; active.
+    void start(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t push, int32_t pressed_now,
+               int32_t scaled, int32_t enabled_now, int32_t visible_now);
     bool can_act() const { return active && visible && enabled && is_drawn; }
     InputShape hit_area() const;
     // The rectangle on the screen, with the factors from the design space (1 when not scaled).

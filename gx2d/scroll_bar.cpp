@@ -18,9 +18,7 @@ void ScrollBar::start(int32_t left, int32_t top, int32_t right, int32_t bottom, 
                       int32_t enabled_now, int32_t visible_now) {
     x1 = u16(left), y1 = u16(top), x2 = u16(right), y2 = u16(bottom);
     draw_callback = callback;
-    scaled_640 = scaled != 0;
-    enabled = enabled_now != 0;
-    visible = visible_now != 0;
+    set_flags(scaled, enabled_now, visible_now);
     active = 1;
     is_drawn = 0;
     wheel_enabled = 0;
