@@ -5,12 +5,14 @@
 // detect in its panel's detect and draw in its panel's draw, and reads the text when it needs it.
 //
 /// A field owns its text buffer; its font is borrowed.
+#include "gx2d/button.h"
+
 #include <cstdint>
 #include <vector>
 
 class Font;
 
-class TextField {
+class TextField : public Widget {
 public:
     // Key values the field handles besides the characters.
     static constexpr int32_t key_backspace = 8;
@@ -63,12 +65,6 @@ public:
     // The text, empty before init.
     const char* text() const { return buffer.empty() ? "" : buffer.data(); }
     int32_t length() const;
-
-    // The widget header.
-    int32_t id = 0;
-    uint8_t scaled_640 = 0; // the box is in the 640 x 480 design space
-    uint8_t enabled = 1;
-    uint8_t visible = 1;
 
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // inclusive
     const Font* font = nullptr;
