@@ -189,6 +189,40 @@ TEST(InterfaceArt, AScenePaintsTheSamePictureInBothLayouts) {
     EXPECT_LT(brightness(mean_at(small.drawing, 0.99f, 0.02f)), brightness(mean_at(small.drawing, 0.9f, 0.2f)));
 }
 
+TEST(InterfaceArt, ASceneLayerPaintsItsThingWhereItStands) {
+    // Each layer over a plain sky and sea: the picture changes where the thing stands and stays the same
+    // away from it.
+    const std::string plain = "pattern scene\nsize 200 150\nhorizon 50\nlayer sky 104060 A0D0F0\n"
+                              "layer water 2F8FB0 0A3A50\n";
+    struct Case {
+        const char* layer;
+        float u, v; // on the thing
+        float away_u, away_v;
+    } cases[] = {
+        {"layer sun FFD9A0 30 40 4", 0.3f, 0.4f, 0.9f, 0.1f},
+        {"layer pier 4A3A30 50 100 70", 0.75f, 0.71f, 0.2f, 0.71f},
+        {"layer dolphin 2E4656 50 60 30", 0.5f, 0.53f, 0.1f, 0.9f},
+        {"layer boat 1A1A2E 50 8", 0.5f, 0.49f, 0.1f, 0.45f},
+        {"layer fence 100810 70 10", 0.0f, 0.71f, 0.5f, 0.3f},
+        {"layer gate 06101A 50 40", 0.5f, 0.7f, 0.05f, 0.2f},
+        {"layer lamp 06101A FFD080 50 90 40", 0.5f, 0.6f, 0.05f, 0.2f},
+        {"layer field 4A4A30 1A1A10", 0.5f, 0.8f, 0.5f, 0.2f},
+    };
+    tools::InterfaceArt base;
+    std::string error;
+    ASSERT_TRUE(tools::generate_interface_art(plain, base, error)) << error;
+    for (const Case& c : cases) {
+        tools::InterfaceArt with;
+        ASSERT_TRUE(tools::generate_interface_art(plain + c.layer + "\n", with, error)) << c.layer << ": " << error;
+        EXPECT_GT(channel_gap(mean_at(with.drawing, c.u, c.v), mean_at(base.drawing, c.u, c.v)), 24) << c.layer;
+        EXPECT_LT(channel_gap(mean_at(with.drawing, c.away_u, c.away_v), mean_at(base.drawing, c.away_u, c.away_v)), 4)
+            << c.layer;
+    }
+    // A layer short of its numbers is refused.
+    tools::InterfaceArt refused;
+    EXPECT_FALSE(tools::generate_interface_art(plain + "layer gate 06101A 50\n", refused, error));
+}
+
 TEST(InterfaceArt, TextureDescriptionsOfInterfacePatternsCarryTheirPieces) {
     tools::TextureDescription d;
     std::string error;
