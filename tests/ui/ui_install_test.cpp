@@ -71,7 +71,7 @@ TEST(InterfaceInstall, TheAnswersReadTheRostersPanels) {
     }
     // A layer without a panel has no place.
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    EXPECT_FALSE(view_panels().panel_rect(help_text, x1, y1, x2, y2));
+    EXPECT_FALSE(view_panels().panel_rect(report_list_overlay, x1, y1, x2, y2));
     interface_side().deinit_panels();
     uninstall_ui();
 }
