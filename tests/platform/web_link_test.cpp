@@ -104,4 +104,11 @@ TEST(ProgramLaunch, ArgumentsReachTheProgramAsTheyAreWithNoShell) {
     EXPECT_FALSE(platform::launch_detached({}));
 }
 
+TEST(WebLinkContent, TheGameFolderLinksToAnHttpsPage) {
+    test::GameDataRoot root;
+    std::string url;
+    ASSERT_TRUE(platform::read_web_link("weblinks\\twd.url", url));
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+}
+
 } // namespace
