@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,13 +94,13 @@ TEST_F(WebLink, AMissingFileOrAFailedLaunchOpensNothing) {
 
 TEST(ProgramLaunch, ArgumentsReachTheProgramAsTheyAreWithNoShell) {
     test::TempGameDir dir;
-    // A shell would split this name and run the second half.
-    const std::string name = dir.path() + "/a b;touch " + dir.path() + "/shell";
+    // A shell would split this name at its blanks, quotes and semicolon and substitute the command.
+    const std::string name = dir.path() + "/a b;c $(d) 'e' \"f\"";
     ASSERT_TRUE(platform::launch_detached({"touch", name}));
     for (int i = 0; i < 200 && !std::filesystem::exists(name); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(std::filesystem::exists(name));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/shell"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_FALSE(platform::launch_detached({"no-such-program-of-tidewild"}));
     EXPECT_FALSE(platform::launch_detached({}));
 }
