@@ -133,6 +133,13 @@ struct Style {
     std::string face = "DejaVuSans-Bold.ttf";
     int font_size = 12;
     std::vector<std::string> shapes, shapes2;
+    std::vector<std::pair<Rgba, std::string>> painted; // shapes in colours of their own, before the inks
+    struct Label {
+        std::string text;
+        float x = 50, y = 50; // its centre, in hundredths
+        int size = 12;
+    };
+    std::vector<Label> labels; // lines of text of their own size and place, after the text
     float horizon = 0.55f;
     std::vector<Layer> layers;
 };
@@ -338,6 +345,18 @@ bool text_mask(const Style& s, std::vector<float>& mask, std::string& error) {
     return true;
 }
 
+// A label's coverage, centred on its place.
+bool label_mask(const Style& s, const Style::Label& l, std::vector<float>& mask, std::string& error) {
+    const GeneratedFont* font = font_of(s.face, l.size, error);
+    if (!font) return false;
+    Picture ink{uint32_t(s.w), uint32_t(s.h), std::vector<uint32_t>(size_t(s.w) * size_t(s.h), 0xFF000000u)};
+    int x = int(std::lround(l.x / 100.0f * float(s.w))) - text_width(*font, l.text) / 2;
+    int y = int(std::lround(l.y / 100.0f * float(s.h))) - font->box_height / 2;
+    draw_text(ink, *font, l.text, x, y, 0xFFFFFF);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = std::max(mask[i], float((ink.argb[i] >> 16) & 0xFF) / 255.0f);
+    return true;
+}
+
 void paint_mask(Canvas& cv, int ox, int oy, const std::vector<float>& mask, int w, int h, const Rgba& colour,
                 float alpha) {
     Rgba c = colour;
@@ -359,12 +378,21 @@ bool draw_state(Canvas& cv, int ox, const Style& s, const std::string& state, st
         return true;
     };
     bool ticked = s.pattern != "checkbox" || state_key(state) == "d";
+    for (const auto& [colour, line] : s.painted)
+        if (!layer({line}, colour)) return false;
     if (ticked && !layer(s.shapes, k.ink)) return false;
     if (ticked && !layer(s.shapes2, k.accent)) return false;
     if (!s.text.empty()) {
         std::vector<float> mask(n, 0.0f);
         if (!text_mask(s, mask, error)) return false;
         // A dark drop under light text keeps it readable on any face.
+        if (!s.has_box)
+            paint_mask(cv, ox + k.press + 1, k.press + 1, mask, s.w, s.h, {0.02f, 0.1f, 0.14f, 0.8f}, k.alpha);
+        paint_mask(cv, ox + k.press, k.press, mask, s.w, s.h, k.ink, k.alpha);
+    }
+    for (const Style::Label& l : s.labels) {
+        std::vector<float> mask(n, 0.0f);
+        if (!label_mask(s, l, mask, error)) return false;
         if (!s.has_box)
             paint_mask(cv, ox + k.press + 1, k.press + 1, mask, s.w, s.h, {0.02f, 0.1f, 0.14f, 0.8f}, k.alpha);
         paint_mask(cv, ox + k.press, k.press, mask, s.w, s.h, k.ink, k.alpha);
@@ -736,6 +764,18 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
             std::vector<float> trial(1);
             if (!shape_mask(rest, 1, 1, trial, error)) return bad(error);
             (key == "shape" ? s.shapes : s.shapes2).push_back(rest);
+        } else if (key == "paint") {
+            Rgba colour;
+            if (!read_colour(words, colour) || !rest_of_line()) return bad("paint wants a colour and shapes");
+            std::vector<float> trial(1);
+            if (!shape_mask(rest, 1, 1, trial, error)) return bad(error);
+            s.painted.emplace_back(colour, rest);
+        } else if (key == "label") {
+            Style::Label l;
+            if (!(words >> l.x >> l.y >> l.size) || l.size < 6 || l.size > 160 || !rest_of_line())
+                return bad("label wants x y, a size 6..160 and words");
+            l.text = rest;
+            s.labels.push_back(l);
         } else if (key == "horizon") {
             float v = 0;
             if (!(words >> v) || v < 0 || v > 100) return bad("horizon wants 0..100");
@@ -773,8 +813,10 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
     if (s.cut == Cut::down && s.cut_a + s.cut_b >= s.h) return bad("the caps leave no middle");
 
     Canvas cv(s.w * int(s.states.size()), s.h);
-    if (s.pattern == "scene") draw_scene(cv, s);
-    else
+    if (s.pattern == "scene") {
+        draw_scene(cv, s);
+        if (!draw_state(cv, 0, s, "", error)) return bad(error);
+    } else
         for (size_t i = 0; i < s.states.size(); ++i)
             if (!draw_state(cv, int(i) * s.w, s, s.states[i], error)) return bad(error);
     out.drawing = cut(cv, 0, 0, cv.w, cv.h);

@@ -223,6 +223,38 @@ TEST(InterfaceArt, ASceneLayerPaintsItsThingWhereItStands) {
     EXPECT_FALSE(tools::generate_interface_art(plain + "layer gate 06101A 50\n", refused, error));
 }
 
+TEST(InterfaceArt, PaintsKeepTheirColourAndLabelsSitWhereTheyAreAsked) {
+    // A scene with a red disc on the left and a label on the right, over a dark sky.
+    tools::InterfaceArt art;
+    std::string error;
+    ASSERT_TRUE(tools::generate_interface_art("pattern scene\nsize 200 100\nhorizon 100\nlayer sky 000040 000040\n"
+                                              "paint FF0000 O 20 50 15\nink FFFFFF\nlabel 75 50 30 Wild\n",
+                                              art, error))
+        << error;
+    auto at = [&](uint32_t x, uint32_t y) { return art.drawing.at(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(40, 50), 0xFF0000u);
+    EXPECT_EQ(at(5, 5), 0x000040u);
+    // Ink only in the label's half, around its centre.
+    uint32_t lit_left = 0, lit_right = 0, min_x = 200, max_x = 0;
+    for (uint32_t y = 0; y < 100; ++y)
+        for (uint32_t x = 0; x < 200; ++x)
+            if (((at(x, y) >> 8) & 0xFF) > 0xC0) {
+                (x < 100 ? lit_left : lit_right) += 1;
+                min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+            }
+    EXPECT_EQ(lit_left, 0u);
+    EXPECT_GT(lit_right, 100u);
+    EXPECT_NEAR(double(min_x + max_x) / 2, 150.0, 4.0);
+    // A paint is the same in every state; the ink turns amber under the mouse.
+    ASSERT_TRUE(tools::generate_interface_art("pattern symbol\nsize 20 20\nstates U O\npaint 00FF00 O 50 50 20\n"
+                                              "shape O 50 50 8\n",
+                                              art, error))
+        << error;
+    EXPECT_EQ(art.drawing.at(7, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(art.drawing.at(27, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_NE(art.drawing.at(10, 10), art.drawing.at(30, 10));
+}
+
 TEST(InterfaceArt, TextureDescriptionsOfInterfacePatternsCarryTheirPieces) {
     tools::TextureDescription d;
     std::string error;
@@ -322,6 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"UnknownShape", "pattern symbol\nsize 9 9\nshape Q 1 2\n", "unknown shape Q"},
                       RefusedCase{"LineWithoutStart", "pattern symbol\nsize 9 9\nshape L 1 2\n", "after an M"},
                       RefusedCase{"CheckWithoutStates", "pattern checkbox\nsize 9 9\n", "states"},
+                      RefusedCase{"PaintWithoutColour", "pattern symbol\nsize 9 9\npaint O 5 5 5\n", "line 3: paint"},
+                      RefusedCase{"LabelWithoutWords", "pattern scene\nsize 9 9\nlabel 50 50 12\n", "line 3: label"},
+                      RefusedCase{"LabelTooLarge", "pattern caption\nsize 9 9\nlabel 50 50 400 A\n", "6..160"},
                       RefusedCase{"TooManyStates", "pattern button\nsize 9 9\nstates a b c d e\n", "line 3"},
                       RefusedCase{"UnknownLayer", "pattern scene\nsize 80 60\nlayer moon FFFFFF\n", "line 3"},
                       RefusedCase{"BadColour", "pattern button\nsize 9 9\nfill 12345\n", "line 3"},
