@@ -1,15 +1,18 @@
 // A test panel of widgets drawn on Mesa's GL at 800 × 600 from the built game folder's shared pages: image
-// buttons and list-row buttons in each of their four states, a slider and a list with its scroll bar, drawn
-// through the widgets' own draw operations and their owners' callbacks. Probes check that the states look
+// buttons and list-row buttons in each of their four states, a slider, a list with its scroll bar, a focused
+// text field with its text selected and an open hover help box, drawn through the widgets' own draw
+// operations and their owners' callbacks. Probes check that the states look
 // apart and the thumbs sit where the bars compute them; the frame, reduced to 200 × 150, is also compared
 // with the committed reference image tests/gx2d/data/widgets_golden.ppm, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image.
 #include "engine/input/input.h"
 #include "gx2d/button.h"
 #include "gx2d/game_fonts.h"
+#include "gx2d/help_text.h"
 #include "gx2d/scroll_bar.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
+#include "gx2d/text_field.h"
 #include "tests/gx2d/interface_pages.h"
 #include "tests/support/platform/image_compare.h"
 
@@ -88,10 +91,26 @@ protected:
                                       0xFF202020);
         }
         ASSERT_EQ(list_bar.draw(), 1);
+        // A focused field in its box, its whole text selected (no caret: it blinks with the clock).
+        draw_row(180, 440, 419, "28", "_ou", &commonin_sprites);
+        field.init_box(192, 440, 407, 467, "Penguin Point", 40, &font_verdana_10, 0xFF202020, 1, 2, 0, 0x21, 0);
+        field.focus();
+        field.select_all();
+        field.draw(true, false);
+        // An open hover help box, title and text.
+        help_text.stage = 2;
+        help_text.draw_box(180, 348, "Research budget", "Drag the knob to share out the money.");
+    }
+
+    void TearDown() override {
+        help_text.stage = 0;
+        field.free();
+        InterfacePagesBench::TearDown();
     }
 
     Button ticks[4], rows[4];
     ScrollBar slider, list_bar;
+    TextField field;
 
     void SetUp() override {
         InterfacePagesBench::SetUp();
@@ -100,7 +119,7 @@ protected:
     }
 };
 
-TEST_F(WidgetsGolden, ButtonsInEachStateASliderAndAListBarInTheSharedStyle) {
+TEST_F(WidgetsGolden, ButtonsInEachStateASliderAListBarAFieldAndHelpInTheSharedStyle) {
     draw_panel();
     test::Image image;
     render(image);
@@ -124,6 +143,10 @@ TEST_F(WidgetsGolden, ButtonsInEachStateASliderAndAListBarInTheSharedStyle) {
     EXPECT_EQ(list_bar.thumb_start_y(), 264);
     EXPECT_EQ(list_bar.thumb_end_y(), 318);
     EXPECT_GT(test::colour_distance(image.at(610, 291), image.at(610, 350)), 16);
+    // The field's selection underlines its text along the box's foot, and no further.
+    EXPECT_TRUE(field.focused);
+    const uint32_t foot = uint32_t(field.bottom());
+    EXPECT_GT(test::colour_distance(image.at(uint32_t(field.x_of_index(3)), foot), image.at(400, foot)), 16);
 
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), "tests/gx2d/data/widgets_golden.ppm"));
 }
