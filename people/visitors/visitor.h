@@ -464,7 +464,8 @@ public:
     bool fleeing() const override { return (visitor_flags & flag_stealing) != 0; }
     void set_fleeing(bool on) override;
     // After all units of a park are read: a member shares its leader's group record again; one whose
-    // leader is gone or no visitor goes on as a group of one.
+    // leader is gone or no visitor goes on as a group of one. A member of a group whose leader is in the park
+    // is in it too (older saves kept only the leader in).
     void share_loaded_group() override;
 
     std::shared_ptr<VisitorGroup> group;
