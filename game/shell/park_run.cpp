@@ -339,10 +339,9 @@ std::vector<std::string> ParkRun::day_report(int day) {
             const std::string name = kind ? kind->name : "?";
             // One born since the last day is not judged yet: it may not have been hungry or sleepy.
             if (!park_run_known_animals.count(a->id)) return;
-            // One born since the last day is not judged yet: it may not have been hungry or sleepy.
-            if (!park_run_known_animals.count(a->id)) return;
-            if (it == park_run_needs.end() || !it->second.hunger_fell) ++hunger_kept[name];
-            if (it == park_run_needs.end() || !it->second.sleepiness_fell) ++sleepiness_kept[name];
+            // A need that never rose from nothing (a suckling's hunger) is not kept high.
+            if ((it == park_run_needs.end() || !it->second.hunger_fell) && needs[0] > 0) ++hunger_kept[name];
+            if ((it == park_run_needs.end() || !it->second.sleepiness_fell) && needs[2] > 0) ++sleepiness_kept[name];
         });
     }
     int births = 0;
