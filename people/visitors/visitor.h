@@ -256,7 +256,9 @@ public:
     bool is_favourite_species(int subspecies) const { return favourite_subspecies == subspecies; }
 
     // Enjoyment: each adds its amount to exp_point and returns it.
+    // The leader's enjoyment of an animal or item is shared by the members following it.
     float enjoy(WorldObject* target, uint32_t animal_task);
+    float enjoy_target(WorldObject* target, uint32_t animal_task);
     float enjoy_animal(Unit& animal, uint32_t animal_task);
     float enjoy_item(Item& item);
     float enjoy_topic(Item& centre, int topic);
