@@ -98,6 +98,9 @@ inline constexpr ModelCase model_cases[] = {
     {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    // Held in a visitor's hand (about 15 above the ground, the head's top about 30): the canopy just over
+    // the head, a third of the visitor's height across.
+    {"UMBRELLA", "MODEL\\ITEM\\", false, 1, 1, nullptr, nullptr, 22.0f},
     {"lion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"TRANQ_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"CAR_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
