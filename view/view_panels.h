@@ -82,7 +82,6 @@ enum ViewPanel : uint8_t {
     scenario_second_layer,
     research_drop_list,
     scenario_third_layer,
-    help_text,
     // Boxes embedded in panels, closed on their own.
     staff_panel_box,
     animal_panel_box, // closing it also closes animal_panel

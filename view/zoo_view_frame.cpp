@@ -6,6 +6,7 @@
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
 #include "gx2d/game_fonts.h"
+#include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/overlay_2d.h"
@@ -132,7 +133,6 @@ constexpr ViewPanel top_order[] = {
     input_box,
     fade_io_box,
     demo_screen,
-    help_text,
 };
 
 bool any_open(std::initializer_list<ViewPanel> panels) {
@@ -230,6 +230,8 @@ void ZooView::render() {
     if (!front_end)
         for (ViewPanel p : {goods_detail_panel, career_animals_preview, animal_show_panel}) panels.draw(p);
     for (ViewPanel p : top_order) panels.draw(p);
+    // The hover help over everything, then this frame's help areas are forgotten.
+    help_text.draw();
     flush_overlay();
 }
 

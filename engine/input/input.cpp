@@ -765,6 +765,13 @@ int32_t Input::mouse_held_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     return 0;
 }
 
+bool Input::pad_button_down(int32_t control) const {
+    if (control < 0 || control >= 14) return false;
+    for (const ControllerState& state : controller_states)
+        if (control_active(state, control)) return true;
+    return false;
+}
+
 int32_t Input::key_repeat_count() const {
     if (!held_key_code) return 0;
     uint32_t t = Misc::time_ms() - held_key_time;

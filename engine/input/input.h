@@ -148,6 +148,8 @@ public:
     int32_t mouse_held(int32_t selector) const;
     int32_t mouse_held_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t selector, uint32_t min_time) const;
     int32_t key_repeat_count() const;
+    // Whether the control of that index is down on any controller (a button held, an axis past its centre).
+    bool pad_button_down(int32_t control) const;
     static uint16_t match_key(uint32_t key_code, uint16_t modifiers, uint16_t wanted, uint16_t flags) {
         return ::match_key(key_code, modifiers, wanted, flags);
     }

@@ -76,6 +76,7 @@ int GameApp::init_resources() {
     load_game_texts();
     make_game_fonts();
     help_text.init();
+    help_text.load("HELP.RES");
     resource_set_list.init();
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/support/engine/installed.h"
+#include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -48,34 +49,10 @@ public:
     float seconds = 0.5f;
 };
 
-// This frame's input, as the input's update leaves it.
-void press_left(int32_t x, int32_t y, int32_t clicks = 1) {
-    input.mouse_x = x, input.mouse_y = y;
-    input.mouse_event = 1;
-    input.event_kind = BUTTON_LEFT;
-    input.buttons[BUTTON_LEFT] = {x, y, 0, 0, clicks, 1000, 0};
-    input.held[BUTTON_LEFT] = 1;
-}
-void release_left(int32_t x, int32_t y) {
-    input.mouse_x = x, input.mouse_y = y;
-    input.mouse_event = 1;
-    input.event_kind = BUTTON_LEFT + 5;
-    input.buttons[BUTTON_LEFT].release_x = x, input.buttons[BUTTON_LEFT].release_y = y;
-    input.held[BUTTON_LEFT] = 0;
-}
-void hold_left_at(int32_t x, int32_t y) {
-    input.mouse_x = x, input.mouse_y = y;
-    input.mouse_event = 0;
-    input.event_kind = 0;
-    input.held[BUTTON_LEFT] = 1;
-}
-void wheel_at(int32_t x, int32_t y, int32_t delta, int32_t previous) {
-    input.mouse_x = x, input.mouse_y = y;
-    input.mouse_event = 0;
-    input.event_kind = 0;
-    input.last_dwheel = delta;
-    input.prev_dwheel = previous;
-}
+using test::hold_left_at;
+using test::press_left;
+using test::release_left;
+using test::wheel_at;
 
 class Panels : public ::testing::Test {
 protected:

@@ -153,15 +153,7 @@ TEST_F(FrameGolden, SkyGroundBoxAndItsReflection) {
 
     // The view covers the top left of the back buffer.
     const test::Image small = test::reduced(test::cropped(image, 0, 0, width, height), 4);
-    const std::string reference = test::source_path("tests/render3d/data/frame_golden.ppm");
-    if (std::getenv("TW_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(small.save_ppm(reference));
-        return;
-    }
-    test::Image golden;
-    ASSERT_TRUE(test::read_ppm(reference, golden)) << reference;
-    // Rasterisers may differ along edges: a few blocks of the frame.
-    EXPECT_TRUE(test::images_near(small, golden, 8, small.width * small.height / 100));
+    EXPECT_TRUE(test::matches_golden(small, "tests/render3d/data/frame_golden.ppm"));
 }
 
 } // namespace

@@ -70,15 +70,7 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
     }
 
     const Image small = reduced(image, 4);
-    const std::string reference = source_path("tests/view/data/park_frame_golden.ppm");
-    if (std::getenv("TW_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(small.save_ppm(reference));
-        return;
-    }
-    Image golden;
-    ASSERT_TRUE(read_ppm(reference, golden)) << reference;
-    // Rasterisers may differ along edges: a few blocks of the frame.
-    EXPECT_TRUE(images_near(small, golden, 8, small.width * small.height / 100));
+    EXPECT_TRUE(matches_golden(small, "tests/view/data/park_frame_golden.ppm"));
 }
 
 // The mean of the brightest channel over the lower half of the frame (the ground, near the camera).

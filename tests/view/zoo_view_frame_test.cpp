@@ -6,6 +6,7 @@
 #include "data/game_side.h"
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
+#include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/overlay_2d.h"
@@ -34,6 +35,9 @@ public:
         // What the overlay holds when the first panel draws: what was drawn before every panel.
         if (drawn.empty()) before_panels = test::batch_quads();
         drawn.push_back(panel);
+        // Each panel offers help over its own corner of the screen.
+        help_text.hover_text(int32_t(panel), 0, int32_t(panel), 0, "panel", nullptr);
+        help_seen_when_drawn.push_back(help_text.areas.size());
     }
     bool is_open(ViewPanel panel) override { return open.count(panel) != 0; }
     bool drag(ViewPanel panel, bool) override { return dragging.count(panel) != 0; }
@@ -48,6 +52,7 @@ public:
     std::set<ViewPanel> takes, open, dragging;
     std::vector<std::pair<ViewPanel, bool>> offered;
     std::vector<ViewPanel> drawn;
+    std::vector<size_t> help_seen_when_drawn;
     std::vector<test::BatchQuad> before_panels;
 };
 
@@ -143,7 +148,11 @@ TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {
     ASSERT_FALSE(panels.drawn.empty());
     EXPECT_EQ(panels.drawn.front(), action_cost_display);
     EXPECT_EQ(panels.drawn[1], tips_panel);
-    EXPECT_EQ(panels.drawn.back(), help_text);
+    EXPECT_EQ(panels.drawn.back(), demo_screen);
+    // The hover help draws after the last panel and forgets the frame's areas: the next frame starts
+    // without them.
+    EXPECT_EQ(panels.help_seen_when_drawn.back(), panels.drawn.size());
+    EXPECT_TRUE(help_text.areas.empty());
     auto at = [&](ViewPanel p) {
         for (size_t i = 0; i < panels.drawn.size(); ++i)
             if (panels.drawn[i] == p) return static_cast<int>(i);
@@ -156,8 +165,10 @@ TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {
 
     // With the main menu open the in-game panels and their previews stay hidden.
     panels.drawn.clear();
+    panels.help_seen_when_drawn.clear();
     panels.open.insert(main_menu);
     zoo_view.render();
+    EXPECT_EQ(panels.help_seen_when_drawn.front(), 1u) << "the last frame's areas are gone";
     EXPECT_EQ(at(tips_panel), -1);
     EXPECT_EQ(at(visitor_preview), -1);
     EXPECT_EQ(panels.drawn[1], main_menu); // after the cost texts

@@ -14,6 +14,7 @@
 #include "engine/misc.h"
 #include "engine/sound/sound_man.h"
 #include "game/shell/game.h"
+#include "gx2d/help_text.h"
 #include "render3d/geometry.h"
 #include "render3d/scene/actor.h"
 #include "render3d/scene/plane.h"
@@ -288,5 +289,5 @@ void DefaultMode::default_bubble_help(const ThoughtBubble& bubble) {
     for (int none : {0, 8, 9, 10, 12, 18})
         if (type == none) return;
     if (const char* key = view_panels().thought_balloon_icon(type); key && key[0])
-        default_hover_key(input.mouse_x, input.mouse_y, key);
+        help_text.hover_key(input.mouse_x, input.mouse_y, input.mouse_x, input.mouse_y, key);
 }

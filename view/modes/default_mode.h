@@ -24,8 +24,6 @@ Item* default_hit_item(const PickResult& hit);
 Unit* default_hit_unit(const PickResult& hit);
 // The cell of the unit's footprint's first corner: (position - half the footprint) / 32 on each axis.
 void default_unit_cell(const Unit& unit, int& cx, int& cz);
-// A point-sized hover help area of the HELP.RES key at the screen point.
-void default_hover_key(int x, int y, const char* key);
 
 class DefaultMode : public InputMode {
 public:

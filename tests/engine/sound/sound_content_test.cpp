@@ -82,7 +82,7 @@ TEST_F(SoundContent, EveryNamedSoundOfTheTableFindsItsSample) {
          {"I_CLICK", "I_CANCEL", "I_BUILD", "I_CASH", "I_NW_MSG", "I_TK_PH", "S_FOOD", "S_DRINK", "E_RAIN1", "E_CROW1",
           "ZEBRA1", "ZEBRA2", "ZEBRA3", "ZEBRAS1", "ZEBRAS2", "ZEBRAS3", "I_PWOOD", "I_PMETAL", "I_AD_WL", "I_AD_SW",
           "I_TERRAI", "I_TERLOW", "I_AD_FW", "I_AD_GT", "I_AD_PF", "I_PBUILD", "I_IT_UW", "I_REMOVE", "I_SELL",
-          "I_RS_LWL",
+          "I_RS_LWL", "I_BUTPUS", "I_BUTPOP",
           // The calls of a double-clicked animal: species code, "S" when young, 1 to 3.
           "DOLPHIN1", "DOLPHIN2", "DOLPHIN3", "DOLPHINS1", "DOLPHINS2", "DOLPHINS3", "HIPPO1", "HIPPO2", "HIPPOS1"}) {
         SoundInfo* r = sound_res.record(sound_res.find_by_name(name));

@@ -5,6 +5,7 @@
 #include "gx2d/help_text.h"
 #include "gx2d/panel_settings.h"
 #include "gx2d/sprite_set.h"
+#include "gx2d/text_field.h"
 
 namespace test {
 
@@ -21,6 +22,12 @@ std::vector<GlobalRow> gx2d_globals() {
          }},
         {"panel settings", [] { install_panel_settings(nullptr); }, nullptr},
         {"hover help", [] { help_text.deinit(); }, nullptr},
+        {"text field focus",
+         [] {
+             focused_field = nullptr;
+             caret_blink_start_ms = 0;
+         },
+         [] { return when(focused_field != nullptr, "a field left with the focus"); }},
         {"game fonts",
          [] {
              free_game_fonts();

@@ -172,4 +172,15 @@ int colour_distance(uint32_t a, uint32_t b, bool with_alpha) {
     return ::testing::AssertionFailure() << text;
 }
 
+::testing::AssertionResult matches_golden(const Image& image, const std::string& relative_path) {
+    const std::string reference = source_path(relative_path);
+    if (std::getenv("TW_UPDATE_GOLDEN")) {
+        if (image.save_ppm(reference)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "cannot write " << reference;
+    }
+    Image golden;
+    if (!read_ppm(reference, golden)) return ::testing::AssertionFailure() << "cannot read " << reference;
+    return images_near(image, golden, 8, image.width * image.height / 100);
+}
+
 } // namespace test

@@ -64,5 +64,9 @@ int colour_distance(uint32_t a, uint32_t b, bool with_alpha = false);
                                       bool with_alpha = false);
 // Two images of the same size: at most `max_bad` pixels may differ by more than the tolerance.
 ::testing::AssertionResult images_near(const Image& a, const Image& b, int tolerance, uint32_t max_bad = 0);
+// The image against the committed reference of the source tree (a PPM), allowing a hundredth of its pixels
+// to differ by more than 8, as rasterisers may along edges. With TW_UPDATE_GOLDEN set the reference is
+// rewritten from the image instead, to be reviewed as an image.
+::testing::AssertionResult matches_golden(const Image& image, const std::string& relative_path);
 
 } // namespace test

@@ -2,15 +2,21 @@
 #include "tests/support/platform/global_state_rows.h"
 
 #include "engine/service.h"
+#include "game/app/panel_steps.h"
 #include "gx2d/panel_settings.h"
 #include "ui/ui_install.h"
+#include "view/view_panels.h"
 
 namespace test {
 
 std::vector<GlobalRow> ui_globals() {
     return {
         {"interface answers", [] { uninstall_ui(); },
-         [] { return when(ServiceSlot<PanelSettings>::current() != nullptr, "the panel settings left installed"); }},
+         [] {
+             if (ServiceSlot<PanelSettings>::current()) return std::string("the panel settings left installed");
+             if (ServiceSlot<PanelSteps>::current()) return std::string("the panel steps left installed");
+             return when(ServiceSlot<ViewPanels>::current() != nullptr, "the view panels left installed");
+         }},
     };
 }
 
