@@ -286,9 +286,11 @@ TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle)
     for (Unit* u : listed(*zoo, list_staff))
         if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
     ASSERT_NE(specialist, nullptr);
-    // Eight by eight cells of grass with two free cells all round: no path, exhibit, tank, water or item. Within
-    // the walls the water is six by six, the stair reaching three cells into it: room for a dolphin of three.
-    constexpr int side = 8, room = 2;
+    // Ten by ten cells of grass with a free cell all round: no path, exhibit, tank, water or item. Within the
+    // walls the water is eight by eight, the stair reaching three cells into it. A swimmer sets out only with four
+    // cells of open water ahead: in water six wide a dolphin of three never has them, turns about, and its rise
+    // to the surface hangs on the way it happens to face.
+    constexpr int side = 10, room = 1;
     const auto free_at = [&](int x0, int z0) {
         for (int x = x0 - room; x < x0 + side + room; ++x)
             for (int z = z0 - room; z < z0 + side + room; ++z) {
