@@ -35,7 +35,7 @@ tw_library_group(platform shaders d3d/shaders/ffp_key.cpp d3d/shaders/ffp_pipeli
   d3d/shaders/fragment_linker.cpp d3d/shaders/shader_constants.cpp)
 tw_library_group(platform media media/media_encoder.cpp media/media_reader.cpp media/video_writer_backend.cpp
   media/video_writer_profile.cpp)
-tw_library_group(platform 2 dialog.cpp jpeg_decoder.cpp)
+tw_library_group(platform 2 dialog.cpp jpeg_decoder.cpp web_link.cpp)
 
 tw_library_group(engine 1 sound/ambient_player.cpp text/animation_names.cpp app_globals.cpp sound/audio_system.cpp
   files/block_file.cpp files/byte_buffer.cpp)

@@ -7,11 +7,20 @@
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
 
+// The start-up's panel steps and their labels ("<panel>.init()"), and the shut-down's panel steps.
+constexpr int panel_init_steps = 54, panel_deinit_steps = 55;
+extern const char* const panel_init_labels[panel_init_steps];
+
 class InterfaceSide {
 public:
     virtual ~InterfaceSide() = default;
     // Advances the loading screen by one step with that label ("" for none).
     virtual void progress_step(const char* label);
+    // The game's start-up sets every panel up, a loading-screen step before each (labelled as
+    // panel_init_labels); without an interface only the steps are shown.
+    virtual void init_panels();
+    // The shut-down takes every panel down, an empty step before each.
+    virtual void deinit_panels();
     // The staff panel rebuilds its lists at its next step.
     virtual void rebuild_staff_lists();
     // Whether the message panel is open.

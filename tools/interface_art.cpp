@@ -110,7 +110,7 @@ enum class Cut { none, nine, across, down };
 struct Layer {
     std::string kind;
     Rgba c1, c2;
-    float a = 0, b = 0;
+    float a = 0, b = 0, c = 0;
 };
 
 struct Style {
@@ -133,6 +133,13 @@ struct Style {
     std::string face = "DejaVuSans-Bold.ttf";
     int font_size = 12;
     std::vector<std::string> shapes, shapes2;
+    std::vector<std::pair<Rgba, std::string>> painted; // shapes in colours of their own, before the inks
+    struct Label {
+        std::string text;
+        float x = 50, y = 50; // its centre, in hundredths
+        int size = 12;
+    };
+    std::vector<Label> labels; // lines of text of their own size and place, after the text
     float horizon = 0.55f;
     std::vector<Layer> layers;
 };
@@ -338,6 +345,18 @@ bool text_mask(const Style& s, std::vector<float>& mask, std::string& error) {
     return true;
 }
 
+// A label's coverage, centred on its place.
+bool label_mask(const Style& s, const Style::Label& l, std::vector<float>& mask, std::string& error) {
+    const GeneratedFont* font = font_of(s.face, l.size, error);
+    if (!font) return false;
+    Picture ink{uint32_t(s.w), uint32_t(s.h), std::vector<uint32_t>(size_t(s.w) * size_t(s.h), 0xFF000000u)};
+    int x = int(std::lround(l.x / 100.0f * float(s.w))) - text_width(*font, l.text) / 2;
+    int y = int(std::lround(l.y / 100.0f * float(s.h))) - font->box_height / 2;
+    draw_text(ink, *font, l.text, x, y, 0xFFFFFF);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = std::max(mask[i], float((ink.argb[i] >> 16) & 0xFF) / 255.0f);
+    return true;
+}
+
 void paint_mask(Canvas& cv, int ox, int oy, const std::vector<float>& mask, int w, int h, const Rgba& colour,
                 float alpha) {
     Rgba c = colour;
@@ -359,6 +378,8 @@ bool draw_state(Canvas& cv, int ox, const Style& s, const std::string& state, st
         return true;
     };
     bool ticked = s.pattern != "checkbox" || state_key(state) == "d";
+    for (const auto& [colour, line] : s.painted)
+        if (!layer({line}, colour)) return false;
     if (ticked && !layer(s.shapes, k.ink)) return false;
     if (ticked && !layer(s.shapes2, k.accent)) return false;
     if (!s.text.empty()) {
@@ -369,7 +390,55 @@ bool draw_state(Canvas& cv, int ox, const Style& s, const std::string& state, st
             paint_mask(cv, ox + k.press + 1, k.press + 1, mask, s.w, s.h, {0.02f, 0.1f, 0.14f, 0.8f}, k.alpha);
         paint_mask(cv, ox + k.press, k.press, mask, s.w, s.h, k.ink, k.alpha);
     }
+    for (const Style::Label& l : s.labels) {
+        std::vector<float> mask(n, 0.0f);
+        if (!label_mask(s, l, mask, error)) return false;
+        if (!s.has_box)
+            paint_mask(cv, ox + k.press + 1, k.press + 1, mask, s.w, s.h, {0.02f, 0.1f, 0.14f, 0.8f}, k.alpha);
+        paint_mask(cv, ox + k.press, k.press, mask, s.w, s.h, k.ink, k.alpha);
+    }
     return true;
+}
+
+// A filled box with soft edges, corners in texels.
+void fill_box(Canvas& cv, float x0, float y0, float x1, float y1, const Rgba& colour, float alpha = 1) {
+    for (int y = std::max(0, int(y0) - 1); y <= std::min(cv.h - 1, int(y1) + 1); ++y)
+        for (int x = std::max(0, int(x0) - 1); x <= std::min(cv.w - 1, int(x1) + 1); ++x) {
+            float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            float d = std::max(std::max(x0 - px, px - x1), std::max(y0 - py, py - y1));
+            cv.over(x, y, colour, alpha * coverage(d));
+        }
+}
+
+// A disc with a soft edge, and a glow fading out to reach times its radius.
+void fill_disc(Canvas& cv, float cx, float cy, float r, const Rgba& colour, float alpha = 1) {
+    for (int y = std::max(0, int(cy - r) - 1); y <= std::min(cv.h - 1, int(cy + r) + 1); ++y)
+        for (int x = std::max(0, int(cx - r) - 1); x <= std::min(cv.w - 1, int(cx + r) + 1); ++x) {
+            float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            cv.over(x, y, colour, alpha * coverage(std::sqrt(dx * dx + dy * dy) - r));
+        }
+}
+void glow(Canvas& cv, float cx, float cy, float reach, const Rgba& colour, float strength) {
+    for (int y = std::max(0, int(cy - reach)); y <= std::min(cv.h - 1, int(cy + reach)); ++y)
+        for (int x = std::max(0, int(cx - reach)); x <= std::min(cv.w - 1, int(cx + reach)); ++x) {
+            float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            float t = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / reach);
+            cv.over(x, y, colour, strength * t * t);
+        }
+}
+
+// A shape between two edges: left(y) and right(y) for each row from y0 to y1.
+void fill_rows(Canvas& cv, float y0, float y1, const std::function<std::pair<float, float>(float)>& span,
+               const Rgba& colour) {
+    for (int y = std::max(0, int(y0)); y <= std::min(cv.h - 1, int(y1)); ++y) {
+        float py = float(y) + 0.5f;
+        if (py < y0 || py > y1) continue;
+        auto [l, r] = span(py);
+        for (int x = std::max(0, int(l) - 1); x <= std::min(cv.w - 1, int(r) + 1); ++x) {
+            float px = float(x) + 0.5f;
+            cv.over(x, y, colour, coverage(std::max(l - px, px - r)));
+        }
+    }
 }
 
 void draw_scene(Canvas& cv, const Style& s) {
@@ -441,6 +510,145 @@ void draw_scene(Canvas& cv, const Style& s) {
                     float ray = std::pow(std::max(0.0f, std::sin(ang * 11.0f + 0.7f * std::sin(ang * 3.0f))), 6.0f);
                     cv.over(x, y, l.c1, l.b / 100.0f * ray * std::max(0.0f, 1.0f - dist * 0.9f));
                 }
+        } else if (l.kind == "field") {
+            // Grass below the horizon in mown bands.
+            for (int y = int(hz); y < s.h; ++y) {
+                float t = (float(y) + 0.5f - hz) / std::max(1.0f, H - hz);
+                for (int x = 0; x < s.w; ++x) {
+                    float u = float(x) / W;
+                    float band = std::sin((u * 5.0f + t * t * 3.0f) * 6.2832f) > 0 ? 0.06f : 0.0f;
+                    float tuft = 0.08f * (noise1(u * 90.0f + float(y % 5) * 7.1f, y) - 0.5f);
+                    cv.over(x, y, toward(mix(l.c1, l.c2, t), 0, 0, 0, band + tuft), 1);
+                }
+            }
+        } else if (l.kind == "sun") {
+            float cx = l.a / 100.0f * W, cy = l.b / 100.0f * H, r = l.c / 100.0f * H;
+            glow(cv, cx, cy, r * 5.0f, l.c1, 0.55f);
+            fill_disc(cv, cx, cy, r, toward(l.c1, 1, 1, 1, 0.5f));
+            // Its path on the water.
+            for (int y = int(hz) + 1; y < s.h; ++y) {
+                float t = (float(y) - hz) / std::max(1.0f, H - hz);
+                float half = r * (0.6f + 2.5f * t);
+                for (int x = int(cx - half); x <= int(cx + half); ++x) {
+                    float shimmer = noise1(float(x) * 0.15f, y) > 0.55f ? 0.5f : 0.0f;
+                    cv.over(x, y, l.c1, shimmer * (1 - t) * (1 - std::abs(float(x) - cx) / half));
+                }
+            }
+        } else if (l.kind == "pier") {
+            // A timber jetty: the deck from a to b across, its top at c down, on posts into the water.
+            float x0 = l.a / 100.0f * W, x1 = l.b / 100.0f * W, y = l.c / 100.0f * H, th = 0.022f * H;
+            for (float px = x0 + 0.01f * W; px < x1; px += 0.065f * W) {
+                fill_box(cv, px, y, px + 0.011f * W, y + th + 0.07f * H, toward(l.c1, 0, 0, 0, 0.35f));
+                fill_box(cv, px, y + th + 0.07f * H, px + 0.011f * W, y + th + 0.11f * H, toward(l.c1, 0, 0, 0, 0.3f),
+                         0.35f);
+            }
+            fill_box(cv, x0, y, x1, y + th, l.c1);
+            for (float px = x0; px < x1; px += 0.018f * W)
+                fill_box(cv, px, y, px + 1.0f, y + th, toward(l.c1, 0, 0, 0, 0.4f));
+            fill_box(cv, x0, y + th - 2.0f, x1, y + th, toward(l.c1, 0, 0, 0, 0.45f));
+            // Rail and bollards.
+            fill_box(cv, x0, y - 0.04f * H, x1, y - 0.034f * H, toward(l.c1, 0, 0, 0, 0.2f));
+            for (float px = x0; px <= x1; px += 0.13f * W)
+                fill_box(cv, px, y - 0.04f * H, px + 0.006f * W, y, toward(l.c1, 0, 0, 0, 0.2f));
+        } else if (l.kind == "dolphin") {
+            // A dolphin leaping from left to right: body along an arc, fin, flukes and beak, a splash below.
+            float cx = l.a / 100.0f * W, cy = l.b / 100.0f * H, len = l.c / 100.0f * H;
+            auto at = [&](float t) {
+                return std::pair<float, float>{cx + (t - 0.5f) * len, cy - std::sin(3.1416f * t) * 0.32f * len};
+            };
+            Points tail, head;
+            for (int i = 0; i <= 12; ++i) tail.push_back(at(0.05f + 0.55f * float(i) / 12));
+            for (int i = 0; i <= 8; ++i) head.push_back(at(0.6f + 0.36f * float(i) / 8));
+            auto paint = [&](int x, int y, float c) { cv.over(x, y, l.c1, c); };
+            stroke(tail, len * 0.03f, len * 0.17f, s.w, s.h, paint);
+            stroke(head, len * 0.17f, len * 0.06f, s.w, s.h, paint);
+            auto [hx, hy] = at(0.96f);
+            stroke({{hx, hy}, {hx + len * 0.07f, hy + len * 0.05f}}, len * 0.035f, len * 0.02f, s.w, s.h, paint);
+            // The pale belly under the body's front half.
+            Points belly;
+            for (int i = 0; i <= 8; ++i) {
+                auto [bx, by] = at(0.45f + 0.45f * float(i) / 8);
+                belly.emplace_back(bx + len * 0.01f, by + len * 0.05f);
+            }
+            stroke(belly, len * 0.06f, len * 0.02f, s.w, s.h,
+                   [&](int x, int y, float c) { cv.over(x, y, toward(l.c1, 1, 1, 1, 0.55f), 0.8f * c); });
+            auto [fx, fy] = at(0.55f);
+            fill_rows(
+                cv, fy - len * 0.2f, fy - len * 0.05f,
+                [&](float py) {
+                    float t = (py - (fy - len * 0.2f)) / (len * 0.15f);
+                    return std::pair<float, float>{fx - len * 0.11f * t, fx - len * 0.02f + len * 0.03f * t};
+                },
+                l.c1);
+            auto [tx, ty] = at(0.05f);
+            for (float side : {-1.0f, 1.0f})
+                stroke({{tx, ty}, {tx - len * 0.08f, ty + side * len * 0.07f - len * 0.02f}}, len * 0.05f, len * 0.015f,
+                       s.w, s.h, paint);
+            // Spray where it left the water.
+            for (int i = 0; i < 14; ++i) {
+                float u = noise1(float(i) * 1.7f, 11) - 0.5f, v = noise1(float(i) * 2.3f, 12);
+                fill_disc(cv, tx + u * len * 0.5f, ty + len * 0.12f - v * len * 0.18f, len * (0.008f + 0.01f * v),
+                          {1, 1, 1, 1}, 0.85f);
+            }
+            fill_box(cv, tx - len * 0.22f, ty + len * 0.12f, tx + len * 0.18f, ty + len * 0.135f, {1, 1, 1, 1}, 0.5f);
+        } else if (l.kind == "boat") {
+            // A sailing boat on the horizon: hull, mast and sail.
+            float bx = l.a / 100.0f * W, sz = l.b / 100.0f * H;
+            fill_rows(
+                cv, hz - sz * 0.22f, hz + sz * 0.02f,
+                [&](float py) {
+                    float t = (py - (hz - sz * 0.22f)) / (sz * 0.24f);
+                    return std::pair<float, float>{bx - sz * (0.55f - 0.15f * t), bx + sz * (0.62f - 0.2f * t)};
+                },
+                l.c1);
+            fill_box(cv, bx - sz * 0.02f, hz - sz * 1.5f, bx + sz * 0.02f, hz - sz * 0.2f, l.c1);
+            fill_rows(
+                cv, hz - sz * 1.4f, hz - sz * 0.3f,
+                [&](float py) {
+                    float t = (py - (hz - sz * 1.4f)) / (sz * 1.1f);
+                    return std::pair<float, float>{bx + sz * 0.05f, bx + sz * (0.08f + 0.5f * t)};
+                },
+                toward(l.c1, 1, 1, 1, 0.75f));
+        } else if (l.kind == "fence") {
+            // A paddock fence across the picture: posts every b across, two rails, its top at a down.
+            float y = l.a / 100.0f * H, step = std::max(4.0f, l.b / 100.0f * W), tall = 0.085f * H;
+            for (float px = std::fmod(step * 0.37f, step); px < W; px += step)
+                fill_box(cv, px, y - 0.01f * H, px + 0.012f * W, y + tall, l.c1);
+            for (float r : {0.0f, 0.4f})
+                fill_box(cv, 0, y + r * tall, W, y + r * tall + 0.012f * H, toward(l.c1, 1, 1, 1, 0.12f));
+        } else if (l.kind == "gate") {
+            // A park gate nearly shut: two stone pillars with caps and two barred leaves meeting at a.
+            float gx = l.a / 100.0f * W, tall = l.b / 100.0f * H, ground = 0.94f * H;
+            float half = tall * 0.75f, pw = tall * 0.16f;
+            for (float side : {-1.0f, 1.0f}) {
+                float px = gx + side * half;
+                fill_box(cv, px - pw / 2, ground - tall * 1.15f, px + pw / 2, ground, toward(l.c1, 1, 1, 1, 0.18f));
+                fill_box(cv, px - pw * 0.65f, ground - tall * 1.22f, px + pw * 0.65f, ground - tall * 1.13f,
+                         toward(l.c1, 1, 1, 1, 0.25f));
+                // The leaf from the pillar to the middle, a narrow gap left.
+                float inner = px - side * pw / 2, edge = gx + side * tall * 0.04f;
+                float l0 = std::min(inner, edge), r0 = std::max(inner, edge);
+                for (float yy : {ground - tall * 0.92f, ground - tall * 0.5f, ground - tall * 0.1f})
+                    fill_box(cv, l0, yy, r0, yy + tall * 0.035f, l.c1);
+                for (float bx = l0; bx <= r0; bx += tall * 0.075f)
+                    fill_box(cv, bx, ground - tall * 0.95f, bx + tall * 0.018f, ground - tall * 0.06f, l.c1);
+            }
+        } else if (l.kind == "lamp") {
+            // A lamp post standing at (a, b) c tall, its light glowing in the second colour.
+            float lx = l.a / 100.0f * W, ly = l.b / 100.0f * H, tall = l.c / 100.0f * H;
+            glow(cv, lx, ly - tall, tall * 1.1f, l.c2, 0.45f);
+            fill_box(cv, lx - tall * 0.02f, ly - tall, lx + tall * 0.02f, ly, l.c1);
+            fill_box(cv, lx - tall * 0.05f, ly - tall * 0.06f, lx + tall * 0.05f, ly, l.c1);
+            fill_box(cv, lx - tall * 0.07f, ly - tall * 1.12f, lx + tall * 0.07f, ly - tall * 0.98f, l.c1);
+            fill_box(cv, lx - tall * 0.05f, ly - tall * 1.1f, lx + tall * 0.05f, ly - tall * 1.0f,
+                     toward(l.c2, 1, 1, 1, 0.5f));
+            fill_rows(
+                cv, ly - tall * 1.2f, ly - tall * 1.12f,
+                [&](float py) {
+                    float t = (py - (ly - tall * 1.2f)) / (tall * 0.08f);
+                    return std::pair<float, float>{lx - tall * 0.09f * t, lx + tall * 0.09f * t};
+                },
+                l.c1);
         } else if (l.kind == "vignette") {
             for (int y = 0; y < s.h; ++y)
                 for (int x = 0; x < s.w; ++x) {
@@ -556,6 +764,18 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
             std::vector<float> trial(1);
             if (!shape_mask(rest, 1, 1, trial, error)) return bad(error);
             (key == "shape" ? s.shapes : s.shapes2).push_back(rest);
+        } else if (key == "paint") {
+            Rgba colour;
+            if (!read_colour(words, colour) || !rest_of_line()) return bad("paint wants a colour and shapes");
+            std::vector<float> trial(1);
+            if (!shape_mask(rest, 1, 1, trial, error)) return bad(error);
+            s.painted.emplace_back(colour, rest);
+        } else if (key == "label") {
+            Style::Label l;
+            if (!(words >> l.x >> l.y >> l.size) || l.size < 6 || l.size > 160 || !rest_of_line())
+                return bad("label wants x y, a size 6..160 and words");
+            l.text = rest;
+            s.labels.push_back(l);
         } else if (key == "horizon") {
             float v = 0;
             if (!(words >> v) || v < 0 || v > 100) return bad("horizon wants 0..100");
@@ -564,7 +784,14 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
             Layer l;
             words >> l.kind;
             bool ok = false;
-            if (l.kind == "sky" || l.kind == "water") ok = read_colour(words, l.c1) && read_colour(words, l.c2);
+            if (l.kind == "sky" || l.kind == "water" || l.kind == "field")
+                ok = read_colour(words, l.c1) && read_colour(words, l.c2);
+            else if (l.kind == "sun" || l.kind == "pier" || l.kind == "dolphin")
+                ok = read_colour(words, l.c1) && bool(words >> l.a >> l.b >> l.c);
+            else if (l.kind == "boat" || l.kind == "fence" || l.kind == "gate")
+                ok = read_colour(words, l.c1) && bool(words >> l.a >> l.b);
+            else if (l.kind == "lamp")
+                ok = read_colour(words, l.c1) && read_colour(words, l.c2) && bool(words >> l.a >> l.b >> l.c);
             else if (l.kind == "hills" || l.kind == "palm" || l.kind == "rays")
                 ok = read_colour(words, l.c1) && bool(words >> l.a >> l.b);
             else if (l.kind == "shore") ok = read_colour(words, l.c1) && bool(words >> l.a);
@@ -586,8 +813,10 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
     if (s.cut == Cut::down && s.cut_a + s.cut_b >= s.h) return bad("the caps leave no middle");
 
     Canvas cv(s.w * int(s.states.size()), s.h);
-    if (s.pattern == "scene") draw_scene(cv, s);
-    else
+    if (s.pattern == "scene") {
+        draw_scene(cv, s);
+        if (!draw_state(cv, 0, s, "", error)) return bad(error);
+    } else
         for (size_t i = 0; i < s.states.size(); ++i)
             if (!draw_state(cv, int(i) * s.w, s, s.states[i], error)) return bad(error);
     out.drawing = cut(cv, 0, 0, cv.w, cv.h);

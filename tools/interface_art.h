@@ -29,8 +29,11 @@
 //                         S x y r k (a star of k points), A dir x y r (an arrow: up, down, left, right)
 //                       the shapes of one line are drawn in ink; `shape2` lines in the accent colour
 //   accent F0B030       the second ink
+//   paint 2F8FB0 SHAPES shapes in a colour of their own, drawn before the inks' (a state does not change it)
+//   label 50 30 40 Words a line of text centred at x y (hundredths) at that pixel size, in ink, after the text
 //
-// A scene draws its layers in order over the whole picture, each in the picture's own fractions:
+// A scene draws its layers in order over the whole picture, each in the picture's own fractions, and then
+// its shapes and labels over them:
 //   layer sky 1A5F80 9AD0E0          a gradient from the top down to the horizon
 //   horizon 55                       the horizon, in hundredths of the height down
 //   layer water 2F8FB0 0A3A50        the sea from the horizon down, with glints

@@ -1,24 +1,34 @@
 #include "ui/ui_install.h"
 
+#include "ui/ui_answers.h"
 #include "ui/ui_settings.h"
+#include "ui/ui_view_panels.h"
 
 namespace {
 UiPanelSettings panel_answers;
-FieldFocusSteps step_answers;
-FieldFocusPanels view_answers;
+UiPanelSteps panel_step_answers;
+UiInterfaceSide interface_answers;
+UiScreenSide screen_answers;
+UiFlowScreens flow_answers;
+UiViewPanels view_panel_answers;
 } // namespace
 
 void install_ui() {
     // The panels ask how long a slide takes and how much hover help to show.
     panel_answers.forget();
     install_panel_settings(&panel_answers);
-    // The speed keys, the hot keys and the camera's keys wait while a text field has the focus.
-    install_panel_steps(&step_answers);
-    install_view_panels(&view_answers);
+    install_panel_steps(&panel_step_answers);
+    install_interface_side(&interface_answers);
+    install_screen_side(&screen_answers);
+    install_view_panels(&view_panel_answers);
+    install_flow_screens(&flow_answers);
 }
 
 void uninstall_ui() {
+    install_flow_screens(nullptr);
     install_view_panels(nullptr);
+    install_screen_side(nullptr);
+    install_interface_side(nullptr);
     install_panel_steps(nullptr);
     install_panel_settings(nullptr);
 }

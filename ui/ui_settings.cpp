@@ -2,7 +2,6 @@
 
 #include "data/game_play_res.h"
 #include "game/app/config_record.h"
-#include "gx2d/text_field.h"
 
 float UiPanelSettings::slide_seconds() {
     if (!read) {
@@ -16,7 +15,3 @@ float UiPanelSettings::slide_seconds() {
 }
 
 int32_t UiPanelSettings::context_help() { return config.context_help; }
-
-bool FieldFocusSteps::text_entry_active() { return focused_field != nullptr; }
-
-bool FieldFocusPanels::text_focus() { return focused_field != nullptr; }

@@ -1,10 +1,12 @@
 // The park view's frame steps: the input offered to the boxes, the panels and the park in their order,
 // and the drawing of the park and of the panels back to front.
 #include "data/game_side.h"
+#include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
+#include "game/shell/game.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
@@ -179,6 +181,11 @@ bool ZooView::process_panels() {
 
 void ZooView::render() {
     ViewPanels& panels = view_panels();
+    // The loading screen hid the cursor; a mode nobody finished still gives it back here.
+    if (progress_screen.cursor_hidden) {
+        input.show_cursor();
+        progress_screen.cursor_hidden = 0;
+    }
     run_mode_step(true);
     update_cursor();
     if (view && !view->order) pre_render();

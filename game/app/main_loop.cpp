@@ -13,6 +13,7 @@
 #include "game/app/music_selection.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
+#include "game/shell/game.h"
 #include "platform/clock.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/native_window.h"
@@ -42,7 +43,7 @@ constexpr int profiler_entries = 125;
 
 void GameApp::run(int from_start) {
     if (!from_start) requested_mode = 1;
-    panel_steps().finish_progress();
+    progress_screen.finish();
     input.flush();
     redraw = 1;
     main_loop(from_start);

@@ -7,6 +7,7 @@ bool PanelSteps::is_open(GamePanel) { return false; }
 bool PanelSteps::text_entry_active() { return false; }
 int PanelSteps::tutorial_number() { return 0; }
 void PanelSteps::show_speed(int) {}
+void PanelSteps::progress_step() {}
 void PanelSteps::finish_progress() {}
 void PanelSteps::build_scenario_list() {}
 void PanelSteps::refill_exhibit_list() {}

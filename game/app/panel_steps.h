@@ -56,13 +56,18 @@ enum class GamePanel : uint8_t {
     video_capture_panel,
     photo_capture_panel,
     staff_info_panel,
+    tips_panel,
+    character_select_panel,
     // Without a per-tick step.
     demo_screen,
     scenario_path_panel,
+    zoo_open_panel,
+    ending_screen,
+    game_panel_count
 };
 
 // How many panels have a per-tick step: GamePanel values 0 .. ticking_panel_count - 1, in their order.
-constexpr int ticking_panel_count = int(GamePanel::staff_info_panel) + 1;
+constexpr int ticking_panel_count = int(GamePanel::character_select_panel) + 1;
 
 class PanelSteps {
 public:
@@ -77,7 +82,10 @@ public:
     // The bottom bar's speed buttons show the speed (button n pressed when n is at most the speed; as they
     // were for 0).
     virtual void show_speed(int speed);
-    // The loading screen ends with its two final steps.
+    // The loading screen's step in its mode: picture, caption and bar drawn and presented, the music
+    // streamed on, the window's messages handled.
+    virtual void progress_step();
+    // The loading screen ends with two frames of the full bar and shows the cursor again.
     virtual void finish_progress();
     // The scenario path panel rebuilds its scenario list.
     virtual void build_scenario_list();

@@ -49,6 +49,7 @@
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/exhibit/cage_file_array.h"
+#include "game/interface_side.h"
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
 #include "game/save/game_file_array.h"
@@ -156,65 +157,6 @@ const InitStep resource_steps[] = {
     {"zoo_edit_menu.init()", nullptr},
 };
 
-// The panels: each shows its label; the interface starts them when it exists.
-const char* const panel_labels[] = {"popup_box.init()",
-                                    "fade_io_box.init()",
-                                    "input_box.init()",
-                                    "bot_menu_bar.init()",
-                                    "terrain_editor.init()",
-                                    "option_menu.init()",
-                                    "animal_panel.init()",
-                                    "main_menu.init()",
-                                    "game_option_menu.init()",
-                                    "save_load_panel.init()",
-                                    "save_load_exhibit_panel.init()",
-                                    "mini_map.init()",
-                                    "report_panel.init()",
-                                    "report_goal_panel.init()",
-                                    "report_list_panel.init()",
-                                    "report_management_panel.init()",
-                                    "report_report_panel.init()",
-                                    "report_research_panel.init()",
-                                    "message_panel.init()",
-                                    "photo_album.init()",
-                                    "visitor_panel.init()",
-                                    "item_detail_panel.init()",
-                                    "touring_facility_panel.init()",
-                                    "animal_show_panel.init()",
-                                    "research_panel.init()",
-                                    "goods_panel.init()",
-                                    "action_cost_display.init()",
-                                    "end_of_month_report.init()",
-                                    "free_game_panel.init()",
-                                    "win_lose_screen.init()",
-                                    "staff_panel.init()",
-                                    "visitor_panel2.init()",
-                                    "add_item_visitor_panel.init()",
-                                    "adopt_animal_panel.init()",
-                                    "transfer_animal_panel.init()",
-                                    "career_panel.init()",
-                                    "edu_center_panel.init()",
-                                    "animal_enrichment_panel.init()",
-                                    "scenario_panel.init()",
-                                    "scenario_path_panel.init()",
-                                    "character_creation_panel.init()",
-                                    "character_select_panel.init()",
-                                    "rename_panel.init()",
-                                    "tutorial_panel.init()",
-                                    "note_preference_panel.init()",
-                                    "note_consultant_panel.init()",
-                                    "note_goal_panel.init()",
-                                    "tips_panel.init()",
-                                    "video_capture_panel.init()",
-                                    "photo_capture_panel.init()",
-                                    "zoo_open_panel.init()",
-                                    "ending_screen.init()",
-                                    "staff_info_panel.init()",
-                                    "demo_screen.init()"};
-
-// The panels' deinit steps (56, with the extra step after the fade box) that come before the objects.
-constexpr int panel_deinit_steps = 56;
-
 // The objects released after the panels, in their order; null: nothing to release yet.
 const InitStep release_steps[] = {
     {"", [] { park_view_shell().deinit(); }},
@@ -277,6 +219,7 @@ const InitStep release_steps[] = {
 } // namespace
 
 void ProgressScreen::init() {
+    deinit();
     shown = 1;
     set_mode(mode_start);
 }
@@ -288,6 +231,7 @@ void ProgressScreen::set_mode(uint8_t new_mode) {
 
 void ProgressScreen::step(const char* label) {
     if (mode == mode_off) return;
+    panel_steps().progress_step();
     ++steps;
     if (on_step) on_step(on_step_context, label);
 }
@@ -297,7 +241,13 @@ void ProgressScreen::finish() {
     mode = mode_off;
 }
 
-void ProgressScreen::deinit() { shown = 0; }
+void ProgressScreen::deinit() {
+    for (Texture*& t : textures) {
+        if (t) texture_manager.release(t);
+        t = nullptr;
+    }
+    shown = 0;
+}
 
 Game::Game() { researched_species.init(2, 20, 0); }
 
@@ -355,7 +305,7 @@ void Game::init() {
         progress_step(s.label);
         if (s.run) s.run();
     }
-    for (const char* label : panel_labels) progress_step(label);
+    interface_side().init_panels();
     progress_step("");
     resource_set_list.close_set();
     // The lake-dressing display option is on from the start; the options panels may turn it off.
@@ -366,7 +316,7 @@ void Game::init() {
 void Game::deinit() {
     if (!initialised) return;
     zoo_lake_dressing_switch = 0;
-    for (int i = 0; i < panel_deinit_steps; ++i) progress_step("");
+    interface_side().deinit_panels();
     for (const InitStep& s : release_steps) {
         progress_step(s.label);
         if (s.run) s.run();

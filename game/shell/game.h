@@ -165,24 +165,33 @@ extern Game game;
 // Stars for a rating of 0..100 in half steps; half tells whether they end in a half star.
 float rating_stars(float rating, uint8_t& half);
 
-// The loading screen: one step per label while the game starts and stops. Until the interface draws it,
-// each step only counts and hands its label to the hook (tests record them there). Its mode is chosen
-// before a long operation: 0 is off (steps draw nothing), 2 and 4 load a free or a scenario game.
+// The loading screen: one step per label while the game starts and stops. Each step hands itself to the
+// interface, which draws and presents the frame, then counts and hands its label to the hook (tests record
+// them there). Its mode is chosen before a long operation and picks the picture, the caption and the bar:
+// 0 is off (steps draw nothing).
 class ProgressScreen {
 public:
-    static constexpr uint8_t mode_off = 0, mode_start = 1, mode_load_free = 2, mode_load_scenario = 4;
+    static constexpr uint8_t mode_off = 0, mode_start = 1, mode_load_free = 2, mode_start_free = 3,
+                             mode_load_scenario = 4, mode_start_scenario = 5, mode_exit = 6, mode_leave_game = 7;
+    static constexpr int texture_slots = 5;
 
-    // Starts in mode 1.
+    // Starts in mode 1 with no texture loaded.
     void init();
     void set_mode(uint8_t new_mode);
     void step(const char* label);
     // The interface ends the screen with its final steps; then it is off.
     void finish();
+    // Releases the textures the steps loaded.
     void deinit();
 
     uint8_t shown = 0;
     uint8_t mode = mode_off;
     uint32_t steps = 0; // since the mode was set
+    // The bar atlas, then the pictures of mode 1, modes 2 to 5, mode 6 and mode 7; each loaded by the first
+    // step that draws it.
+    Texture* textures[texture_slots] = {};
+    // A step hid the mouse cursor; the park view's next frame shows it again.
+    uint8_t cursor_hidden = 0;
     void (*on_step)(void* context, const char* label) = nullptr;
     void* on_step_context = nullptr;
 };

@@ -162,10 +162,10 @@ void UVisitor::update_ride_platform() {
     if (block) {
         for (int32_t k = block->count(1); k >= 1; --k) {
             const Item* it = block->item(k, 1);
-            const ItemInfo* info = it ? it->info() : nullptr;
+            if (!it || cx < it->x || cx > it->x2 || cz < it->y || cz > it->y2) continue;
+            const ItemInfo* info = it->info();
             if (!info || (info->item_type != item_type_submarine_ride && info->item_type != item_type_viewing_platform))
                 continue;
-            if (cx < it->x || cx > it->x2 || cz < it->y || cz > it->y2) continue;
             on_ride_platform = 1;
             height = it->z;
             return;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -173,6 +174,132 @@ TEST_F(InterfaceContent, TheLoadingScreenFitsBothLayouts) {
         EXPECT_EQ(page->second.width, width) << name;
         EXPECT_EQ(page->second.height, height) << name;
     }
+}
+
+// The texels of an uncompressed (8888) page, row by row, as 0xAARRGGBB; empty when it is compressed.
+std::vector<uint32_t> page_texels(const std::string& name, PageSize& size) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(test::game_data_dir() + "/TEXTURE")) {
+        if (!e.is_regular_file() || upper(e.path().stem().string()) != upper(name)) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 128) return {};
+        auto word = [&](size_t at) {
+            return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                   uint32_t(bytes[at + 3]) << 24;
+        };
+        size = {word(16), word(12)};
+        if (word(80) & 4) return {}; // a four-character code: compressed
+        std::vector<uint32_t> texels(size_t(size.width) * size.height);
+        if (bytes.size() < 128 + texels.size() * 4) return {};
+        for (size_t i = 0; i < texels.size(); ++i) texels[i] = word(128 + i * 4);
+        return texels;
+    }
+    return {};
+}
+
+struct ScreenPiece {
+    const char* table;
+    std::vector<std::string> sprites;
+    uint16_t max_width, max_height; // what the screen leaves the piece at its place
+};
+
+// The title screen, the pause menu and the tips window: every piece they draw by name is on its page, fits
+// where the screen puts it, and the states of a button look different from each other.
+TEST_F(InterfaceContent, TheMenuScreensPiecesFitTheirPlacesAndTheirStatesDiffer) {
+    const std::vector<std::string> menu_codes = {"tut", "scen", "free", "load", "op", "exit"};
+    std::vector<std::string> small, large;
+    for (const std::string& c : menu_codes) {
+        small.push_back(c);
+        large.push_back(c + "l");
+    }
+    const std::vector<std::string> round = {"grap_",  "video_", "audio_", "input_", "load_", "save_",
+                                            "rstar_", "escen_", "nscen_", "exitg_", "exitw_"};
+    const std::vector<ScreenPiece> pieces = {
+        // The logo between the screen's sides and above the first button, in both layouts.
+        {"MENU", {"logo"}, 662, 309},
+        {"MENU", {"copyrigh"}, 438, 27},
+        // Buttons 30 pixels apart at 800 x 600, 43 at 1024 x 768.
+        {"MENU", with_states(small, {"_ou", "_do", "_ov"}), 500, 30},
+        {"MENU", with_states(large, {"_ou", "_do", "_ov"}), 658, 43},
+        // Round buttons in their 38 x 38 rectangles, 3 pixels apart.
+        {"OPMENU", with_states(round, {"ou", "ov", "do", "di"}), 38, 38},
+        {"OPMENU", with_states({"Close"}, {"_ou", "_ov", "_do", "_di"}), 50, 46},
+        {"OPMENU", {"gobgL"}, 180, 306},
+        {"OPMENU", {"gobgC"}, 280, 306},
+        {"OPMENU", {"gobgR"}, 58, 306},
+        {"OPMENU", {"gotitle"}, 468, 46},
+        {"OPMENU", {"gobg2L"}, 32, 271},
+        {"OPMENU", {"gobg2C"}, 400, 271},
+        {"OPMENU", {"gobg2R"}, 55, 271},
+        {"OPMENU", {"bolder"}, 257, 106},
+        {"TIPSIN", {"tipbgL"}, 175, 201},
+        {"TIPSIN", {"tipbgC"}, 187, 201},
+        {"TIPSIN", {"tipbgR"}, 28, 201},
+        {"TIPSIN", {"tipbg2L"}, 12, 126},
+        {"TIPSIN", {"tipbg2C"}, 314, 126},
+        {"TIPSIN", {"tipbg2R"}, 40, 126},
+        {"TIPSIN", {"28l", "28r"}, 18, 40},
+        {"TIPSIN", {"28c"}, 108, 40},
+        {"TIPSIN", with_states({"con_"}, {"ou", "do", "ov", "di"}), 60, 44},
+        {"TIPSIN", with_states({"Left_", "right_"}, {"ou", "do", "ov", "di"}), 20, 20},
+        {"TIPSIN", with_states({"down_", "up_"}, {"ou", "do", "ov", "di"}), 26, 26},
+    };
+    std::map<std::string, std::vector<uint32_t>> texels;
+    std::map<std::string, PageSize> sizes;
+    for (const ScreenPiece& piece : pieces) {
+        SpriteSet set;
+        set.load(piece.table);
+        ASSERT_TRUE(set.loaded) << piece.table;
+        for (const std::string& name : piece.sprites) {
+            const SpriteEntry* e = set.find(name.c_str());
+            ASSERT_NE(e, nullptr) << piece.table << " has no " << name;
+            EXPECT_LE(e->width, piece.max_width) << name;
+            EXPECT_LE(e->height, piece.max_height) << name;
+        }
+    }
+    // The states of each button differ pairwise, texel by texel.
+    struct Family {
+        const char* table;
+        std::vector<std::string> bases, states;
+    };
+    for (const Family& f :
+         {Family{"MENU", menu_codes, {"_ou", "_do", "_ov"}}, Family{"MENU", large, {"_ou", "_do", "_ov"}},
+          Family{"OPMENU", round, {"ou", "ov", "do", "di"}}, Family{"OPMENU", {"Close"}, {"_ou", "_ov", "_do", "_di"}},
+          Family{"TIPSIN", {"con_", "Left_", "right_", "down_", "up_"}, {"ou", "do", "ov", "di"}}}) {
+        SpriteSet set;
+        set.load(f.table);
+        for (const std::string& base : f.bases) {
+            std::vector<std::vector<uint32_t>> looks;
+            for (const std::string& st : f.states) {
+                const SpriteEntry* e = set.find((base + st).c_str());
+                ASSERT_NE(e, nullptr) << base + st;
+                std::string page = e->texture_name;
+                if (!texels.count(page)) texels[page] = page_texels(page, sizes[page]);
+                ASSERT_FALSE(texels[page].empty()) << page << " is read texel by texel";
+                std::vector<uint32_t> look;
+                for (uint32_t y = e->top; y <= e->bottom; ++y)
+                    for (uint32_t x = e->left; x <= e->right; ++x)
+                        look.push_back(texels[page][size_t(y) * sizes[page].width + x]);
+                looks.push_back(look);
+            }
+            for (size_t a = 0; a < looks.size(); ++a)
+                for (size_t b = a + 1; b < looks.size(); ++b)
+                    EXPECT_NE(looks[a], looks[b]) << base << f.states[a] << " and " << base << f.states[b];
+        }
+    }
+    // The demo's teaser pages fill the screen; the link's highlight fits its area.
+    const std::map<std::string, PageSize> pages = texture_sizes();
+    for (const char* teaser : {"TEASER1", "TEASER2", "TEASER3"}) {
+        auto page = pages.find(teaser);
+        ASSERT_NE(page, pages.end()) << teaser;
+        EXPECT_GE(page->second.width, 1024u) << teaser;
+        EXPECT_GE(page->second.height, 768u) << teaser;
+    }
+    auto link = pages.find("DEMOL");
+    ASSERT_NE(link, pages.end());
+    EXPECT_LE(link->second.width, 590u);
+    EXPECT_LE(link->second.height, 79u);
+    EXPECT_GE(link->second.width, 400u);
 }
 
 } // namespace

@@ -189,6 +189,72 @@ TEST(InterfaceArt, AScenePaintsTheSamePictureInBothLayouts) {
     EXPECT_LT(brightness(mean_at(small.drawing, 0.99f, 0.02f)), brightness(mean_at(small.drawing, 0.9f, 0.2f)));
 }
 
+TEST(InterfaceArt, ASceneLayerPaintsItsThingWhereItStands) {
+    // Each layer over a plain sky and sea: the picture changes where the thing stands and stays the same
+    // away from it.
+    const std::string plain = "pattern scene\nsize 200 150\nhorizon 50\nlayer sky 104060 A0D0F0\n"
+                              "layer water 2F8FB0 0A3A50\n";
+    struct Case {
+        const char* layer;
+        float u, v; // on the thing
+        float away_u, away_v;
+    } cases[] = {
+        {"layer sun FFD9A0 30 40 4", 0.3f, 0.4f, 0.9f, 0.1f},
+        {"layer pier 4A3A30 50 100 70", 0.75f, 0.71f, 0.2f, 0.71f},
+        {"layer dolphin 2E4656 50 60 30", 0.5f, 0.53f, 0.1f, 0.9f},
+        {"layer boat 1A1A2E 50 8", 0.5f, 0.49f, 0.1f, 0.45f},
+        {"layer fence 100810 70 10", 0.0f, 0.71f, 0.5f, 0.3f},
+        {"layer gate 06101A 50 40", 0.5f, 0.7f, 0.05f, 0.2f},
+        {"layer lamp 06101A FFD080 50 90 40", 0.5f, 0.6f, 0.05f, 0.2f},
+        {"layer field 4A4A30 1A1A10", 0.5f, 0.8f, 0.5f, 0.2f},
+    };
+    tools::InterfaceArt base;
+    std::string error;
+    ASSERT_TRUE(tools::generate_interface_art(plain, base, error)) << error;
+    for (const Case& c : cases) {
+        tools::InterfaceArt with;
+        ASSERT_TRUE(tools::generate_interface_art(plain + c.layer + "\n", with, error)) << c.layer << ": " << error;
+        EXPECT_GT(channel_gap(mean_at(with.drawing, c.u, c.v), mean_at(base.drawing, c.u, c.v)), 24) << c.layer;
+        EXPECT_LT(channel_gap(mean_at(with.drawing, c.away_u, c.away_v), mean_at(base.drawing, c.away_u, c.away_v)), 4)
+            << c.layer;
+    }
+    // A layer short of its numbers is refused.
+    tools::InterfaceArt refused;
+    EXPECT_FALSE(tools::generate_interface_art(plain + "layer gate 06101A 50\n", refused, error));
+}
+
+TEST(InterfaceArt, PaintsKeepTheirColourAndLabelsSitWhereTheyAreAsked) {
+    // A scene with a red disc on the left and a label on the right, over a dark sky.
+    tools::InterfaceArt art;
+    std::string error;
+    ASSERT_TRUE(tools::generate_interface_art("pattern scene\nsize 200 100\nhorizon 100\nlayer sky 000040 000040\n"
+                                              "paint FF0000 O 20 50 15\nink FFFFFF\nlabel 75 50 30 Wild\n",
+                                              art, error))
+        << error;
+    auto at = [&](uint32_t x, uint32_t y) { return art.drawing.at(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(40, 50), 0xFF0000u);
+    EXPECT_EQ(at(5, 5), 0x000040u);
+    // Ink only in the label's half, around its centre.
+    uint32_t lit_left = 0, lit_right = 0, min_x = 200, max_x = 0;
+    for (uint32_t y = 0; y < 100; ++y)
+        for (uint32_t x = 0; x < 200; ++x)
+            if (((at(x, y) >> 8) & 0xFF) > 0xC0) {
+                (x < 100 ? lit_left : lit_right) += 1;
+                min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+            }
+    EXPECT_EQ(lit_left, 0u);
+    EXPECT_GT(lit_right, 100u);
+    EXPECT_NEAR(double(min_x + max_x) / 2, 150.0, 4.0);
+    // A paint is the same in every state; the ink turns amber under the mouse.
+    ASSERT_TRUE(tools::generate_interface_art("pattern symbol\nsize 20 20\nstates U O\npaint 00FF00 O 50 50 20\n"
+                                              "shape O 50 50 8\n",
+                                              art, error))
+        << error;
+    EXPECT_EQ(art.drawing.at(7, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(art.drawing.at(27, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_NE(art.drawing.at(10, 10), art.drawing.at(30, 10));
+}
+
 TEST(InterfaceArt, TextureDescriptionsOfInterfacePatternsCarryTheirPieces) {
     tools::TextureDescription d;
     std::string error;
@@ -288,6 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"UnknownShape", "pattern symbol\nsize 9 9\nshape Q 1 2\n", "unknown shape Q"},
                       RefusedCase{"LineWithoutStart", "pattern symbol\nsize 9 9\nshape L 1 2\n", "after an M"},
                       RefusedCase{"CheckWithoutStates", "pattern checkbox\nsize 9 9\n", "states"},
+                      RefusedCase{"PaintWithoutColour", "pattern symbol\nsize 9 9\npaint O 5 5 5\n", "line 3: paint"},
+                      RefusedCase{"LabelWithoutWords", "pattern scene\nsize 9 9\nlabel 50 50 12\n", "line 3: label"},
+                      RefusedCase{"LabelTooLarge", "pattern caption\nsize 9 9\nlabel 50 50 400 A\n", "6..160"},
                       RefusedCase{"TooManyStates", "pattern button\nsize 9 9\nstates a b c d e\n", "line 3"},
                       RefusedCase{"UnknownLayer", "pattern scene\nsize 80 60\nlayer moon FFFFFF\n", "line 3"},
                       RefusedCase{"BadColour", "pattern button\nsize 9 9\nfill 12345\n", "line 3"},

@@ -4,8 +4,10 @@
 #include "view/zoo_view.h"
 
 #include "data/game_side.h"
+#include "engine/input/input.h"
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
+#include "game/shell/game.h"
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
@@ -141,6 +143,27 @@ TEST_F(FrameSteps, TheTransferPanelIsOfferedTheInputTwice) {
     EXPECT_EQ(panels.offered.front().first, demo_screen);
     EXPECT_EQ(panels.offered.back().first, edu_center_panel);
     EXPECT_EQ(panels.offered.size(), 46u);
+}
+
+TEST_F(FrameSteps, TheFirstFrameAfterTheLoadingScreenShowsTheCursorAgain) {
+    // A mode nobody ends (leaving a game, starting one) left the cursor hidden by its steps.
+    class Pointer : public InputCursor {
+    public:
+        bool is_hidden() const override { return hidden; }
+        void set_hidden(bool h) override { hidden = h; }
+        void move(int32_t, int32_t) override {}
+        bool hidden = true;
+    } pointer;
+    InputCursor* old = input.cursor;
+    input.cursor = &pointer;
+    for (bool hidden_by_steps : {true, false}) {
+        pointer.hidden = true;
+        progress_screen.cursor_hidden = hidden_by_steps ? 1 : 0;
+        zoo_view.render();
+        EXPECT_EQ(pointer.hidden, !hidden_by_steps) << "a cursor hidden by something else stays hidden";
+        EXPECT_EQ(progress_screen.cursor_hidden, 0);
+    }
+    input.cursor = old;
 }
 
 TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {

@@ -143,8 +143,9 @@ int Unit::set_order(const char* name, uint16_t order_x, uint16_t order_z, uint32
     clear_orders();
     if (!name) return 0;
     const int built_in = find_unit_order(name);
-    const uint16_t data = order_res.find_order(name);
     const bool unit_first = strncasecmp(name, "UNIT", 4) == 0;
+    // A UNIT name with a built-in order never looks among the data orders.
+    const uint16_t data = unit_first && built_in != 0 ? 0 : order_res.find_order(name);
     const bool use_built_in = unit_first ? built_in != 0 : data == 0 && built_in != 0;
     if (!use_built_in && !data) return 0;
 

@@ -14,14 +14,22 @@ int UnitCellIndex::bucket_of(int x, int z) const {
     return bz * buckets_x + bx;
 }
 
+int UnitCellIndex::bucket_for(int x, int z, int size) const {
+    const int b = bucket_of(x, z);
+    return size > 1 ? b + static_cast<int>(single_count) : b;
+}
+
 void UnitCellIndex::build(const Zoo& park) {
     const ZooGrid& grid = *grid_of(&park);
     const int bx = std::max(1, (grid.width + (1 << bucket_shift) - 1) >> bucket_shift);
     const int bz = std::max(1, (grid.depth + (1 << bucket_shift) - 1) >> bucket_shift);
     if (bx != buckets_x || bz != buckets_z) {
+        for (auto& b : buckets)
+            for (const Entry& e : b) places[e.id].bucket = -1;
         buckets_x = bx;
         buckets_z = bz;
-        buckets.assign(static_cast<size_t>(bx) * bz, {});
+        single_count = static_cast<size_t>(bx) * bz;
+        buckets.assign(2 * single_count, {});
     }
     for (auto& b : buckets)
         for (const Entry& e : b) places[e.id].bucket = -1;
@@ -48,7 +56,7 @@ void UnitCellIndex::insert(const Unit& unit, uint32_t order) {
     if (id >= places.size()) places.resize(static_cast<size_t>(id) + 1);
     // A unit listed twice keeps its last place.
     if (places[id].bucket >= 0) erase(id);
-    const int b = bucket_of(unit.cell_x, unit.cell_z);
+    const int b = bucket_for(unit.cell_x, unit.cell_z, unit.size);
     auto& bucket = buckets[static_cast<size_t>(b)];
     places[id] = {b, static_cast<uint32_t>(bucket.size())};
     bucket.push_back({id, unit.cell_x, unit.cell_z, unit.size, order});
@@ -83,7 +91,7 @@ void UnitCellIndex::move(const Unit& unit) {
     Place& p = places[id];
     Entry& e = buckets[static_cast<size_t>(p.bucket)][p.entry];
     largest = std::max(largest, unit.size);
-    if (bucket_of(unit.cell_x, unit.cell_z) == p.bucket) {
+    if (bucket_for(unit.cell_x, unit.cell_z, unit.size) == p.bucket) {
         e.x = unit.cell_x;
         e.z = unit.cell_z;
         e.size = unit.size;
@@ -92,6 +100,15 @@ void UnitCellIndex::move(const Unit& unit) {
     const uint32_t order = e.order;
     erase(id);
     insert(unit, order);
+}
+
+void UnitCellIndex::scan(int first, int last, const CellRect& rect) {
+    // Rows of the larger footprints' half follow on from the single cells' rows.
+    const int bx1 = first % buckets_x, bz1 = first / buckets_x, bx2 = last % buckets_x, bz2 = last / buckets_x;
+    for (int bz = bz1; bz <= bz2; ++bz)
+        for (int bx = bx1; bx <= bx2; ++bx)
+            for (const Entry& e : buckets[static_cast<size_t>(bz * buckets_x + bx)])
+                if (rect.overlaps(CellRect::sized(e.x, e.z, e.size, e.size))) found.push_back(e);
 }
 
 UnitCellIndex::Query::Query(UnitCellIndex& owner, const CellRect& rect) : index(owner) {
@@ -105,15 +122,14 @@ void UnitCellIndex::collect(const CellRect& rect, std::vector<Unit*>& out) {
     out.clear();
     if (!ready) return;
     found.clear();
-    // A footprint reaches from its first cell up to largest - 1 cells further.
-    const int first = bucket_of(rect.x1 - (largest - 1), rect.z1 - (largest - 1));
     const int last = bucket_of(rect.x2, rect.z2);
-    const int bx1 = first % buckets_x, bz1 = first / buckets_x, bx2 = last % buckets_x, bz2 = last / buckets_x;
-    for (int bz = bz1; bz <= bz2; ++bz)
-        for (int bx = bx1; bx <= bx2; ++bx)
-            for (const Entry& e : buckets[static_cast<size_t>(bz * buckets_x + bx)])
-                if (rect.overlaps(CellRect::sized(e.x, e.z, e.size, e.size))) found.push_back(e);
-    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order > b.order; });
+    scan(bucket_of(rect.x1, rect.z1), last, rect);
+    // A larger footprint reaches from its first cell up to largest - 1 cells further.
+    if (largest > 1)
+        scan(bucket_of(rect.x1 - (largest - 1), rect.z1 - (largest - 1)) + static_cast<int>(single_count),
+             last + static_cast<int>(single_count), rect);
+    if (found.size() > 1)
+        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order > b.order; });
     for (const Entry& e : found)
         if (Unit* u = unit_array.get(e.id)) out.push_back(u);
 }

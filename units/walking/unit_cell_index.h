@@ -57,7 +57,11 @@ private:
         uint32_t entry = 0;  // its entry in the bucket
     };
 
+    // The bucket of a footprint's first cell: single cells in the first half of the buckets, larger
+    // footprints in the second, so that a query widens its search by the largest footprint only there.
     int bucket_of(int x, int z) const;
+    int bucket_for(int x, int z, int size) const;
+    void scan(int first, int last, const CellRect& rect);
     void insert(const Unit& unit, uint32_t order);
     void erase(uint16_t id);
     void collect(const CellRect& rect, std::vector<Unit*>& out);
@@ -65,7 +69,8 @@ private:
     bool ready = false;
     uint16_t zoo = 0;
     int buckets_x = 0, buckets_z = 0;
-    int16_t largest = 1; // the largest footprint in the index
+    int16_t largest = 1;     // the largest footprint in the index
+    size_t single_count = 0; // buckets of single cells; as many again for the larger ones
     uint32_t next_order = 0;
     std::vector<std::vector<Entry>> buckets;
     std::vector<Place> places; // by unit id

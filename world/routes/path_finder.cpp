@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 PathFinder path_finder;
 
@@ -66,6 +65,7 @@ void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_fl
     randomise = random_flag;
     area_id = area;
     stop_test = stop;
+    set_rule_masks();
     switch (m & path_mode::test_mask) {
     case path_mode::test_not_blocked: cell_test = &PathFinder::test_not_blocked; break;
     case path_mode::test_road: cell_test = &PathFinder::test_road; break;
@@ -77,18 +77,22 @@ UnitBody* PathFinder::current_unit() const { return unit_ref.unit(); }
 
 // Cell tests
 
-bool PathFinder::common_rules(const ZooCell& c) const {
-    if (c.cage_id() != area_id) return false;
+void PathFinder::set_rule_masks() {
+    rule_mask = 0;
+    rule_want = 0;
     switch (mode & path_mode::area_mask) {
     case path_mode::outside_only:
-        if (!c.has_flag(cell_outside_area)) return false;
+        rule_mask |= cell_outside_area;
+        rule_want |= cell_outside_area;
         break;
-    case path_mode::inside_only:
-        if (c.has_flag(cell_outside_area)) return false;
-        break;
+    case path_mode::inside_only: rule_mask |= cell_outside_area; break;
     default: break;
     }
-    return !((mode & path_mode::no_road_edge) && c.has_flag(cell_road_edge));
+    if (mode & path_mode::no_road_edge) rule_mask |= cell_road_edge;
+}
+
+bool PathFinder::common_rules(const ZooCell& c) const {
+    return c.cage_id() == area_id && (c.flags() & rule_mask) == rule_want;
 }
 
 int PathFinder::body_limit(const UnitBody* unit) const {
@@ -185,13 +189,16 @@ PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
         return nullptr;
     }
     PathNode* n = &pool[static_cast<size_t>(node_count++)];
-    std::memset(static_cast<void*>(n), 0, sizeof *n);
+    // The children are read only up to their count, which starts at 0.
     n->g = static_cast<int16_t>(g);
     n->parent = parent;
     n->h = heuristic(x, z);
     n->f = n->g + n->h;
     n->x = static_cast<int16_t>(x);
     n->z = static_cast<int16_t>(z);
+    n->tag = 0;
+    n->flags = 0;
+    n->next = nullptr;
     visit(x, z) = generation + static_cast<uint32_t>(node_count);
     insert_open(n);
     return n;
@@ -281,6 +288,14 @@ bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
 }
 
 bool PathFinder::expand(PathNode* node, const Direction* heading) {
+    // The test is fixed for a search: each kind gets its own loop with the test inlined.
+    if (cell_test == &PathFinder::test_default) return expand_by<&PathFinder::test_default>(node, heading);
+    if (cell_test == &PathFinder::test_road) return expand_by<&PathFinder::test_road>(node, heading);
+    return expand_by<&PathFinder::test_not_blocked>(node, heading);
+}
+
+template <PathFinder::CellTest test>
+bool PathFinder::expand_by(PathNode* node, const Direction* heading) {
     int order[4];
     int n_dirs;
     if (node->parent) {
@@ -328,16 +343,16 @@ bool PathFinder::expand(PathNode* node, const Direction* heading) {
             bool pass = true;
             switch (dir) {
             case 0:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = (this->*cell_test)(cx, z - 1, unit);
+                for (int cx = x; pass && cx < x + width; ++cx) pass = (this->*test)(cx, z - 1, unit);
                 break;
             case 2:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = (this->*cell_test)(x + width, cz, unit);
+                for (int cz = z; pass && cz < z + depth; ++cz) pass = (this->*test)(x + width, cz, unit);
                 break;
             case 4:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = (this->*cell_test)(cx, z + depth, unit);
+                for (int cx = x; pass && cx < x + width; ++cx) pass = (this->*test)(cx, z + depth, unit);
                 break;
             default:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = (this->*cell_test)(x - 1, cz, unit);
+                for (int cz = z; pass && cz < z + depth; ++cz) pass = (this->*test)(x - 1, cz, unit);
                 break;
             }
             if (!pass) continue;

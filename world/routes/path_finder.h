@@ -21,8 +21,8 @@ struct PathNode {
     int16_t tag;   // path_tag_target on the node where the target was reached
     uint8_t flags; // bit 0 closed; bits 2-7 the number of children
     PathNode* parent;
-    PathNode* children[8];
     PathNode* next; // open bucket or closed list
+    PathNode* children[8];
 
     int child_count() const { return flags >> 2; }
     bool closed() const { return (flags & 1) != 0; }
@@ -106,6 +106,7 @@ private:
     using CellTest = bool (PathFinder::*)(int x, int z, const UnitBody* unit) const;
 
     bool common_rules(const struct ZooCell& c) const;
+    void set_rule_masks();
     bool test_default(int x, int z, const UnitBody* unit) const;
     bool test_not_blocked(int x, int z, const UnitBody* unit) const;
     bool test_road(int x, int z, const UnitBody* unit) const;
@@ -115,6 +116,8 @@ private:
     uint8_t search(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit);
     bool goal_accepts(const PathNode* node, UnitBody* unit, bool& refuse) const;
     bool expand(PathNode* node, const Direction* heading);
+    template <CellTest test>
+    bool expand_by(PathNode* node, const Direction* heading);
     bool relax(PathNode* node, int nx, int nz, PathNode* existing);
     bool propagate(PathNode* node);
     PathNode* new_node(int x, int z, int g, PathNode* parent);
@@ -131,6 +134,8 @@ private:
     int32_t mode = 0;
     int32_t randomise = 1;
     int32_t area_id = 0;
+    // The mode's area and road-edge rules as one flags test: (flags & rule_mask) == rule_want.
+    uint16_t rule_mask = 0, rule_want = 0;
     CellTest cell_test = &PathFinder::test_default;
     PathStopTest stop_test = nullptr;
 

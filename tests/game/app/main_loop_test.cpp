@@ -3,6 +3,7 @@
 #include "engine/app_globals.h"
 #include "game/app/game_app.h"
 #include "game/app/panel_steps.h"
+#include "game/shell/game.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/surface.h"
 #include "tests/game/app/app_fixture.h"
@@ -114,6 +115,23 @@ TEST_F(AppLoop, ModeZeroSkipsTheParkButNotThePanels) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "panel " + std::to_string(ticking_panel_count - 1)), 1);
 }
 
+TEST_F(AppLoop, TheTickStepsTheTipsWindowAndThePlayerSelectionAfterTheOthers) {
+    size_t from = log.size();
+    pass_after(33);
+    CallLog calls = calls_since(from);
+    auto at = [&](GamePanel p) {
+        return std::find(calls.begin(), calls.end(), "panel " + std::to_string(int(p))) - calls.begin();
+    };
+    const auto end = std::ptrdiff_t(calls.size());
+    ASSERT_LT(at(GamePanel::tips_panel), end);
+    ASSERT_LT(at(GamePanel::character_select_panel), end);
+    EXPECT_LT(at(GamePanel::staff_info_panel), at(GamePanel::tips_panel));
+    EXPECT_LT(at(GamePanel::tips_panel), at(GamePanel::character_select_panel));
+    for (GamePanel idle :
+         {GamePanel::demo_screen, GamePanel::scenario_path_panel, GamePanel::zoo_open_panel, GamePanel::ending_screen})
+        EXPECT_EQ(at(idle), end) << int(idle);
+}
+
 TEST_F(AppLoop, ARequestedModeIsAppliedAtTheStartOfThePass) {
     game_app.request_mode(1);
     size_t from = log.size();
@@ -151,7 +169,9 @@ TEST_F(AppLoop, OnePassCallsEveryoneInItsOrder) {
 
 TEST_F(AppLoop, RunFinishesTheLoadingScreenAndEntersTheParkOnTheFirstRun) {
     game_app.closing = 1; // the loop ends at its first look
+    progress_screen.init();
     game_app.run(0);
+    EXPECT_EQ(progress_screen.mode, ProgressScreen::mode_off) << "the start-up's screen is off";
     EXPECT_EQ(game_app.requested_mode, 1);
     EXPECT_EQ(game_app.tick_count, 1u);
     EXPECT_EQ(log.front(), "progress finish");

@@ -82,7 +82,7 @@ TEST_F(FirmList, ANameIsCutToFitItsFieldAndTerminated) {
     EXPECT_STREQ(firm.name, "");
 }
 
-class MessagePanel : public InterfaceSide {
+class MessagePanelStub : public InterfaceSide {
 public:
     bool message_panel_open() override { return open; }
     void refresh_message_panel(uint16_t firm) override { refreshed.push_back(firm); }
@@ -112,7 +112,7 @@ TEST_F(FirmList, MessagesPastTheLimitDropTheOldestFirst) {
 
 TEST_F(FirmList, AnOpenMessagePanelIsRefreshedInsteadOfFlagged) {
     Firm& firm = firm_in_group(0.0f);
-    MessagePanel panel;
+    MessagePanelStub panel;
     panel.open = true;
     test::Installed<InterfaceSide> scope(panel);
     firm.post_message(3, 0, "Hello");

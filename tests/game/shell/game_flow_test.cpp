@@ -625,7 +625,7 @@ protected:
         game_clock.set_date(2005, 6 - months, 1);
         game.help_create_groups(1000, 1000);
         harbour = add_map_zoo(zoo_file_array.find("HARBOUR"), 1, 96, 96, false);
-        front = add_map_zoo(zoo_file_array.find("MAINMENU"), 2, 48, 48, false);
+        front = add_map_zoo(zoo_file_array.find("MAINMENU"), 2, 256, 256, false);
         ASSERT_NE(harbour, nullptr);
         ASSERT_NE(front, nullptr);
         firm_of(*harbour)->fee = 10;

@@ -224,9 +224,9 @@ TEST_F(GameShell, ShutDownKeepsOnlyTheConstantsRead) {
     steps.clear();
     game.deinit();
     // The panels (with one extra step after the fade box), the objects, the closing step.
-    EXPECT_EQ(steps, std::vector<std::string>(112, ""));
+    EXPECT_EQ(steps, std::vector<std::string>(111, ""));
     game.deinit();
-    EXPECT_EQ(steps.size(), 112u);
+    EXPECT_EQ(steps.size(), 111u);
     EXPECT_EQ(animal_name_res.get(1), nullptr);
     game.end();
     EXPECT_EQ(game.begun, 0);

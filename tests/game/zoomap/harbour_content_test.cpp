@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -69,7 +71,8 @@ TEST_F(DemoMaps, BothMapsAreListedWithTheirSizes) {
     EXPECT_EQ(harbour->version, zoo_map::last_version);
     EXPECT_EQ(harbour->width, 96);
     EXPECT_EQ(harbour->depth, 96);
-    EXPECT_EQ(menu->width, 48);
+    EXPECT_EQ(menu->width, 256);
+    EXPECT_EQ(menu->depth, 256);
 }
 
 TEST_F(DemoMaps, HarbourParkComesOutAsItsSourceDescribes) {
@@ -150,13 +153,49 @@ TEST_F(DemoMaps, BoatLakeOpensWithItsRouteCompleteAndItsPier) {
     EXPECT_EQ(lake.dock_count(), 1);
 }
 
-TEST_F(DemoMaps, MainMenuHarbourFrontLoads) {
+// The main menu's camera circles cell (126, 142): the harbour's showpiece lies round it, and every eighth
+// of the circle holds items near enough to fill the view.
+TEST_F(DemoMaps, MainMenuHarbourFrontSurroundsTheOrbitCentre) {
     Zoo* zoo = load("MAINMENU");
     ASSERT_NE(zoo, nullptr);
-    EXPECT_EQ(zoo->width, 48);
+    EXPECT_EQ(zoo->width, 256);
     EXPECT_GT(zoo->road_tiles.slot_count(), 0);
     EXPECT_EQ(count_items_named(*zoo, "ZOO_ENTRANCE"), 1);
     EXPECT_GT(zoo->decor_count(), 0);
+    const int cx = 126, cz = 142;
+    EXPECT_EQ(zoo->road_type(*zoo->cell(cx, cz)), road_res.find("RoadAll"));
+    auto nearest = [&](const char* name) {
+        double best = 1e9;
+        for (int which : {1, 0})
+            for (int32_t k = 1; k <= zoo->item_count(which); ++k)
+                if (const Item* it = zoo->item(k, which); it && item_named_in(*zoo, *it, name, 0))
+                    best = std::min(best, std::hypot(it->x - cx, it->y - cz));
+        return best;
+    };
+    struct Near {
+        const char* name;
+        double within; // cells from the centre
+    };
+    for (Near n : {Near{"GLASS_C", 12}, Near{"FEEDING_STATION", 30}, Near{"FOOD_STAND", 12}, Near{"DRINK_STAND", 25},
+                   Near{"STREET_LAMP", 10}, Near{"OAK1-TREE", 20}, Near{"PARK_BENCH", 12}, Near{"FLOWER_BED", 15}})
+        EXPECT_LE(nearest(n.name), n.within) << n.name;
+    // The dolphin tank and the grazer paddock with its herd.
+    std::set<uint16_t> tanks;
+    for (int x = 135; x <= 142; ++x)
+        for (int z = 149; z <= 156; ++z) tanks.insert(zoo->cell(x, z)->tank_id());
+    ASSERT_EQ(tanks.size(), 1u);
+    EXPECT_NE(*tanks.begin(), 0);
+    EXPECT_NE(zoo->cell(104, 120)->cage_id(), 0);
+    int sectors[8] = {};
+    for (int which : {1, 0})
+        for (int32_t k = 1; k <= zoo->item_count(which); ++k)
+            if (const Item* it = zoo->item(k, which)) {
+                const double dx = it->x - cx, dz = it->y - cz;
+                if (std::hypot(dx, dz) > 40) continue;
+                const double turn = std::atan2(dz, dx) / (2 * M_PI) + 1.0;
+                ++sectors[int(turn * 8) % 8];
+            }
+    for (int k = 0; k < 8; ++k) EXPECT_GE(sectors[k], 15) << "sector " << k;
 }
 
 } // namespace

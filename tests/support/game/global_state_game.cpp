@@ -95,7 +95,12 @@ std::vector<GlobalRow> game_globals() {
              return when(game.begun || game.initialised || game.sprites_loaded || game.world_created,
                          "the game left begun, initialised or with a world");
          }},
-        {"loading screen", [] { progress_screen = ProgressScreen(); }, nullptr},
+        {"loading screen", [] { progress_screen = ProgressScreen(); },
+         [] {
+             for (const Texture* t : progress_screen.textures)
+                 if (t) return std::string("its textures left loaded");
+             return std::string();
+         }},
         {"clock constants", [] { clock_constants = ClockConstants(); }, nullptr},
         {"firm constants", [] { firm_constants = FirmConstants(); }, nullptr},
         {"group constants", [] { group_constants = GroupConstants(); }, nullptr},

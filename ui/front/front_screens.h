@@ -1,0 +1,93 @@
+#pragma once
+// The front-end screens: the main menu, the pause menu and settings, saving and loading, the free game's
+// set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
+// one global panel that places itself when it is set up.
+#include "ui/shell_panel.h"
+
+class MainMenu : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+// The pause menu.
+class OptionMenu : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class DemoScreen : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class TipsPanel : public ShellPanel {};
+
+class FreeGamePanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class CharacterCreationPanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+// The settings screen.
+class GameOptionMenu : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+// The player selection screen.
+class CharacterSelectPanel : public ShellPanel {};
+
+class SaveLoadPanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+// The career flow.
+class ScenarioPanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class TransferAnimalPanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+// Set up full-screen; its own layout comes with the screen.
+class WinLoseScreen : public ShellPanel {};
+
+// The scenario selection screen.
+class ScenarioPathPanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class EndingScreen : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class TutorialPanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+extern MainMenu main_menu;
+extern OptionMenu option_menu;
+extern DemoScreen demo_screen;
+extern TipsPanel tips_panel;
+extern FreeGamePanel free_game_panel;
+extern CharacterCreationPanel character_creation_panel;
+extern GameOptionMenu game_option_menu;
+extern CharacterSelectPanel character_select_panel;
+extern SaveLoadPanel save_load_panel;
+extern ScenarioPanel scenario_panel;
+extern TransferAnimalPanel transfer_animal_panel;
+extern WinLoseScreen win_lose_screen;
+extern ScenarioPathPanel scenario_path_panel;
+extern EndingScreen ending_screen;
+extern TutorialPanel tutorial_panel;

@@ -1,0 +1,19 @@
+#pragma once
+// The roster of the interface's panels: every global panel by its name and by the application's panel
+// number, and their set-up and take-down in the game's start-up and shut-down order, each after a step of
+// the loading screen.
+#include "game/app/panel_steps.h"
+
+class Panel;
+
+// The panel object; null for one that does not exist yet.
+Panel* roster_panel(GamePanel panel);
+// By its global's name; null for an unknown name or a step without a panel.
+Panel* roster_panel_named(const char* name);
+
+// Every panel set up in the start-up order with its arguments: bot_menu_bar open, the note windows
+// draggable where the player leaves them, win_lose_screen full-screen, the rest closed and placing
+// themselves.
+void ui_init_panels();
+// Every panel taken down in the shut-down order.
+void ui_deinit_panels();

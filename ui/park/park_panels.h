@@ -1,0 +1,68 @@
+#pragma once
+// The park panels: the bottom bar, the terrain and exhibit editor, the animal, adoption, enrichment and
+// facility panels, the mini map, the messages, the photo album and the capture screens, the notes and the
+// small boxes. Each is one global panel; those whose place depends on nothing but the screen place
+// themselves when they are set up.
+#include "ui/shell_panel.h"
+
+class BotMenuBar : public ShellPanel {};
+// The terrain and exhibit editor's toolbar (the world's own editor is TerrainEditor).
+class TerrainEditorPanel : public ShellPanel {};
+class AnimalPanel : public ShellPanel {};
+class AnimalShowPanel : public ShellPanel {};
+class SaveLoadExhibitPanel : public ShellPanel {};
+
+class MiniMap : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class MessagePanel : public ShellPanel {};
+class PhotoAlbum : public ShellPanel {};
+class ItemDetailPanel : public ShellPanel {};
+class TouringFacilityPanel : public ShellPanel {};
+class GoodsPanel : public ShellPanel {};
+class AddItemVisitorPanel : public ShellPanel {};
+class AdoptAnimalPanel : public ShellPanel {};
+class CareerPanel : public ShellPanel {};
+class EduCenterPanel : public ShellPanel {};
+class AnimalEnrichmentPanel : public ShellPanel {};
+class RenamePanel : public ShellPanel {};
+// The three note windows: set up draggable where the game's start-up puts them.
+class NotePanel : public ShellPanel {};
+
+class VideoCapturePanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class PhotoCapturePanel : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class ZooOpenPanel : public ShellPanel {};
+
+extern BotMenuBar bot_menu_bar;
+extern TerrainEditorPanel terrain_editor;
+extern AnimalPanel animal_panel;
+extern AnimalShowPanel animal_show_panel;
+extern SaveLoadExhibitPanel save_load_exhibit_panel;
+extern MiniMap mini_map;
+extern MessagePanel message_panel;
+extern PhotoAlbum photo_album;
+extern ItemDetailPanel item_detail_panel;
+extern TouringFacilityPanel touring_facility_panel;
+extern GoodsPanel goods_panel;
+extern AddItemVisitorPanel add_item_visitor_panel;
+extern AdoptAnimalPanel adopt_animal_panel;
+extern CareerPanel career_panel;
+extern EduCenterPanel edu_center_panel;
+extern AnimalEnrichmentPanel animal_enrichment_panel;
+extern RenamePanel rename_panel;
+extern NotePanel note_preference_panel;
+extern NotePanel note_consultant_panel;
+extern NotePanel note_goal_panel;
+extern VideoCapturePanel video_capture_panel;
+extern PhotoCapturePanel photo_capture_panel;
+extern ZooOpenPanel zoo_open_panel;

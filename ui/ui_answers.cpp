@@ -1,0 +1,64 @@
+#include "ui/ui_answers.h"
+
+#include "game/shell/game.h"
+#include "gx2d/panel.h"
+#include "gx2d/text_field.h"
+#include "ui/front/progress_frame.h"
+#include "ui/panel_roster.h"
+#include "view/view_panels.h"
+#include "view/zoo_view.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool open(GamePanel panel) {
+    const Panel* p = roster_panel(panel);
+    return p && p->is_open;
+}
+
+bool any_open(std::initializer_list<GamePanel> panels) {
+    for (GamePanel p : panels)
+        if (open(p)) return true;
+    return false;
+}
+
+} // namespace
+
+void UiPanelSteps::run_process(GamePanel panel) {
+    if (Panel* p = roster_panel(panel); p && p->initialised) p->run_process();
+}
+
+bool UiPanelSteps::is_open(GamePanel panel) { return open(panel); }
+
+void UiPanelSteps::progress_step() { draw_progress_frame(); }
+
+void UiPanelSteps::finish_progress() { finish_progress_frames(); }
+
+bool UiPanelSteps::text_entry_active() { return focused_field != nullptr; }
+
+void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }
+
+void UiInterfaceSide::init_panels() { ui_init_panels(); }
+
+void UiInterfaceSide::deinit_panels() { ui_deinit_panels(); }
+
+bool UiInterfaceSide::message_panel_open() { return open(GamePanel::message_panel); }
+
+bool UiInterfaceSide::front_end_open() {
+    return any_open(
+        {GamePanel::main_menu, GamePanel::free_game_panel, GamePanel::demo_screen, GamePanel::scenario_panel});
+}
+
+bool UiScreenSide::menu_scene_open() const {
+    return any_open(
+        {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel});
+}
+
+bool UiScreenSide::setup_panel_open() const { return open(GamePanel::free_game_panel); }
+
+void UiFlowScreens::close_panels() { close_park_panels(0, 0); }
+
+void UiFlowScreens::look_at_entrance(Zoo&, Item* entrance) {
+    if (entrance) zoo_view.look_at_item(entrance, true, false);
+}

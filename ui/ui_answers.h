@@ -1,0 +1,40 @@
+#pragma once
+// The interface's answers to the application, the game shell and the 3D engine: the panels' per-tick
+// steps and open flags, the loading screen's frames, the panels' set-up and take-down, the game flow's
+// closing of the park panels and its look at a new park's entrance, and the screens the engine asks about.
+#include "game/app/panel_steps.h"
+#include "game/interface_side.h"
+#include "game/shell/flow_screens.h"
+#include "render3d/screen_side.h"
+
+class UiPanelSteps : public PanelSteps {
+public:
+    void run_process(GamePanel panel) override;
+    bool is_open(GamePanel panel) override;
+    void progress_step() override;
+    void finish_progress() override;
+    // A text field with the keyboard focus holds back the speed keys.
+    bool text_entry_active() override;
+};
+
+class UiInterfaceSide : public InterfaceSide {
+public:
+    void progress_step(const char* label) override;
+    void init_panels() override;
+    void deinit_panels() override;
+    bool message_panel_open() override;
+    bool front_end_open() override;
+};
+
+class UiScreenSide : public ScreenSide {
+public:
+    bool menu_scene_open() const override;
+    bool setup_panel_open() const override;
+};
+
+// The park view's part of the game flow; the screens it opens come with them.
+class UiFlowScreens : public FlowScreens {
+public:
+    void close_panels() override;
+    void look_at_entrance(Zoo& zoo, Item* entrance) override;
+};

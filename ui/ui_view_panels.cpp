@@ -1,0 +1,120 @@
+#include "ui/ui_view_panels.h"
+
+#include "engine/input/input.h"
+#include "gx2d/panel.h"
+#include "gx2d/text_field.h"
+#include "ui/panel_roster.h"
+
+namespace {
+
+struct NamedPanel {
+    ViewPanel view;
+    GamePanel panel;
+};
+
+const NamedPanel panels_by_name[] = {
+    {popup_box, GamePanel::popup_box},
+    {input_box, GamePanel::input_box},
+    {fade_io_box, GamePanel::fade_io_box},
+    {tutorial_panel, GamePanel::tutorial_panel},
+    {demo_screen, GamePanel::demo_screen},
+    {game_option_menu, GamePanel::game_option_menu},
+    {option_menu, GamePanel::option_menu},
+    {save_load_panel, GamePanel::save_load_panel},
+    {main_menu, GamePanel::main_menu},
+    {free_game_panel, GamePanel::free_game_panel},
+    {scenario_panel, GamePanel::scenario_panel},
+    {ending_screen, GamePanel::ending_screen},
+    {note_preference_panel, GamePanel::note_preference_panel},
+    {note_consultant_panel, GamePanel::note_consultant_panel},
+    {note_goal_panel, GamePanel::note_goal_panel},
+    {bot_menu_bar, GamePanel::bot_menu_bar},
+    {zoo_open_panel, GamePanel::zoo_open_panel},
+    {rename_panel, GamePanel::rename_panel},
+    {terrain_editor, GamePanel::terrain_editor},
+    {animal_panel, GamePanel::animal_panel},
+    {animal_enrichment_panel, GamePanel::animal_enrichment_panel},
+    {adopt_animal_panel, GamePanel::adopt_animal_panel},
+    {tips_panel, GamePanel::tips_panel},
+    {photo_capture_panel, GamePanel::photo_capture_panel},
+    {video_capture_panel, GamePanel::video_capture_panel},
+    {staff_info_panel, GamePanel::staff_info_panel},
+    {staff_panel, GamePanel::staff_panel},
+    {save_load_exhibit_panel, GamePanel::save_load_exhibit_panel},
+    {mini_map, GamePanel::mini_map},
+    {research_panel, GamePanel::research_panel},
+    {report_panel, GamePanel::report_panel},
+    {message_panel, GamePanel::message_panel},
+    {photo_album, GamePanel::photo_album},
+    {transfer_animal_panel, GamePanel::transfer_animal_panel},
+    {visitor_panel, GamePanel::visitor_panel},
+    {touring_facility_panel, GamePanel::touring_facility_panel},
+    {animal_show_panel, GamePanel::animal_show_panel},
+    {goods_panel, GamePanel::goods_panel},
+    {item_detail_panel, GamePanel::item_detail_panel},
+    {end_of_month_report, GamePanel::end_of_month_report},
+    {win_lose_screen, GamePanel::win_lose_screen},
+    {visitor_panel2, GamePanel::visitor_panel2},
+    {add_item_visitor_panel, GamePanel::add_item_visitor_panel},
+    {career_panel, GamePanel::career_panel},
+    {edu_center_panel, GamePanel::edu_center_panel},
+    {report_goal_panel, GamePanel::report_goal_panel},
+    {report_list_panel, GamePanel::report_list_panel},
+    {report_management_panel, GamePanel::report_management_panel},
+    {report_report_panel, GamePanel::report_report_panel},
+    {report_research_panel, GamePanel::report_research_panel},
+    {character_creation_panel, GamePanel::character_creation_panel},
+    {scenario_path_panel, GamePanel::scenario_path_panel},
+};
+
+Panel* panel_of(ViewPanel view) {
+    for (const NamedPanel& n : panels_by_name)
+        if (n.view == view) return roster_panel(n.panel);
+    return nullptr;
+}
+
+} // namespace
+
+bool UiViewPanels::detect(ViewPanel panel, bool blocked) {
+    Panel* p = panel_of(panel);
+    return p && p->initialised && p->run_detect(blocked ? 1 : 0) != 0;
+}
+
+void UiViewPanels::draw(ViewPanel panel) {
+    if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
+}
+
+bool UiViewPanels::is_open(ViewPanel panel) {
+    const Panel* p = panel_of(panel);
+    return p && p->is_open;
+}
+
+void UiViewPanels::close(ViewPanel panel) {
+    if (Panel* p = panel_of(panel); p && p->is_open) p->close();
+}
+
+void UiViewPanels::open(ViewPanel panel, int32_t) {
+    if (Panel* p = panel_of(panel); p && p->initialised) p->open();
+}
+
+bool UiViewPanels::panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) {
+    const Panel* p = panel_of(panel);
+    if (!p) return false;
+    x1 = p->x1;
+    y1 = p->y1;
+    x2 = p->x2;
+    y2 = p->y2;
+    return true;
+}
+
+bool UiViewPanels::mouse_over_panels() {
+    for (const NamedPanel& n : panels_by_name) {
+        const Panel* p = roster_panel(n.panel);
+        if (!p || !p->is_open) continue;
+        if (input.mouse_x >= p->x1 && input.mouse_x <= p->x2 && input.mouse_y >= p->y1 && input.mouse_y <= p->y2)
+            return true;
+    }
+    return false;
+}
+
+bool UiViewPanels::text_focus() { return focused_field != nullptr; }

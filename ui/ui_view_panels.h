@@ -1,0 +1,17 @@
+#pragma once
+// The park view's panel table: each panel, box and layer the frame steps name, answered by the roster's
+// panel of that name. Layers, previews and sub-pages without a panel yet are closed and draw nothing.
+#include "view/view_panels.h"
+
+class UiViewPanels : public ViewPanels {
+public:
+    bool detect(ViewPanel panel, bool blocked) override;
+    void draw(ViewPanel panel) override;
+    bool is_open(ViewPanel panel) override;
+    void close(ViewPanel panel) override;
+    void open(ViewPanel panel, int32_t argument) override;
+    bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) override;
+    bool mouse_over_panels() override;
+    // A text field with the keyboard focus holds back the hot keys and the keyboard scrolling.
+    bool text_focus() override;
+};
