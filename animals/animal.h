@@ -410,6 +410,8 @@ public:
     // The surface height of tank water under the animal's centre, else under any cell of its footprint.
     bool tank_surface_under(float& surface) const;
     void sleep_floating();
+    // An amphibious animal on land: into deep tank water first, on land once no water was found.
+    void sleep_in_water_or_on_land();
     // Drinking (animal_drink.cpp): from a water container, else at the river, or at the group's spot in the
     // cage's pond water, turned toward the water; a group drinker waits until its mates have drunk.
     void begin_drink();

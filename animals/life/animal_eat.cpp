@@ -10,6 +10,7 @@
 #include "engine/misc.h"
 #include "units/tasks/task_constants.h"
 #include "units/walking/move_area.h"
+#include "world/cell_rect.h"
 #include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -76,6 +77,17 @@ float eat_floor(const Zoo& park, int x, int y, int s, float half) {
         for (int cy = y; cy < y + s; ++cy)
             if (const ZooCell* c = park.cell(cx, cy)) h = std::max(h, eat_ground(*c) + half);
     return h;
+}
+
+// Whether the animal swims with its footprint at (x, z), as its height step judges it: water under the
+// footprint's centre whose surface lies its half height above the footprint's highest corner, or ground it
+// cannot stand on.
+bool eat_swims_at(const UAnimal& a, const Zoo& park, int x, int z) {
+    const ZooCell* centre = park.cell(x + a.size / 2, z + a.size / 2);
+    if (!centre || centre->water_kind() == water_none || centre->water_level() == zoo_no_water_level) return false;
+    const CellRect foot = CellRect::sized(x, z, a.size, a.size);
+    return park.max_corner_height(foot) <= eat_surface(*centre) - a.collision_box.half_extents[2] ||
+           !a.is_rect_passable(foot.x1, foot.z1, foot.x2, foot.z2);
 }
 
 } // namespace
@@ -222,7 +234,9 @@ void UAnimal::eat_at(Item& it, int16_t group, int16_t point) {
         in_water(static_cast<int16_t>(it.z > top ? top : std::max(it.z, eat_floor(*park, pt.x, pt.z, size, half))));
     } else if (is_amphibious() && at && at->water_kind() != water_none) {
         if (as_USeaLion()) order = "ORDER_SEALION_EAT", h = swim_height();
-        else in_water(swim_height());
+        else if (eat_swims_at(*this, *park, pt.x, pt.z)) in_water(swim_height());
+        // Too shallow to swim at its place (a shelving bank): it eats there as on land. The swimmers' order
+        // would keep it standing at the food for good.
     }
     if (!set_order(order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, para1, -1, para3, 0, h))
         notify_task(0);

@@ -21,6 +21,8 @@ constexpr int32_t sleep_float_parameter = 3;
 constexpr int32_t sleep_shelter_parameter = -2;
 constexpr int sleep_walk_retries = 6;
 constexpr int sleep_float_tries = 100;
+// The retry count in the sleeping state: the search for water failed, so an amphibious animal sleeps on land.
+constexpr int32_t sleep_water_not_found = 1;
 
 } // namespace
 
@@ -47,7 +49,7 @@ bool UAnimal::tank_surface_under(float& surface) const {
 void UAnimal::sleep_floating() {
     float h = 0;
     if (!tank_surface_under(h)) {
-        if (is_amphibious()) call_sub_task(animal_task::go_water_tank, 0, false);
+        if (is_amphibious()) sleep_in_water_or_on_land();
         return;
     }
     const AnimalTaskEntry* entry = task_entry(animal_task::sleep);
@@ -81,6 +83,13 @@ void UAnimal::sleep_floating() {
         return;
     }
     // No water deep enough this time: it tries again next tick.
+}
+
+void UAnimal::sleep_in_water_or_on_land() {
+    // Where no deep water can be reached (a pond is no tank, a pool may be too shallow), an amphibious animal
+    // would never sleep at all: it sleeps where it stands instead.
+    if (task.counter == sleep_water_not_found) set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, order_no_height);
+    else call_sub_task(animal_task::go_water_tank, 0, false);
 }
 
 void UAnimal::begin_sleep() { begin_at(sleep_start); }
@@ -119,7 +128,7 @@ void UAnimal::process_sleep() {
             return;
         }
         if (sleeps_floating()) sleep_floating();
-        else if (is_amphibious() && !in_water) call_sub_task(animal_task::go_water_tank, 0, false);
+        else if (is_amphibious() && !in_water) sleep_in_water_or_on_land();
         else set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, order_no_height);
         return;
     }
@@ -154,6 +163,9 @@ void UAnimal::sleep_finished(int16_t result) {
         }
         break;
     case sleep_here:
+        if (is_amphibious() && !in_water && task.counter != sleep_water_not_found) task.counter = sleep_water_not_found;
+        else task.state = sleep_done;
+        break;
     case sleep_after_search: task.state = sleep_done; break;
     default: break;
     }

@@ -129,7 +129,7 @@ const InitStep resource_steps[] = {
     {"tips_res.init()", [] { tips_res.init(); }},
     {"respond_res.init()", [] { respond_res.init(); }},
     {"opinion_res.init()", [] { opinion_res.init(); }},
-    {"animal_name_res.init()", nullptr},
+    {"animal_name_res.init()", [] { animal_name_res.init(); }},
     {"disease_res.init()", [] { disease_res.init(); }},
     {"goods_res.init()", [] { goods_res.init(); }},
     {"media_res.init()", [] { media_res.init(); }},
@@ -200,7 +200,7 @@ const InitStep release_steps[] = {
     {"", [] { dynamic_grass.clear(); }},
     {"", [] { path_finder.deinit(); }},
     {"", nullptr},
-    {"", nullptr}, // animal_name_res
+    {"", [] { animal_name_res.deinit(); }},
     {"", [] { disease_res.deinit(); }},
     {"", [] { goods_res.deinit(); }},
     {"", [] { media_res.deinit(); }},

@@ -319,8 +319,8 @@ std::vector<std::string> ParkRun::day_report(int day) {
                                       std::lround(count));
     lines.push_back(park_run_format("day %d visits: ", day) + (visits.empty() ? "none" : visits));
 
-    // The animals' needs now, the animals whose hunger or sleepiness has not fallen since the run began (by
-    // subspecies), the births since the last day and the deaths by cause.
+    // The animals' needs now, the animals whose hunger or sleepiness has not fallen since the run began or their
+    // birth (by subspecies; the day's newborns not yet), the births since the last day and the deaths by cause.
     int animals = 0;
     float sum[3] = {}, worst[3] = {};
     std::set<int32_t> now;
@@ -337,8 +337,11 @@ std::vector<std::string> ParkRun::day_report(int day) {
             const auto it = park_run_needs.find(a->id);
             const SubspeciesInfo* kind = species_res.get_subspecies(a->subspecies());
             const std::string name = kind ? kind->name : "?";
-            if (it == park_run_needs.end() || !it->second.hunger_fell) ++hunger_kept[name];
-            if (it == park_run_needs.end() || !it->second.sleepiness_fell) ++sleepiness_kept[name];
+            // One born since the last day is not judged yet: it may not have been hungry or sleepy.
+            if (!park_run_known_animals.count(a->id)) return;
+            // A need that never rose from nothing (a suckling's hunger) is not kept high.
+            if ((it == park_run_needs.end() || !it->second.hunger_fell) && needs[0] > 0) ++hunger_kept[name];
+            if ((it == park_run_needs.end() || !it->second.sleepiness_fell) && needs[2] > 0) ++sleepiness_kept[name];
         });
     }
     int births = 0;

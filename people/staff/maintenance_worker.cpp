@@ -13,6 +13,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,21 @@ bool find_named_point(const Item& item, const char* name, int& group, int& point
     return false;
 }
 
+// Items repaired at a point need a repair point the worker can stand on: one in a tank's water or walled
+// in would have it walk there again and again and repair nothing else.
+bool has_repair_point(const Item& item, const Unit& worker) {
+    const ItemInfo* info = item.info();
+    for (int g = 1; info && g <= info->group_count; ++g)
+        for (int p = 1; p <= info->groups[g - 1].count; ++p) {
+            const char* name = info->groups[g - 1].points[p - 1].name;
+            if (std::strcmp(name, "USE_REPAIR1") != 0 && std::strcmp(name, "USE_REPAIR2") != 0) continue;
+            InteractPoint at{};
+            if (!info->get_interact_point(&at, g, p, item.x, item.y, item.orientation)) continue;
+            if (worker.can_occupy(at.x, at.z, at.x + at.size - 1, at.z + at.size - 1, false)) return true;
+        }
+    return false;
+}
+
 struct Stand {
     int x, z, facing;
 };
@@ -82,6 +98,8 @@ int16_t UMaintWorker::repair_priority(const Item& item) const {
     if (item.zoo_id != zoo_index) return 0;
     const ItemInfo* info = item.info();
     if (!info || !maint_worker::repairable_kind(*info)) return 0;
+    // Otherwise the worker would pick the same unreachable item again and again.
+    if (info->item_class != item_class_beside && !maint_worker::has_repair_point(item, *this)) return 0;
     const ItemType* type = item_res.get_item_type(info->item_type);
     if (!type || (type->breakage() != 1 && type->breakage() != 2)) return 0;
     if (item.damage < uworker_mttminbl) return 0;
@@ -253,7 +271,6 @@ void UMaintWorker::approach_item() {
         bool found = maint_worker::find_named_point(*it, k == 1 ? "USE_REPAIR1" : "USE_REPAIR2", group, point, at);
         if (k == 1 && (!found || !can_occupy(at.x, at.z, at.x + at.size - 1, at.z + at.size - 1, false)))
             found = maint_worker::find_named_point(*it, "USE_REPAIR2", group, point, at);
-        // An item without a repair point has nowhere to be repaired from.
         if (found) give_staff_order(*this, "UNIT_ORDER_MOVE", at.x, at.z, 0, 0, at.direction);
         else notify_task(0);
         return;
@@ -336,7 +353,7 @@ void UMaintWorker::start_repair() {
         if (holder == 0) reserve_interact_point(*it, static_cast<int16_t>(group), static_cast<int16_t>(point));
     }
     task.counter = repair_given;
-    give_staff_order(*this, "UNIT_ORDER_REPAIR_ITEM", 0, 0, it->id, repair_length(*it), -1);
+    give_staff_order(*this, "UNIT_ORDER_REPAIR_ITEM", 0, 0, it->id, std::max(repair_length(*it), 0), -1);
 }
 
 void UMaintWorker::write_record(ByteWriter& out) const {

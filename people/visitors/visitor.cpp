@@ -542,9 +542,12 @@ bool UVisitor::read_record(ByteReader& in) {
     if (has_log && !fits(log_count, log_blocks)) return false;
     if (has_sightings && !fits(seen_count, seen_blocks)) return false;
     if (v.sight_bucket_count < 0 || v.sight_bucket_count > max_buckets) return false;
-    for (int k = 0; k < v.sight_bucket_count; ++k) {
+    // Storage flagged absent holds nothing; a bucket in use holds at least the entry that made it.
+    for (int k = 0; k < bucket_slots; ++k) {
         const SightBucket& b = v.sight_buckets[k];
         if (b.capacity < 0 || b.capacity > max_bucket_entries || b.count < 0 || b.count > b.capacity) return false;
+        if (!b.present && b.count > 0) return false;
+        if (k < v.sight_bucket_count && (!b.present || b.count < 1)) return false;
     }
 
     if (!read_id_list(in, v.seen_subspecies) || !read_id_list(in, v.complaints) || !read_id_list(in, v.opinions))
@@ -583,8 +586,8 @@ bool UVisitor::read_record(ByteReader& in) {
         SightBucket& b = v.sight_buckets[k];
         if (!b.present) continue;
         if (static_cast<size_t>(b.count) * SightTarget::record_size > in.remaining()) return false;
-        b.entries.resize(static_cast<size_t>(b.capacity));
-        for (int32_t e = 0; e < b.count; ++e) b.entries[static_cast<size_t>(e)] = read_target(in);
+        b.entries.resize(static_cast<size_t>(b.count));
+        for (SightTarget& e : b.entries) e = read_target(in);
     }
     if (!in.need(2)) return false;
     const uint16_t name_length = in.u16();
@@ -608,6 +611,7 @@ void UVisitor::share_loaded_group() {
     UVisitor* leader = ::as_UVisitor(unit_array.get(group->members[0]));
     if (leader && leader != this && leader->group) {
         group = leader->group;
+        if (leader->in_park) in_park = 1;
         return;
     }
     start_own_group();

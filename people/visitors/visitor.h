@@ -256,7 +256,9 @@ public:
     bool is_favourite_species(int subspecies) const { return favourite_subspecies == subspecies; }
 
     // Enjoyment: each adds its amount to exp_point and returns it.
+    // The leader's enjoyment of an animal or item is shared by the members following it.
     float enjoy(WorldObject* target, uint32_t animal_task);
+    float enjoy_target(WorldObject* target, uint32_t animal_task);
     float enjoy_animal(Unit& animal, uint32_t animal_task);
     float enjoy_item(Item& item);
     float enjoy_topic(Item& centre, int topic);
@@ -464,7 +466,8 @@ public:
     bool fleeing() const override { return (visitor_flags & flag_stealing) != 0; }
     void set_fleeing(bool on) override;
     // After all units of a park are read: a member shares its leader's group record again; one whose
-    // leader is gone or no visitor goes on as a group of one.
+    // leader is gone or no visitor goes on as a group of one. A member of a group whose leader is in the park
+    // is in it too (older saves kept only the leader in).
     void share_loaded_group() override;
 
     std::shared_ptr<VisitorGroup> group;

@@ -104,6 +104,18 @@ float UVisitor::enjoy_use(float value, int item_info) {
 }
 
 float UVisitor::enjoy(WorldObject* target, uint32_t animal_task) {
+    const float e = enjoy_target(target, animal_task);
+    // The members following their leader see what it sees, each with its own enjoyment.
+    if (target && group && get_group_leader() == this)
+        for (int k = 1; k < group->count; ++k) {
+            UVisitor* member = ::as_UVisitor(unit_array.get(group->members[k]));
+            if (member && member != this && member->in_park && member->task.task == task_follow_leader)
+                member->enjoy_target(target, animal_task);
+        }
+    return e;
+}
+
+float UVisitor::enjoy_target(WorldObject* target, uint32_t animal_task) {
     if (!target) return 0;
     if (Unit* u = static_cast<Unit*>(target->as_unit())) return u->is_animal() ? enjoy_animal(*u, animal_task) : 0;
     if (Item* it = target->as_item()) return enjoy_item(*it);

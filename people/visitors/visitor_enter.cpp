@@ -4,6 +4,7 @@
 #include "engine/misc.h"
 #include "people/visitors/visitor.h"
 #include "units/park_tally.h"
+#include "units/unit_array.h"
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/park/zoo_grid.h"
@@ -119,4 +120,10 @@ void UVisitor::enter_zoo_finished(int16_t result) {
     }
 }
 
-void UVisitor::end_enter_zoo() { in_park = 1; }
+// The whole group is in once its leader is: the members follow and enjoy the park as the leader does.
+void UVisitor::end_enter_zoo() {
+    in_park = 1;
+    if (!group) return;
+    for (int k = 0; k < group->count; ++k)
+        if (UVisitor* member = ::as_UVisitor(unit_array.get(group->members[k]))) member->in_park = 1;
+}

@@ -80,12 +80,18 @@ void fill_distinct(AnimalBlock& b) {
     b.mother_serial = 0x21222324;
     b.model_word = 0x31323334;
     b.strength = 1.5f;
+    float* needs[] = {&b.fierceness,  &b.hungry_level,  &b.thirsty_level, &b.sleepy_level,
+                      &b.angry_level, &b.injured_level, &b.scared_level,  &b.mating_desire};
+    for (size_t k = 0; k < std::size(needs); ++k) *needs[k] = 10.5f + static_cast<float>(k);
     b.stamina = 2.5f;
     b.activeness = 0x41;
     b.playfulness = 0x42;
     b.is_adult = 1;
+    b.is_sleeping = 2;
+    b.colour_index = 0x4E;
     b.target_colour_index = 0x43;
     b.first_trick_task = 0x4445;
+    b.last_trick_task = 0x4F50;
     b.last_trick = 0x4647;
     b.water_depth = 3.5f;
     b.health_points = 0x4849;
@@ -100,12 +106,26 @@ void fill_distinct(AnimalBlock& b) {
     b.rival_pair[0] = 0x6162;
     b.rival_pair[1] = 0x6364;
     b.training_potential = 5.5f;
+    float* fame[] = {&b.training_level, &b.advertising_level, &b.advertising_budget,
+                     &b.sales_fame,     &b.performance_fame,  &b.sighting_fame};
+    for (size_t k = 0; k < std::size(fame); ++k) *fame[k] = 18.5f + static_cast<float>(k);
     b.last_update_minute = 6.5f;
     b.goods_listed = 0x65;
     b.comfort_tank_hygiene = 7.5f;
     b.comfort_dirty = 0x66;
     b.comfort = 8.5f;
+    float* parts[] = {&b.comfort_items,   &b.comfort_terrain,     &b.comfort_stiffness,     &b.comfort_space,
+                      &b.comfort_hygiene, &b.comfort_water_ratio, &b.comfort_compatibility, &b.comfort_privacy};
+    for (size_t k = 0; k < std::size(parts); ++k) *parts[k] = 24.5f + static_cast<float>(k);
     b.comfort_water_depth = 9.5f;
+}
+
+// The bytes of the floats first, first + 1, ... (count of them).
+std::vector<uint8_t> f32_run(float first, int count) {
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    for (int k = 0; k < count; ++k) out.f32(first + static_cast<float>(k));
+    return bytes;
 }
 
 struct AnimalGolden {
@@ -141,9 +161,10 @@ TEST(AnimalBlock, FieldsLandAtTheirOffsets) {
         {"mother_serial", 21, {0x24, 0x23, 0x22, 0x21}},
         {"model_word", 25, {0x34, 0x33, 0x32, 0x31}},
         {"strength", 29, f32_bytes(1.5f)},
+        {"fierceness and the needs", 33, f32_run(10.5f, 8)},
         {"stamina", 65, f32_bytes(2.5f)},
-        {"traits", 69, {0x41, 0x42, 1, 0, 0, 0x43}},
-        {"tricks", 75, {0x45, 0x44, 0, 0, 0x47, 0x46}},
+        {"traits", 69, {0x41, 0x42, 1, 2, 0x4E, 0x43}},
+        {"tricks", 75, {0x45, 0x44, 0x50, 0x4F, 0x47, 0x46}},
         {"water_depth", 81, f32_bytes(3.5f)},
         {"health", 85, {0x49, 0x48, 5, 6, 0x4B, 0x4A, 0x4D, 0x4C}},
         {"shelter", 93, {0x54, 0x53, 0x52, 0x51, 0x58, 0x57, 0x56, 0x55, 0x59}},
@@ -151,11 +172,13 @@ TEST(AnimalBlock, FieldsLandAtTheirOffsets) {
         {"lacking lists", 106, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"rival_pair", 118, {0x62, 0x61, 0x64, 0x63}},
         {"training_potential", 122, f32_bytes(5.5f)},
+        {"training, advertising and fame", 126, f32_run(18.5f, 6)},
         {"last_update_minute", 150, f32_bytes(6.5f)},
         {"goods_listed", 154, {0x65}},
         {"comfort_tank_hygiene", 155, f32_bytes(7.5f)},
         {"comfort_dirty", 159, {0x66}},
         {"comfort", 160, f32_bytes(8.5f)},
+        {"comfort's parts", 164, f32_run(24.5f, 8)},
         {"comfort_water_depth", 196, f32_bytes(9.5f)},
         {"lacking item", 200, {7, 0}},
     };
@@ -166,6 +189,24 @@ TEST(AnimalBlock, FieldsLandAtTheirOffsets) {
                                        bytes.begin() + static_cast<long>(row.offset + row.bytes.size())),
                   row.bytes);
     }
+}
+
+// The block read back from its bytes gives every field its own value again: every field differs, so a reader
+// that swapped, dropped or zeroed one would write other bytes.
+TEST(AnimalBlock, EveryFieldReadsBackAsWritten) {
+    AnimalBlock a;
+    fill_distinct(a);
+    std::vector<uint8_t> first, second;
+    ByteWriter out(first);
+    a.write(out);
+    ASSERT_EQ(first.size(), AnimalBlock::size);
+    AnimalBlock b;
+    ByteReader in(first.data(), first.size());
+    b.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
+    ByteWriter again(second);
+    b.write(again);
+    EXPECT_EQ(second, first);
 }
 
 struct AnimalListCase {

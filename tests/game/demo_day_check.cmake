@@ -62,15 +62,13 @@ expect("visitors use a rest room (${rest_room})" "rest_room GREATER_EQUAL 1")
 expect("visitors leave (${departed})" "departed GREATER_EQUAL 5")
 expect("the keeper feeds (${meals})" "meals GREATER_EQUAL 1")
 expect("the groundskeeper picks litter (${litter})" "litter GREATER_EQUAL 1")
-expect("a damaged item is repaired (${repairs})" "repairs GREATER_EQUAL 1")
+expect("worn items are repaired, not only one (${repairs})" "repairs GREATER_EQUAL 10")
 expect("no animal dies of hunger or thirst" "starved STREQUAL \"\"")
-# By the last day every animal's hunger and sleepiness have fallen after rising, but for the demo's penguins
-# and its crocodile, which never eat nor sleep yet: the report lists the others by subspecies.
+# By the last day every animal's hunger and sleepiness have fallen after rising: the report lists the others by
+# subspecies.
 string(REGEX MATCHALL "day [0-9]+ animals whose hunger[^\n]*" kept "${report}")
 list(GET kept -1 last)
-string(REGEX REPLACE "(PENGUIN|CROCODIL) [0-9]+(, )?" "" others "${last}")
-expect("every animal's hunger and sleepiness fall again (${last})"
-       "NOT others MATCHES \"[A-Z][A-Z]+ [0-9]+\"")
+expect("every animal's hunger and sleepiness fall again (${last})" "NOT last MATCHES \"[A-Z][A-Z]+ [0-9]+\"")
 if(failures)
   message(FATAL_ERROR "The demo park's days fall short:${failures}")
 endif()

@@ -153,7 +153,9 @@ int eat_order_process(Unit& u) {
     switch (u.action.kind) {
     case action_kind::idle:
     case action_kind::walk:
-        if (!u.in_water) return 0;
+        // A swimmer's meal (option bit 1) ends where the water grows too shallow to swim in: nothing else
+        // would end it, and the animal would stay there hungry for good.
+        if (!u.in_water) return running_unit_order(u).para3 & 1 ? 1 : 0;
         if (eat_order_swim(u)) return 0;
         u.go_idle();
         return 1;

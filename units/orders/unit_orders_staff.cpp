@@ -377,7 +377,8 @@ int add_food_to_shelter_order_process(Unit& u) {
     }
 }
 
-// Repairs: seven steps, the fence's or the item's, the work done at the fifth.
+// Repairs: seven steps, the fence's or the item's, the work done at the fifth. The order's length (p4, the
+// worker's skill and the damage give it) counts the plays of the third and fourth steps, which repeat in turn.
 
 namespace {
 
@@ -410,6 +411,16 @@ int repair_order_process(Unit& u) {
         u.put_toolbox_down();
         break;
     case 2: u.attach_prop(u.tool_info(), 2, 0); break;
+    case 3:
+    case 4: {
+        UnitOrder& order = running_unit_order(u);
+        if (order.para1 > 0) --order.para1;
+        if (step == 4 && order.para1 > 0) {
+            order_apply(u, static_cast<uint16_t>(kind - 1));
+            return 0;
+        }
+        break;
+    }
     case 5:
         u.detach_props_of_info(u.tool_info(), false);
         // Sound: an item sold meanwhile (or of another zoo) is none; the repair plays on without gain.

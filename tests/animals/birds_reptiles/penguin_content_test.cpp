@@ -110,7 +110,7 @@ TEST_F(DemoPenguins, ItsOrdersAndMovesPlayItsOwnActions) {
     for (const char* name : {"ORDER_PENGUIN_PLAY_PBEAR_ROCK", "ORDER_PENGUIN_LICK_FLIPPER", "ORDER_PENGUIN_LOOK_AROUND",
                              "ORDER_PENGUIN_SWING_HEAD", "ORDER_PENGUIN_SWING_FLIPPER", "ORDER_PENGUIN_LIE_ON_ICE",
                              "ORDER_PENGUIN_SLIDE_LIE", "ORDER_PENGUIN_SLIDE_START", "ORDER_PENGUIN_SLIDE_END",
-                             "ORDER_PENGUIN_ASKED_FEED", "ORDER_PENGUIN_ASK_FOR_FEED"}) {
+                             "ORDER_PENGUIN_ASKED_FEED", "ORDER_PENGUIN_ASK_FOR_FEED", "ORDER_EAT_BABY_PENGUIN"}) {
         const uint16_t index = order_res.find_order(name);
         ASSERT_GT(index, 0) << name;
         const OrderDef* def = order_res.get(index);

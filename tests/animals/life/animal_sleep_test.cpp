@@ -208,4 +208,27 @@ TEST_F(AnimalSleep, FloatingSleepersRestAtTheSurface) {
     EXPECT_EQ(o.saved_tasks[0].task, sleep_task);
 }
 
+// An amphibious animal on land whose search for deep tank water fails (none lies in its area) sleeps where it
+// stands, whether it sleeps floating or not, and its sleep ends the task.
+TEST_F(AnimalSleep, AnAmphibiousAnimalThatReachesNoWaterSleepsOnLand) {
+    for (const int32_t parameter : {0, 3}) {
+        UAnimal& o = add(otter_model, 2, 2);
+        o.set_task(sleep_task, parameter);
+        Played played;
+        for (int k = 0; k < 40 && o.task.task; ++k) {
+            if (!o.order_count) {
+                o.process_task();
+                continue;
+            }
+            const bool walk = built_in(o, unit_order_id::move);
+            played.push_back(walk ? "move" : built_in(o, unit_order_id::sleep) ? "sleep" : "other");
+            test::AnimalWorld::finish_order(o, walk ? 0 : 1);
+        }
+        EXPECT_EQ(played, Played{"sleep"}) << parameter;
+        EXPECT_FALSE(o.in_water) << parameter;
+        EXPECT_EQ(o.task.task, 0u) << parameter;
+        EXPECT_EQ(o.last_task.task, sleep_task) << parameter;
+    }
+}
+
 } // namespace animal_sleep_test

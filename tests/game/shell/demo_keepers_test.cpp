@@ -136,6 +136,42 @@ TEST_F(DemoResidentDay, TheWorkersMendABrokenFenceAndClearLitter) {
     EXPECT_EQ(maintenance->prop_count, 1);
 }
 
+// Worn machines and a worn fence, none of them broken: the maintenance worker mends each in turn, the cash
+// machine and the phone post from a repair point beside them. The dolphin tank's filter, worn as well, has its
+// repair points in the tank's water: it is no target, and the worker does not walk at it again and again.
+TEST_F(DemoResidentDay, TheWorkerMendsWornMachinesAndAFence) {
+    UMaintWorker* maintenance = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (!maintenance) maintenance = dynamic_cast<UMaintWorker*>(u);
+    ASSERT_NE(maintenance, nullptr);
+    struct Worn {
+        const char* name;
+        int x, z;
+        uint32_t id = 0;
+    };
+    std::vector<Worn> worn{{"CASH_MACHINE", 40, 43}, {"PHONE_POST", 43, 41}, {"WOOD_1", 26, 18}};
+    for (Worn& w : worn) {
+        for (int32_t k = 1; k <= zoo->item_count(1) && !w.id; ++k)
+            if (Item* it = zoo->item(k, 1);
+                it && it->x == w.x && it->y == w.z && std::strcmp(it->info()->name, w.name) == 0) {
+                it->damage = 60;
+                EXPECT_EQ(maintenance->repair_priority(*it), 1) << w.name;
+                w.id = it->id;
+            }
+        ASSERT_NE(w.id, 0u) << w.name;
+    }
+    Item* filter = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1) && !filter; ++k)
+        if (Item* it = zoo->item(k, 1); it && std::strcmp(it->info()->name, "TANK_FILTER") == 0) filter = it;
+    ASSERT_NE(filter, nullptr);
+    filter->damage = 60;
+    EXPECT_EQ(maintenance->repair_priority(*filter), 0);
+    auto mended = [&](const Worn& w) { return item_array.item(w.id)->damage < 30.0f; };
+    int tick = 0;
+    for (; tick < 20000 && !std::all_of(worn.begin(), worn.end(), mended); ++tick) run(1);
+    for (const Worn& w : worn) EXPECT_TRUE(mended(w)) << w.name << " not mended after " << tick << " passes";
+}
+
 // The keeper at work: with the hay eaten up and the herd hungry, the keeper takes up its round and fills
 // the paddock's feeding station with food the zebras eat (or lays it on the ground), and the zebras eat it.
 TEST_F(DemoResidentDay, TheKeeperFeedsTheHungryZebras) {
@@ -250,9 +286,11 @@ TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle)
     for (Unit* u : listed(*zoo, list_staff))
         if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
     ASSERT_NE(specialist, nullptr);
-    // Eight by eight cells of grass with two free cells all round: no path, exhibit, tank, water or item. Within
-    // the walls the water is six by six, the stair reaching three cells into it: room for a dolphin of three.
-    constexpr int side = 8, room = 2;
+    // Ten by ten cells of grass with a free cell all round: no path, exhibit, tank, water or item. Within the
+    // walls the water is eight by eight, the stair reaching three cells into it. A swimmer sets out only with four
+    // cells of open water ahead: in water six wide a dolphin of three never has them, turns about, and its rise
+    // to the surface hangs on the way it happens to face.
+    constexpr int side = 10, room = 1;
     const auto free_at = [&](int x0, int z0) {
         for (int x = x0 - room; x < x0 + side + room; ++x)
             for (int z = z0 - room; z < z0 + side + room; ++z) {

@@ -75,6 +75,8 @@ TEST_F(DemoStands, AHungryVisitorBuysASliceAtThePizzaStandAndEatsIt) {
     UVisitor* v = add_visitor(38, 45);
     ASSERT_NE(v, nullptr);
     v->hungry_level = 90;
+    // No groups arrive meanwhile: with the park over its target a leader, this buyer among them, heads home.
+    zoo->open_flag = 0;
     v->set_task(UVisitor::task_eat, static_cast<int32_t>(stand->id));
     const auto visitor_id = static_cast<int32_t>(v->id);
     bool carried_pizza = false;
@@ -323,11 +325,13 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
         step_of(6 + it->orientation, fx, fz);
         EXPECT_EQ(fx, c.side_x) << "the front looks at the path";
         EXPECT_EQ(fz, c.side_z) << "the front looks at the path";
-        // Every point of the visitors' groups (their names begin "USE_"; a polar bear's are elsewhere).
+        // Every point of the visitors' groups (their names begin "USE_"; a polar bear's are elsewhere, and so
+        // are the maintenance worker's repair points at the sides).
         int points = 0;
         for (int g = 1; g <= info->group_count; ++g)
             for (int k = 1; k <= info->groups[g - 1].count; ++k) {
-                if (std::strncmp(info->groups[g - 1].points[k - 1].name, "USE_", 4) != 0) continue;
+                const char* name = info->groups[g - 1].points[k - 1].name;
+                if (std::strncmp(name, "USE_", 4) != 0 || std::strncmp(name, "USE_REPAIR", 10) == 0) continue;
                 ++points;
                 SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k));
                 InteractPoint p{};

@@ -2,6 +2,7 @@
 // their order; each guarded operation runs once; the constants are read once per process; begin restarts.
 #include "game/shell/game.h"
 
+#include "data/living/name_table_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/files/resource_set_list.h"
 #include "game/career/player_data.h"
@@ -189,6 +190,9 @@ TEST_F(GameShell, InitShowsEveryLabelInOrderOnce) {
     EXPECT_EQ(game.sprites_loaded, 1);
     EXPECT_EQ(game.constants_read, 1);
     EXPECT_EQ(player_data.next_profile_serial(), 1u) << "no PLAYER.DAT: the defaults";
+    // The catalogues a new animal's name comes from.
+    EXPECT_GT(animal_name_res.count, 0);
+    ASSERT_NE(animal_name_res.get(1), nullptr);
     steps.clear();
     game.init();
     EXPECT_TRUE(steps.empty());
@@ -223,6 +227,7 @@ TEST_F(GameShell, ShutDownKeepsOnlyTheConstantsRead) {
     EXPECT_EQ(steps, std::vector<std::string>(111, ""));
     game.deinit();
     EXPECT_EQ(steps.size(), 111u);
+    EXPECT_EQ(animal_name_res.get(1), nullptr);
     game.end();
     EXPECT_EQ(game.begun, 0);
     EXPECT_EQ(game.initialised, 0);

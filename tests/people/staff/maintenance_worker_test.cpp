@@ -185,6 +185,7 @@ const PriorityCase priority_cases[] = {
     {"AWornFence", fence_info, 1, 99, false, 1},
     {"ABrokenFenceIsUrgent", fence_info, 2, 100, false, 2},
     {"AColleaguesChoice", stand_info, 1, 50, true, 0},
+    {"AMachineWithoutRepairPoints", pointless_info, 1, 60, false, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, Priority, testing::ValuesIn(priority_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -230,13 +231,21 @@ TEST_F(Maintenance, TheApproachTakesTheSecondPointAfterFourVisitsOrWhenTheFirstI
     EXPECT_EQ(w.last_target_id, stand->id);
 }
 
-TEST_F(Maintenance, AnItemWithoutRepairPointsEndsTheApproach) {
-    place(pointless_info, 10, 10, 60);
+TEST_F(Maintenance, AnItemWithoutRepairPointsIsPassedOverForOneThatHasThem) {
+    place(pointless_info, 4, 2, 60);            // gap 1, nowhere to stand
+    Item* stand = place(stand_info, 12, 2, 40); // gap 9
     UMaintWorker& w = worker(2, 2);
-    start_task(w);
-    w.process_task();
-    EXPECT_EQ(w.order_count, 0);
-    EXPECT_EQ(w.task.state, UMaintWorker::step_done);
+    for (int round = 1; round <= 3; ++round) {
+        start_task(w);
+        EXPECT_EQ(w.task.parameter, static_cast<int32_t>(stand->id)) << "round " << round;
+        w.process_task();
+        EXPECT_EQ(first_order(w), "3 0 0 @11,2 2") << "round " << round;
+        w.stop_task(0);
+    }
+    stand->damage = 0;
+    w.set_task(UMaintWorker::task_repair, 0);
+    run_to(w, UMaintWorker::step_rest);
+    EXPECT_EQ(w.task.state, UMaintWorker::step_rest) << "the pointless machine alone is nothing to repair";
 }
 
 TEST_F(Maintenance, AFenceIsApproachedFromASideFacingIt) {

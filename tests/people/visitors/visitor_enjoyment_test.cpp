@@ -197,6 +197,36 @@ TEST_F(VisitorEnjoyment, ItemsTopicsShowsAndGoodsShareTheirUsesAndAnythingElseGi
     item_res.deinit();
 }
 
+// What the leader enjoys, the members following it in the park enjoy as well, each by its own sightings; a
+// member busy with something else, or not yet in the park, does not, and a follower's enjoyment is its own.
+TEST_F(VisitorEnjoyment, TheMembersFollowingTheLeaderEnjoyWhatItDoes) {
+    test::ItemCatalogueBuilder catalogue(10, 1);
+    catalogue.item(1, "FOUNTAIN", 1, 5, 1, 1).experience = 6;
+    Item* fountain = item_array.item(item_array.add(park.people.small.index, 1, 0, 12, 12));
+    ASSERT_NE(fountain, nullptr);
+    UVisitor& following = park.add_visitor(3, 5, 'F', v);
+    UVisitor& busy = park.add_visitor(4, 5, 'F', v);
+    UVisitor& outside = park.add_visitor(5, 5, 'M', v);
+    for (UVisitor* u : {v, &following, &busy, &outside}) u->in_park = 1;
+    outside.in_park = 0;
+    following.task.task = outside.task.task = UVisitor::task_follow_leader;
+    busy.task.task = 480;
+    following.note_seen(1, false); // it has seen the fountain once before
+
+    EXPECT_FLOAT_EQ(v->enjoy(fountain, 0), 6);
+    EXPECT_FLOAT_EQ(following.exp_point, 3);
+    EXPECT_FLOAT_EQ(busy.exp_point, 0);
+    EXPECT_FLOAT_EQ(outside.exp_point, 0);
+    EXPECT_GT(v->enjoy(&animal, watched_task), 0);
+    EXPECT_GT(following.exp_point, 3) << "the animal the leader watched";
+
+    const float leader_points = v->exp_point;
+    following.enjoy(fountain, 0);
+    EXPECT_FLOAT_EQ(v->exp_point, leader_points);
+    item_array.clear();
+    item_res.deinit();
+}
+
 // ---- opinions and satisfaction ---------------------------------------------------------------------------
 
 class VisitorOpinionLists : public testing::Test {

@@ -82,6 +82,23 @@ TEST(VisitorGroupsShared, MembersShareOneRecordAndOnlyTheLeaderEntersTheZoo) {
     EXPECT_EQ(follower.get_group_leader(), &leader);
 }
 
+// The leader walks the group in: once it is in, every member is in the park and its needs, enjoyment and
+// satisfaction run as the leader's do.
+TEST(VisitorGroupsShared, TheMembersAreInTheParkOnceTheirLeaderIs) {
+    test::VisitorPark park;
+    UVisitor& leader = park.add_visitor(2, 5);
+    UVisitor& first = park.add_visitor(3, 5, 'F', &leader);
+    UVisitor& second = park.add_visitor(4, 5, 'M', &leader);
+    UVisitor& other = park.add_visitor(6, 5);
+    ASSERT_EQ(leader.group->count, 3);
+    EXPECT_EQ(first.in_park, 0);
+    leader.end_enter_zoo();
+    EXPECT_EQ(leader.in_park, 1);
+    EXPECT_EQ(first.in_park, 1);
+    EXPECT_EQ(second.in_park, 1);
+    EXPECT_EQ(other.in_park, 0) << "another group is still outside";
+}
+
 // ---- set-up -----------------------------------------------------------------------------------------------
 
 class VisitorSetUp : public testing::Test {
@@ -333,7 +350,7 @@ protected:
         v.opinions = {2, 6};
         v.sight_bucket_count = 2;
         v.sight_buckets[0] = {true, {{1, 2.5f, 4, 8}, {0, 1.0f, 12, 16}, {}}, 3, 2};
-        v.sight_buckets[1] = {false, {}, 0, 0};
+        v.sight_buckets[1] = {true, {{1, 0.5f, 20, 24}}, 128, 1};
         v.set_name("Gloria");
     }
 
@@ -367,10 +384,33 @@ TEST_F(VisitorRecord, WriteReadWriteIsByteIdenticalAndTheGroupIsSharedAgain) {
     EXPECT_EQ(copy.activity_log_count(), 130);
     EXPECT_STREQ(copy.activity_log[129].name, "Stripes");
     EXPECT_EQ(copy.sighting_count(), 2);
+    // The buckets come back with the entries written, none padded to the room they had.
+    ASSERT_EQ(copy.sight_buckets[0].entries.size(), 2u);
+    EXPECT_EQ(copy.sight_buckets[0].entries[1].x, 12);
+    EXPECT_EQ(copy.sight_buckets[0].capacity, 3);
+    EXPECT_EQ(copy.sight_buckets[1].entries.size(), 1u);
     EXPECT_NE(copy.group.get(), leader->group.get()); // its own copy until the park is read
 
     copy.share_loaded_group();
     EXPECT_EQ(copy.group.get(), leader->group.get());
+}
+
+// A save that kept only the leader in the park: its members come back in it with their leader, and a group
+// whose leader is still outside stays outside.
+TEST_F(VisitorRecord, AMemberReadBackIsInTheParkWhenItsLeaderIs) {
+    second->in_park = 0;
+    const std::vector<uint8_t> bytes = bytes_of(*second);
+    for (const uint8_t leader_in : {uint8_t{0}, uint8_t{1}}) {
+        leader->in_park = leader_in;
+        Unit* u = unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr);
+        UVisitor& copy = *as_UVisitor(u);
+        copy.release();
+        ByteReader in(bytes.data(), bytes.size());
+        ASSERT_TRUE(copy.read_record(in));
+        EXPECT_EQ(copy.in_park, 0);
+        copy.share_loaded_group();
+        EXPECT_EQ(copy.in_park, leader_in);
+    }
 }
 
 TEST_F(VisitorRecord, AMemberWhoseLeaderIsGoneOrNoVisitorGoesOnAlone) {
@@ -433,8 +473,11 @@ const RefusedRecordCase refused_cases[] = {
     {"FiveBuckets", 217, {5, 0, 0, 0}},
     {"BucketCountPastItsCapacity", 161, {3, 0, 0, 0, 4, 0, 0, 0}},
     {"HugeBucket", 161, {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
+    {"BucketInUseFlaggedAbsent", 157, {0, 0, 0, 0}},
+    {"BucketInUseWithoutEntries", 165, {0, 0, 0, 0}},
+    {"SpareBucketFlaggedAbsentWithACount", 205, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
     {"GroupOfFive", 8, {5}, true},
-    {"NameLongerThanANameMayBe", 9 + 18, {40, 0}, true},
+    {"NameLongerThanANameMayBe", 9 + 27, {40, 0}, true},
 };
 
 class VisitorRefusedRecord : public VisitorRecord, public testing::WithParamInterface<RefusedRecordCase> {};
@@ -444,9 +487,9 @@ TEST_P(VisitorRefusedRecord, FailsTheRead) {
     std::vector<uint8_t> bytes = bytes_of(*second);
     size_t at = UHuman::record_size + c.offset;
     if (c.from_group) {
-        // The group record lies before the bucket entries (2 × 9 bytes) and the name.
+        // The group record lies before the bucket entries (3 × 9 bytes) and the name.
         const size_t name_size = 2 + 6;
-        at = bytes.size() - name_size - 18 - VisitorGroup::record_size + c.offset;
+        at = bytes.size() - name_size - 27 - VisitorGroup::record_size + c.offset;
     }
     ASSERT_LE(at + c.bytes.size(), bytes.size());
     std::memcpy(bytes.data() + at, c.bytes.data(), c.bytes.size());

@@ -285,6 +285,17 @@ TEST_F(BuiltInOrders, ALandAnimalStaysAtItsFoodUntilItsTaskEndsTheOrder) {
     EXPECT_TRUE(tasks.log.empty());
 }
 
+// The swimmers' form of the meal (option bit 1) on an animal that does not swim where it got to, the shallow
+// bank of its pool: the meal ends there, as nothing else would end it.
+TEST_F(BuiltInOrders, ASwimmersMealEndsWhereTheWaterIsTooShallowToSwim) {
+    FixtureUnit& u = unit(2, 2);
+    ASSERT_EQ(u.set_order("UNIT_ORDER_EAT", 5, 2, 0, 0, -1, 1, 0, none), 1);
+    EXPECT_GT(run(u, 200), 0);
+    EXPECT_EQ(u.cell_x, 5);
+    EXPECT_EQ(u.order_count, 0);
+    EXPECT_EQ(tasks.log, finished);
+}
+
 class SwimmerEats : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -411,11 +411,12 @@ struct RepairCase {
     uint16_t first; // the sequence's first action
     float gain;
     bool elsewhere = false; // the item lies in another zoo
+    uint16_t length = 0;    // the order's repair length
 };
 
 class Repairs : public StaffOrders, public ::testing::WithParamInterface<RepairCase> {};
 
-TEST_P(Repairs, SevenStepsWithTheToolboxDownAndBack) {
+TEST_P(Repairs, SevenStepsWithTheToolboxDownAndBackAndTheWorkRepeatedForTheLength) {
     const RepairCase& c = GetParam();
     FixtureUnit& w = person(UnitClass::maintenance_worker, 4, 4);
     w.toolbox = work_item::toolbox;
@@ -428,13 +429,16 @@ TEST_P(Repairs, SevenStepsWithTheToolboxDownAndBack) {
         target = it.id;
         if (c.elsewhere) it.zoo_id = static_cast<uint16_t>(park.index + 1);
     }
-    ASSERT_EQ(w.set_order("UNIT_ORDER_REPAIR_ITEM", 0, 0, target, 0, -1, 0, 0, none), 1);
-    Actions expected;
-    for (uint16_t k = 0; k < 7; ++k) expected.push_back(static_cast<uint16_t>(c.first + k));
+    ASSERT_EQ(w.set_order("UNIT_ORDER_REPAIR_ITEM", 0, 0, target, c.length, -1, 0, 0, none), 1);
+    // The third and fourth steps play in turn, as many times as the length asks, at least once each.
+    Actions expected{c.first, static_cast<uint16_t>(c.first + 1)};
+    for (int k = 0; k < std::max<int>(c.length, 2); k += 2)
+        expected.insert(expected.end(), {static_cast<uint16_t>(c.first + 2), static_cast<uint16_t>(c.first + 3)});
+    for (uint16_t k = 4; k < 7; ++k) expected.push_back(static_cast<uint16_t>(c.first + k));
     expected.push_back(idle);
     std::vector<int16_t> tool_in_hand;
     Actions seen{w.action.kind};
-    for (int t = 0; t < 200 && w.order_count > 0; ++t) {
+    for (int t = 0; t < 400 && w.order_count > 0; ++t) {
         app_game_time_ms += tick_ms;
         w.process_action();
         if (seen.back() != w.action.kind) {
@@ -458,7 +462,10 @@ INSTANTIATE_TEST_SUITE_P(Items, Repairs,
                          testing::Values(RepairCase{"Fence", work_item::fence, 361, 4},
                                          RepairCase{"Bench", work_item::bench, 368, 4},
                                          RepairCase{"SoldMeanwhile", 0, 368, 0},
-                                         RepairCase{"InAnotherZoo", work_item::bench, 368, 0, true}),
+                                         RepairCase{"InAnotherZoo", work_item::bench, 368, 0, true},
+                                         RepairCase{"ShortestLength", work_item::bench, 368, 4, false, 2},
+                                         RepairCase{"LongFence", work_item::fence, 361, 4, false, 6},
+                                         RepairCase{"OddLengthRoundsUp", work_item::bench, 368, 4, false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Sweeping and picking up
