@@ -5,6 +5,11 @@
 #include "animals/birds_reptiles/penguin.h"
 #include "animals/cats/lion.h"
 #include "animals/cats/tiger.h"
+#include "animals/sea/eel_fish.h"
+#include "animals/sea/fish_sharks.h"
+#include "animals/sea/octopus.h"
+#include "animals/sea/sea_mammal.h"
+#include "animals/sea/sea_species.h"
 #include "animals/species/bear.h"
 #include "animals/species/camel.h"
 #include "animals/species/elephant.h"
@@ -12,6 +17,7 @@
 #include "animals/species/gorilla.h"
 #include "animals/species/hippo.h"
 #include "animals/species/kangaroo.h"
+#include "animals/species/koala.h"
 #include "animals/species/panda.h"
 #include "animals/species/rhino.h"
 #include "animals/species/zebra.h"
@@ -68,6 +74,24 @@ const SpeciesRowsCase species_rows_cases[] = {
     {"Lion", "LION", ULion::factory_id, &UAnimal::as_ULion, SpeciesWater::land, 2, 1, SpeciesList::performed},
     {"Penguin", "PENGUIN", UPenguin::factory_id, &UAnimal::as_UPenguin, SpeciesWater::amphibious, 1, 1,
      SpeciesList::performed},
+    {"Koala", "KOALA", UKoala::factory_id, &UAnimal::as_UKoala, SpeciesWater::land, 1, 1, SpeciesList::performed},
+    {"BlueShark", "BSHARK", UBShark::factory_id, &UAnimal::as_UBShark, SpeciesWater::marine, 2, 1,
+     SpeciesList::performed},
+    {"Tang", "CANTH", UCanth::factory_id, &UAnimal::as_UCanth, SpeciesWater::marine, 1, 1, SpeciesList::performed},
+    {"Dugong", "DUGONG", UDugong::factory_id, &UAnimal::as_UDugong, SpeciesWater::marine, 2, 1, SpeciesList::performed},
+    {"Moray", "EEL", UEel::factory_id, &UAnimal::as_UEel, SpeciesWater::marine, 2, 1, SpeciesList::performed},
+    {"Octopus", "OCTOPUS", UGOctopus::factory_id, &UAnimal::as_UGOctopus, SpeciesWater::marine, 2, 1,
+     SpeciesList::performed},
+    {"Angelfish", "REEFFISH", USpecies19::factory_id, &UAnimal::as_USpecies19, SpeciesWater::marine, 1, 1,
+     SpeciesList::performed},
+    {"Manatee", "MANATEE", UManatee::factory_id, &UAnimal::as_UManatee, SpeciesWater::marine, 2, 1,
+     SpeciesList::performed},
+    {"Narwhal", "NARWHAL", UNarwhal::factory_id, &UAnimal::as_UNarwhal, SpeciesWater::marine, 3, 2,
+     SpeciesList::performed},
+    {"Oarfish", "OARFISH", UOarfish::factory_id, &UAnimal::as_UOarfish, SpeciesWater::marine, 3, 2,
+     SpeciesList::performed},
+    {"Sunfish", "SUNFISH", UOceanF::factory_id, &UAnimal::as_UOceanF, SpeciesWater::marine, 2, 1,
+     SpeciesList::performed},
 };
 
 class DemoSpeciesRows : public test::DemoAnimals, public ::testing::WithParamInterface<SpeciesRowsCase> {
@@ -95,6 +119,10 @@ TEST_P(DemoSpeciesRows, ItsRowsMakeAnimalsOfItsClassAtEveryAgeAndSex) {
             if (c.water == SpeciesWater::amphibious) {
                 EXPECT_TRUE(a.is_amphibious());
                 EXPECT_FALSE(a.is_marine());
+            }
+            if (c.water == SpeciesWater::marine) {
+                EXPECT_TRUE(a.is_marine());
+                EXPECT_FALSE(a.is_amphibious());
             }
             const int size = age == 'A' ? c.adult_size : c.young_size;
             if (size) {

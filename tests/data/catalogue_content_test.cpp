@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 27u);
+    ASSERT_EQ(respond_res.lists.size(), 28u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0, mates = 0, beggars = 0;
     for (const RespondList& list : respond_res.lists) {
         // The camels, rhinoceroses, tigers, pandas, bears, giraffes and elephants only pair a male and a female in
@@ -135,8 +135,8 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             continue;
         }
         // The kangaroos (a mother and her joey, two grown males, a male and a female in season mating), the
-        // crocodiles (two grown males, and a mating pair in season), the hammerheads, the sea lions and the
-        // walruses (two grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs
+        // crocodiles (two grown males, and a mating pair in season), the hammerheads, the blue sharks, the sea lions
+        // and the walruses (two grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs
         // playing; a lion and a lioness in season mate), the leopards (a mother feeding, licking, rubbing heads with
         // and flicking her tail for her cub) and the cheetahs (the mother's three, and play fights of two cubs or two
         // grown ones), the mandrills (a baby drinking its mother's milk), the anteaters (a baby climbing onto its
@@ -149,12 +149,14 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
                        mandrill = species_res.find_subspecies("MANDRILL"),
                        anteater = species_res.find_subspecies("ANTEATER"), deer = species_res.find_subspecies("DEER"),
                        sealion = species_res.find_subspecies("SEALION"), walrus = species_res.find_subspecies("WALRUS"),
-                       tortoise = species_res.find_subspecies("TORTOISE");
+                       tortoise = species_res.find_subspecies("TORTOISE"),
+                       blue_shark = species_res.find_subspecies("BSHARK");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
              list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
              list.subspecies == mandrill || list.subspecies == anteater || list.subspecies == deer ||
-             list.subspecies == sealion || list.subspecies == walrus || list.subspecies == tortoise)) {
+             list.subspecies == sealion || list.subspecies == walrus || list.subspecies == tortoise ||
+             list.subspecies == blue_shark)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
@@ -235,7 +237,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 12);
+    EXPECT_EQ(pairs, 13);
     EXPECT_EQ(beggars, 1);
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(mates, 7);

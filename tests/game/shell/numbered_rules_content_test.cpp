@@ -46,12 +46,13 @@ TEST_F(DemoNumberedRules, ThePhotoSubjectsAreTheAnimalsTheirGoalsName) {
 
 // The species rules' numbers: the brown bear that digs, the polar bear that paces, the deer, the lion whose
 // calls go by sex, the penguin that any disease of its list strikes, the orca, the sawfish, the sea lion, the elephant
-// and the giraffe drawn their own way; the numbers of animals the demo does not have are reserved rows.
+// and the giraffe drawn their own way, the koala the path search reseats; the numbers of animals the demo does not
+// have are reserved rows.
 TEST_F(DemoNumberedRules, TheSpeciesRulesNumbersHoldTheirAnimalsOrNone) {
     const struct {
         int subspecies;
         const char* name; // "" for a reserved row
-    } cases[] = {{2, "BEAR"}, {3, ""},      {4, "PBEAR"}, {10, "DEER"},    {11, ""},         {19, ""},
+    } cases[] = {{2, "BEAR"}, {3, ""},      {4, "PBEAR"}, {10, "DEER"},    {11, ""},         {19, "KOALA"},
                  {21, ""},    {22, "LION"}, {25, "ORCA"}, {29, "PENGUIN"}, {54, "SAWFISH"},  {56, "SEALION"},
                  {1, ""},     {7, ""},      {8, ""},      {13, ""},        {12, "ELEPHANT"}, {14, "GIRAFFE"}};
     for (const auto& c : cases) {

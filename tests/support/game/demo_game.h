@@ -56,7 +56,7 @@ protected:
         park_run_virtual_clock(true);
         game_clock.real_seconds = nullptr;
         misc.set_seed(1357);
-        game.start_demo_park();
+        start_park();
         ASSERT_EQ(zoo_list.count(), 1);
         zoo = zoo_list.zoo(1);
     }
@@ -78,6 +78,9 @@ protected:
         d3d::set_backend(old_backend);
         d3d::reset_null_device_knobs();
     }
+
+    // The park the game starts on: the demo park, or a test's own.
+    virtual void start_park() { game.start_demo_park(); }
 
     void run(int passes) {
         for (int k = 0; k < passes; ++k) park_run_step(4);
