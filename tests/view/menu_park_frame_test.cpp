@@ -23,18 +23,7 @@ int blue(uint32_t c) { return int(c & 0xFF); }
 
 class MenuParkFrame : public ParkFrameGl {
 protected:
-    Zoo* show_menu_park() {
-        ZooFileRecord* menu = zoo_file_array.find("MAINMENU");
-        if (!menu) return nullptr;
-        Zoo* zoo = add_map_zoo(menu, 1, menu->width, menu->depth, true);
-        if (!zoo) return nullptr;
-        ParkViewShell& shell = park_view_shell();
-        shell.init();
-        shell.set_current_zoo(1);
-        while (shell.draw_terrain(*zoo, 0)) {}
-        game_app.set_mode(1);
-        return zoo;
-    }
+    Zoo* show_menu_park() { return show_park("MAINMENU"); }
     void orbit(float yaw) {
         Camera camera = zoo_view.view->current_camera;
         camera.centre = {4050.0f, 4544.0f, 700.0f};

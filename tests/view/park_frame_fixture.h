@@ -103,10 +103,12 @@ protected:
 
     // The demo park as the start path shows it: loaded, made the shown zoo, its terrain built, the game
     // mode entered.
-    Zoo* show_demo_park() {
-        ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
-        if (!harbour) return nullptr;
-        Zoo* zoo = add_map_zoo(harbour, 1, harbour->width, harbour->depth, true);
+    Zoo* show_demo_park() { return show_park("HARBOUR"); }
+    // The park of that map file, shown the same way.
+    Zoo* show_park(const char* map) {
+        ZooFileRecord* record = zoo_file_array.find(map);
+        if (!record) return nullptr;
+        Zoo* zoo = add_map_zoo(record, 1, record->width, record->depth, true);
         if (!zoo) return nullptr;
         ParkViewShell& shell = park_view_shell();
         shell.init();
