@@ -72,6 +72,7 @@ bool InterfaceSide::message_panel_open() { return false; }
 void InterfaceSide::refresh_message_panel(uint16_t) {}
 bool InterfaceSide::front_end_open() { return false; }
 void InterfaceSide::show_popup(const char*) {}
+void InterfaceSide::reset_tips() {}
 void InterfaceSide::refresh_facility_catalogue() {}
 
 InterfaceSide& interface_side() { return ServiceSlot<InterfaceSide>::get(); }

@@ -1,8 +1,8 @@
 #pragma once
 // What the game shell asks of the interface: the loading screen's next step, the staff panel's rebuild
-// of its lists, the message panel's state, whether a front-end screen is open, a popup message and the facility
-// catalogue's list. The interface installs its answers at start-up; until it does no step is shown, no panel is told
-// and no panel or screen is open.
+// of its lists, the message panel's state, whether a front-end screen is open, a popup message, the tips
+// window's reset and the facility catalogue's list. The interface installs its answers at start-up; until
+// it does no step is shown, no panel is told and no panel or screen is open.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
@@ -31,6 +31,8 @@ public:
     virtual bool front_end_open();
     // Shows the text in the popup box with one OK button and no answer.
     virtual void show_popup(const char* text);
+    // The world was closed: the tips window forgets its topics and that tips are new.
+    virtual void reset_tips();
     // An item was researched: the visitor facility catalogue, when it is open and showing a list, rebuilds
     // the list of its current entry.
     virtual void refresh_facility_catalogue();

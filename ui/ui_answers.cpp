@@ -3,6 +3,7 @@
 #include "game/shell/game.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
 #include "view/view_panels.h"
@@ -49,6 +50,8 @@ bool UiInterfaceSide::front_end_open() {
     return any_open(
         {GamePanel::main_menu, GamePanel::free_game_panel, GamePanel::demo_screen, GamePanel::scenario_panel});
 }
+
+void UiInterfaceSide::reset_tips() { reset_tips_window(); }
 
 bool UiScreenSide::menu_scene_open() const {
     return any_open(

@@ -24,6 +24,7 @@ public:
     void deinit_panels() override;
     bool message_panel_open() override;
     bool front_end_open() override;
+    void reset_tips() override;
 };
 
 class UiScreenSide : public ScreenSide {

@@ -3,7 +3,9 @@
 #include "engine/input/input.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
+#include "ui/park_view_calls.h"
 
 namespace {
 
@@ -90,12 +92,17 @@ bool UiViewPanels::is_open(ViewPanel panel) {
 }
 
 void UiViewPanels::close(ViewPanel panel) {
+    if (panel == option_menu) return close_pause_menu();
     if (Panel* p = panel_of(panel); p && p->is_open) p->close();
 }
 
 void UiViewPanels::open(ViewPanel panel, int32_t) {
+    if (panel == option_menu) return open_pause_menu();
+    if (panel == tips_panel) return open_tips_window();
     if (Panel* p = panel_of(panel); p && p->initialised) p->open();
 }
+
+bool UiViewPanels::save_load_enabled(bool load) { return pause_menu_allows(load); }
 
 bool UiViewPanels::panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) {
     const Panel* p = panel_of(panel);
@@ -118,3 +125,7 @@ bool UiViewPanels::mouse_over_panels() {
 }
 
 bool UiViewPanels::text_focus() { return focused_field != nullptr; }
+
+int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
+
+void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }

@@ -10,6 +10,8 @@ public:
     bool is_open(ViewPanel panel) override;
     void close(ViewPanel panel) override;
     void open(ViewPanel panel, int32_t argument) override;
+    // The pause menu's save and load buttons.
+    bool save_load_enabled(bool load) override;
     bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) override;
     bool mouse_over_panels() override;
     // A text field with the keyboard focus holds back the hot keys and the keyboard scrolling.

@@ -76,6 +76,7 @@ uint16_t TipQueue::add(uint16_t tip) {
     p->tip = tip;
     p->queued_ms = Misc::time_ms();
     slots[id - 1] = std::move(p);
+    ++additions;
     return id;
 }
 

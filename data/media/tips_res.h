@@ -72,6 +72,7 @@ public:
 
     std::vector<std::unique_ptr<PendingTip>> slots; // slot id k is slots[k - 1]
     std::vector<uint16_t> free_ids;                 // handed out again, last freed first
+    uint32_t additions = 0; // tips queued since the program started; a watcher sees new tips by it
     int32_t tip_range = 0;
     int32_t tip_range_extra = 0;
 };

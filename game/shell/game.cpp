@@ -441,5 +441,6 @@ void Game::clear_world() {
     group_array.clear();
     progress_step(""); // tutorial panel
     progress_step(""); // tips panel
+    interface_side().reset_tips();
     world_created = 0;
 }

@@ -3,9 +3,6 @@
 #include "engine/display_preset.h"
 
 MainMenu main_menu;
-OptionMenu option_menu;
-DemoScreen demo_screen;
-TipsPanel tips_panel;
 FreeGamePanel free_game_panel;
 CharacterCreationPanel character_creation_panel;
 GameOptionMenu game_option_menu;
@@ -20,22 +17,12 @@ TutorialPanel tutorial_panel;
 
 namespace {
 
-// The pause menu, the settings screen and the save and load screen share one dialog size.
+// The settings screen and the save and load screen have the pause menu's size.
 constexpr int32_t dialog_width = 518, dialog_height = 306;
 
 } // namespace
 
 int32_t MainMenu::on_init() {
-    full_screen();
-    return 1;
-}
-
-int32_t OptionMenu::on_init() {
-    centre(dialog_width, dialog_height);
-    return 1;
-}
-
-int32_t DemoScreen::on_init() {
     full_screen();
     return 1;
 }

@@ -2,25 +2,15 @@
 // The front-end screens: the main menu, the pause menu and settings, saving and loading, the free game's
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
+#include "ui/front/demo_screen.h"
+#include "ui/front/option_menu.h"
+#include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
 
 class MainMenu : public ShellPanel {
 public:
     int32_t on_init() override;
 };
-
-// The pause menu.
-class OptionMenu : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-class DemoScreen : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-class TipsPanel : public ShellPanel {};
 
 class FreeGamePanel : public ShellPanel {
 public:
@@ -74,12 +64,15 @@ public:
 class TutorialPanel : public ShellPanel {
 public:
     int32_t on_init() override;
+    // Folds the box to its bar, and unfolds it.
+    void minimise() { collapsed = 1; }
+    void restore() { collapsed = 0; }
+
+    uint8_t collapsed = 0;
+    uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
 };
 
 extern MainMenu main_menu;
-extern OptionMenu option_menu;
-extern DemoScreen demo_screen;
-extern TipsPanel tips_panel;
 extern FreeGamePanel free_game_panel;
 extern CharacterCreationPanel character_creation_panel;
 extern GameOptionMenu game_option_menu;

@@ -1,0 +1,48 @@
+#include "tests/support/ui/ui_game.h"
+
+#include "engine/app_globals.h"
+#include "ui/ui_install.h"
+#include "ui/ui_view_panels.h"
+#include "view/view_install.h"
+#include "view/zoo_view.h"
+
+namespace test {
+
+namespace {
+
+class TutorialPanels : public UiViewPanels {
+public:
+    void tutorial_state(int& n, int& s) override { n = number, s = step; }
+    int number = 0, step = 0;
+};
+
+TutorialPanels tutorial_panels;
+
+} // namespace
+
+void UiGame::SetUp() {
+    install_view();
+    install_ui();
+    tutorial_panels = TutorialPanels();
+    install_view_panels(&tutorial_panels);
+    install_question_box(&question);
+    DemoGame::SetUp();
+}
+
+void UiGame::TearDown() {
+    DemoGame::TearDown();
+    // The game's start made the park view's views.
+    zoo_view.deinit();
+    zoo_view.zoo_id = 0;
+    install_question_box(nullptr);
+    uninstall_ui();
+    uninstall_view();
+    app_quit_requested = 0;
+}
+
+void UiGame::set_tutorial(int number, int step) {
+    tutorial_panels.number = number;
+    tutorial_panels.step = step;
+}
+
+} // namespace test

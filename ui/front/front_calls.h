@@ -1,0 +1,11 @@
+#pragma once
+// The front-end screens' own operations for the interface's answer tables, whose files name the panels by
+// the park view's panel names and so cannot see the screens' globals.
+
+void open_pause_menu();
+void close_pause_menu();
+// The pause menu's load (true) or save (false) button is enabled.
+bool pause_menu_allows(bool load);
+void open_tips_window();
+// The tips window forgets its topics and its new-tips flag (the world was closed).
+void reset_tips_window();

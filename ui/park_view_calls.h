@@ -1,0 +1,9 @@
+#pragma once
+// The park view's steps the interface's screens call. The view names its panels as plain enumerators, which
+// a screen's file, holding the panel globals of the same names, cannot see; these go through them.
+#include <cstdint>
+
+// Closes the open in-game panels (see close_park_panels); the number closed.
+int16_t close_view_panels(uint8_t only_first, uint8_t with_notes);
+// The running tutorial (1..6, 0 none) and its step, as the park view's panel table reports them.
+void running_tutorial(int& number, int& step);
