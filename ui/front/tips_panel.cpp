@@ -83,6 +83,8 @@ int32_t TipsPanel::on_deinit() {
     for (Button* b : {&close_button, &previous_button, &next_button, &open_list_button, &close_list_button}) b->reset();
     topics.free();
     tips.free();
+    if (shared_texture) texture_manager.release(shared_texture);
+    shared_texture = nullptr;
     return 1;
 }
 
@@ -171,6 +173,7 @@ int32_t TipsPanel::row_under_mouse(bool pressed) const {
 int32_t TipsPanel::draw() {
     if (!is_open) return 0;
     if (!background_texture) background_texture = texture_manager.load("TIPSIN", 1);
+    if (!shared_texture) shared_texture = texture_manager.load("COMMONIS", 1);
     notice_new_tips();
     if (topics_dirty) rebuild_topics();
     if (tips_dirty) rebuild_tips();

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class Texture;
+
 class TipsPanel : public ShellPanel {
 public:
     static constexpr int32_t box_width = 390, box_height = 201;
@@ -44,6 +46,8 @@ public:
     uint8_t topics_dirty = 0, tips_dirty = 0, new_tips = 0, list_open = 0;
     uint32_t seen_additions = 0; // the tip queue's additions when last looked at
     Button close_button, previous_button, next_button, open_list_button, close_list_button;
+    // The shared panel atlas its header and drop-down are drawn from, held from the first draw.
+    Texture* shared_texture = nullptr;
 
 private:
     // The drop-down's row of the mouse (0 all topics, r the r-th topic), -1 for none; rows skip the shown topic.
