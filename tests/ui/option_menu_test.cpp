@@ -7,7 +7,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "gx2d/button.h"
-#include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/gx2d/panel_click.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/front_screens.h"
@@ -51,17 +51,7 @@ protected:
         return ids;
     }
 
-    // A click on the round button as the player makes it: drawn, pressed and let go over its centre.
-    static void click(uint16_t id) {
-        const Button& b = *option_menu.button(id);
-        const int32_t x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
-        option_menu.run_draw();
-        test::press_left(x, y);
-        option_menu.run_detect(0);
-        test::release_left(x, y);
-        option_menu.run_detect(0);
-        test::hold_mouse(BUTTON_LEFT, x, y, false);
-    }
+    static void click(uint16_t id) { test::click_button(option_menu, *option_menu.button(id)); }
 
     static inline std::vector<uint8_t> modes; // the loading screen's mode at each step
 };
@@ -264,12 +254,7 @@ TEST_F(PauseMenu, ABoxFoldedByThePlayerStaysFolded) {
 TEST_F(PauseMenu, RoundButtonsHitInsideTheirCircle) {
     option_menu.open();
     const Button& quit = *option_menu.button(OptionMenu::quit_id);
-    option_menu.run_draw();
-    const int32_t corner_x = quit.x1 + 2, corner_y = quit.y1 + 2;
-    test::press_left(corner_x, corner_y);
-    option_menu.run_detect(0);
-    test::release_left(corner_x, corner_y);
-    option_menu.run_detect(0);
+    test::click_panel_at(option_menu, quit.x1 + 2, quit.y1 + 2);
     EXPECT_EQ(question.asked, 0) << "the square's corner";
     click(OptionMenu::quit_id);
     EXPECT_EQ(question.asked, 1) << "the centre";

@@ -9,7 +9,7 @@
 #include "platform/d3d/null_adapter.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
-#include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/gx2d/panel_click.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/front/tips_panel.h"
@@ -70,16 +70,8 @@ protected:
         test::hold_mouse(BUTTON_LEFT, 0, 0, false);
     }
 
-    // The window drawn as a frame draws it, then a left press and release at the point.
-    static void click_at(int32_t x, int32_t y) {
-        tips_panel.run_draw();
-        test::press_left(x, y);
-        tips_panel.run_detect(0);
-        test::release_left(x, y);
-        tips_panel.run_detect(0);
-        test::hold_mouse(BUTTON_LEFT, x, y, false);
-    }
-    static void click(const Button& b) { click_at((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2); }
+    static void click_at(int32_t x, int32_t y) { test::click_panel_at(tips_panel, x, y); }
+    static void click(const Button& b) { test::click_button(tips_panel, b); }
     // The drop-down's row (0 the first under the header).
     static void click_row(int row) {
         click_at(tips_panel.x1 + 250, tips_panel.y1 + 35 + TipsPanel::row_height * row + 7);
