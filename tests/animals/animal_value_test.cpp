@@ -180,14 +180,17 @@ TEST_F(AnimalValue, ASightingFloatsItsFameInGreenOverAShownAnimal) {
     uanimal_repseean = 2.0f;
     animal->add_sighting_fame(1.5f);
     EXPECT_TRUE(view.shown.empty()); // no actor: nothing to float over
-    Actor actor;
-    actor.set_position(64.0f, 64.0f, 7.5f);
-    animal->actor = &actor;
+    // An actor of the list, standing 7.5 high.
+    Actor* actor = actor_list.create_actor(ActorCreateInfo{});
+    ASSERT_NE(actor, nullptr);
+    actor->set_position(64.0f, 64.0f, 7.5f);
+    animal->actor = actor;
     animal->add_sighting_fame(1.5f);
     animal->add_sighting_fame(0.01f);
     animal->block.sighting_fame = 100.0f;
     animal->add_sighting_fame(1.5f);
     animal->actor = nullptr;
+    actor_list.destroy_all();
     ASSERT_EQ(view.shown.size(), 3u);
     EXPECT_EQ(view.shown[0].amount, 30.0f);
     EXPECT_EQ(view.shown[1].amount, 1.0f);
