@@ -2,7 +2,6 @@
 
 #include "engine/display_preset.h"
 
-MainMenu main_menu;
 OptionMenu option_menu;
 DemoScreen demo_screen;
 TipsPanel tips_panel;
@@ -24,11 +23,6 @@ namespace {
 constexpr int32_t dialog_width = 518, dialog_height = 306;
 
 } // namespace
-
-int32_t MainMenu::on_init() {
-    full_screen();
-    return 1;
-}
 
 int32_t OptionMenu::on_init() {
     centre(dialog_width, dialog_height);

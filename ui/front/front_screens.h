@@ -2,12 +2,8 @@
 // The front-end screens: the main menu, the pause menu and settings, saving and loading, the free game's
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
+#include "ui/front/main_menu.h"
 #include "ui/shell_panel.h"
-
-class MainMenu : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 // The pause menu.
 class OptionMenu : public ShellPanel {
@@ -76,7 +72,6 @@ public:
     int32_t on_init() override;
 };
 
-extern MainMenu main_menu;
 extern OptionMenu option_menu;
 extern DemoScreen demo_screen;
 extern TipsPanel tips_panel;
