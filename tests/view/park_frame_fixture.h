@@ -54,7 +54,7 @@ protected:
         if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
         std::filesystem::copy(game_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
         std::filesystem::remove(dir.path() + "/CONFIG.DAT");
-        dir.write("VIDEO.DAT", video_record(800, 600, 60));
+        dir.write("VIDEO.DAT", video_record(screen_width, screen_height, 60));
         d3d::set_backend(d3d::Backend::gl);
         // The folders' answers without the game shell's: the view draws the park at the neutral time of day.
         install_render3d();
@@ -139,6 +139,8 @@ protected:
         return true;
     }
 
+    // The display mode the application starts in; a subclass may choose 1024 x 768 before this set-up runs.
+    uint32_t screen_width = 800, screen_height = 600;
     TempGameDir dir;
     ScriptedDialogs boxes;
     FixedClock time;

@@ -34,7 +34,7 @@ namespace {
 constexpr uint16_t key_escape = 27;
 constexpr uint32_t opaque_white = 0xFFFFFFFFu;
 // A button whose screen has not come yet: its own picture, greyed and half seen through.
-constexpr uint32_t greyed = 0x90A0A0A0u;
+constexpr uint32_t greyed = 0xC8A0A0A0u;
 
 // The sprites' names without their state suffix, in button order; the 1024 x 768 layout adds "l".
 constexpr const char* button_sprites[MainMenu::button_count] = {"tut", "scen", "free", "load", "op", "exit"};
@@ -113,7 +113,7 @@ int32_t MainMenu::on_init() {
         ButtonStateImage& off = b.states[Button::disabled_state];
         std::memcpy(off.sprite, b.states[Button::normal_state].sprite, sizeof off.sprite);
         off.colour = greyed;
-        off.colour_op = 1;
+        off.colour_op = 2;
         off.alpha_op = 2;
     }
     tutorial_path = 1;
