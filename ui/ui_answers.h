@@ -42,9 +42,11 @@ public:
     bool setup_panel_open() const override;
 };
 
-// The park view's part of the game flow; the screens it opens come with them.
+// The park view's part of the game flow and the screens it opens; those not built yet stay neutral.
 class UiFlowScreens : public FlowScreens {
 public:
     void close_panels() override;
     void look_at_entrance(Zoo& zoo, Item* entrance) override;
+    // With the menu (ui/front/main_menu.cpp).
+    void open_main_menu() override;
 };

@@ -130,10 +130,7 @@ bool UiViewPanels::mouse_over_panels() {
     return false;
 }
 
-bool UiViewPanels::has_tips() {
-    const Panel* p = roster_panel(GamePanel::tips_panel);
-    return p && p->initialised;
-}
+bool UiViewPanels::has_tips() { return tips_window_has_tips(); }
 
 bool UiViewPanels::text_focus() { return focused_field != nullptr; }
 

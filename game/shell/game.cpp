@@ -258,6 +258,7 @@ Game::~Game() {
 
 void Game::run() {
     start_up();
+    open_main_menu(false);
     game_app.run(0);
     clear_world();
     deinit();
@@ -267,7 +268,6 @@ void Game::run() {
 void Game::start_up() {
     begin();
     init();
-    start_demo_park();
 }
 
 void Game::begin() {

@@ -47,9 +47,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // start_up, the main loop, then clear_world, deinit, end.
+    // start_up, the main menu over its park, the main loop, then clear_world, deinit, end.
     void run();
-    // begin, init and the start into the demo park: the game up to its main loop, with or without a window.
+    // begin and init: the game up to its first park, with or without a window.
     void start_up();
     // A running begin ends first.
     void begin();
@@ -91,7 +91,8 @@ public:
     // The loading screen for loading that slot: mode 4 for a scenario game, else 2, shown at once.
     static void show_load_progress(const GameFileRecord& record);
 
-    // Until the main menu exists: a free game on the demo park through start_game.
+    // A free game on the demo park through start_game, open to visitors at once: the main menu's free game
+    // until its set-up screen exists, and the headless run's park.
     void start_demo_park();
     // The map the demo park is placed from.
     static const char* demo_park_map();

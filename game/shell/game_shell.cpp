@@ -92,8 +92,8 @@ void uninstall_game_shell() {
 
 const char* Game::demo_park_map() { return demo_map; }
 
-// To be replaced by the main menu: a free game on the demo park ("HARBOUR", or a blank park without it) with
-// every researchable subspecies free and the demo entrance, open to visitors.
+// A free game on the demo park ("HARBOUR", or a blank park without it) with every researchable subspecies free
+// and the demo entrance, open to visitors.
 void Game::start_demo_park() {
     FreeGameSettings settings;
     settings.cash = demo_park_cash;

@@ -198,6 +198,7 @@ bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
     misc.set_seed(options.seed);
     second_misc.set_seed(options.seed);
     game.start_up();
+    game.start_demo_park();
     if (!zoo_file_array.find(Game::demo_park_map())) {
         error = std::string("the game folder has no map ") + Game::demo_park_map();
         return false;

@@ -1,6 +1,7 @@
 // The bottom bar over the game's own sprites on the null device: speeds and pauses by its buttons, the
 // pressed states it takes from the panels each tick, the cash and the rating stars of the status strip, and
 // the news ticker's states over a firm's messages.
+#include "data/media/tips_res.h"
 #include "engine/display_preset.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/text/game_text.h"
@@ -20,6 +21,7 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
+#include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/park_panels.h"
 #include "ui/ui_install.h"
@@ -271,10 +273,16 @@ TEST_F(BottomBar, ButtonsWithoutTheirSubjectAreDisabled) {
     EXPECT_EQ(bot_menu_bar.buttons[Id::video_button].enabled, 0);
     EXPECT_STREQ(bot_menu_bar.buttons[Id::video_button].disabled_help_key, "TVidDNoL");
 
+    reset_tips_window();
+    tick();
+    EXPECT_EQ(bot_menu_bar.buttons[Id::tips_button].enabled, 0);
+    tip_queue.add(1);
+    tick();
     EXPECT_EQ(bot_menu_bar.buttons[Id::tips_button].enabled, 1);
     roster_panel(GamePanel::tips_panel)->deinit();
     tick();
     EXPECT_EQ(bot_menu_bar.buttons[Id::tips_button].enabled, 0);
+    tip_queue.deinit();
 }
 
 // The bar's shape takes the mouse on its plate, not in the corners the rounding leaves out.

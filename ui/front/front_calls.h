@@ -7,5 +7,7 @@ void close_pause_menu();
 // The pause menu's load (true) or save (false) button is enabled.
 bool pause_menu_allows(bool load);
 void open_tips_window();
+// The tips window is set up and has a tip to show.
+bool tips_window_has_tips();
 // The tips window forgets its topics and its new-tips flag (the world was closed).
 void reset_tips_window();

@@ -2,7 +2,6 @@
 
 #include "engine/display_preset.h"
 
-MainMenu main_menu;
 FreeGamePanel free_game_panel;
 CharacterCreationPanel character_creation_panel;
 GameOptionMenu game_option_menu;
@@ -21,11 +20,6 @@ namespace {
 constexpr int32_t dialog_width = 518, dialog_height = 306;
 
 } // namespace
-
-int32_t MainMenu::on_init() {
-    full_screen();
-    return 1;
-}
 
 int32_t FreeGamePanel::on_init() {
     full_screen();

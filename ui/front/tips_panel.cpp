@@ -287,3 +287,5 @@ void open_tips_window() {
 void reset_tips_window() {
     if (tips_panel.initialised) tips_panel.reset();
 }
+
+bool tips_window_has_tips() { return tips_panel.initialised && tips_panel.has_tips(); }

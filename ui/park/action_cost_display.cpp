@@ -81,6 +81,8 @@ uint8_t ActionCostDisplay::faded_alpha(float t, uint8_t alpha) const {
 }
 
 void ActionCostDisplay::draw(uint32_t now_ms) {
+    // The page is taken only once there is an amount to show.
+    if (entries.empty()) return;
     if (!texture) texture = texture_manager.load("ActCost", 1);
     const float now = float(now_ms);
     Zoo* zoo = zoo_view.current_zoo();

@@ -1,0 +1,235 @@
+#include "ui/front/main_menu.h"
+
+#include "engine/app_globals.h"
+#include "engine/display_preset.h"
+#include "engine/input/input.h"
+#include "engine/text/game_text.h"
+#include "game/app/config_record.h"
+#include "game/app/game_app.h"
+#include "game/shell/game.h"
+#include "gx2d/game_fonts.h"
+#include "gx2d/sprite_draw.h"
+#include "gx2d/sprite_set.h"
+#include "render3d/camera.h"
+#include "render3d/scene/view3d.h"
+#include "render3d/textures/texture_manager.h"
+#include "ui/front/front_screens.h"
+#include "ui/ui_answers.h"
+#include "view/zoo_view.h"
+#include "world/cell_rect.h"
+#include "world/nature/dynamic_grass.h"
+#include "world/nature/flock_list.h"
+#include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
+#include "world/zoo_list.h"
+
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+MainMenu main_menu;
+
+namespace {
+
+constexpr uint16_t key_escape = 27;
+constexpr uint32_t opaque_white = 0xFFFFFFFFu;
+// A button whose screen has not come yet: its own picture, greyed and half seen through.
+constexpr uint32_t greyed = 0xC8A0A0A0u;
+
+// The sprites' names without their state suffix, in button order; the 1024 x 768 layout adds "l".
+constexpr const char* button_sprites[MainMenu::button_count] = {"tut", "scen", "free", "load", "op", "exit"};
+
+// By resolution index.
+constexpr int16_t layouts[2][MainMenu::layout_count] = {
+    {181, 573, 339, 369, 399, 429, 459, 519, 69, 29, 300},
+    {293, 740, 438, 481, 524, 567, 610, 673, 181, 62, 366},
+};
+
+// The eight settings the menu forces, in the order saved_settings keeps them.
+uint8_t* const forced_fields[MainMenu::saved_count] = {
+    &config.dynamic_grass,     &config.flocks,          &config.particle_effects, &config.water_mode,
+    &config.show_marble_items, &config.show_small_fish, &config.water_waves,      &config.shadow_detail,
+};
+enum ForcedField : int { grass_field, flocks_field, water_field = 3, shadow_field = 7 };
+
+void read_fields(uint8_t out[MainMenu::saved_count]) {
+    for (int k = 0; k < MainMenu::saved_count; ++k) out[k] = *forced_fields[k];
+}
+
+void write_fields(const uint8_t in[MainMenu::saved_count]) {
+    for (int k = 0; k < MainMenu::saved_count; ++k) *forced_fields[k] = in[k];
+}
+
+// The world takes the settings that changed from `before`; the zoos and flocks are walked last to first.
+void apply_settings(const uint8_t before[MainMenu::saved_count], bool rebuild_water) {
+    config.apply_options();
+    if (config.dynamic_grass != before[grass_field]) {
+        dynamic_grass.enabled = config.dynamic_grass;
+        if (config.dynamic_grass == 1) ++dynamic_grass.rescan;
+        else dynamic_grass.clear();
+    }
+    if (config.flocks != before[flocks_field])
+        for (int32_t id = flock_list.slot_count(); id >= 1; --id)
+            if (Flock* flock = flock_list.flock(id)) flock->set_shown(config.flocks != 0);
+    if (rebuild_water || config.water_mode != before[water_field])
+        for (int32_t k = zoo_list.count(); k >= 1; --k)
+            if (Zoo* zoo = zoo_list.zoo(k)) {
+                const CellRect all{0, 0, zoo->width - 1, zoo->depth - 1};
+                zoo->rebuild_water_surfaces(all);
+                park_drawing_side().update_water(*zoo, all, 1);
+            }
+    if (config.shadow_detail != before[shadow_field])
+        for (int32_t k = zoo_list.count(); k >= 1; --k)
+            if (Zoo* zoo = zoo_list.zoo(k)) zoo->refresh_scene_settings();
+}
+
+} // namespace
+
+MainMenu::~MainMenu() {
+    if (initialised) deinit();
+}
+
+bool MainMenu::leads_somewhere(int button) { return button == free_game_button || button == exit_button; }
+
+int32_t MainMenu::on_init() {
+    x1 = y1 = home_x = home_y = rest_x = rest_y = 0;
+    width = int16_t(current_display.width);
+    height = int16_t(current_display.height);
+    x2 = int16_t(width - 1);
+    y2 = int16_t(height - 1);
+    sprite_set = &menu_sprites;
+    if (!background_texture) background_texture = texture_manager.load("MENU", 1);
+    hidden = 1;
+    const int index = current_display.resolution_index > 0 ? 1 : 0;
+    std::memcpy(layout, layouts[index], sizeof layout);
+    for (int k = 0; k < button_count; ++k) {
+        char names[3][16];
+        const char* suffixes[3] = {"_ou", "_do", "_ov"};
+        for (int s = 0; s < 3; ++s)
+            std::snprintf(names[s], sizeof names[s], "%s%s%s", button_sprites[k], index ? "l" : "", suffixes[s]);
+        Button& b = buttons[k];
+        b.init(layout[buttons_x], layout[button_y + k], &menu_sprites, names[0], names[1], names[2], nullptr, 1, 0, 0,
+               1, 1, 0, -1, -1);
+        ButtonStateImage& off = b.states[Button::disabled_state];
+        std::memcpy(off.sprite, b.states[Button::normal_state].sprite, sizeof off.sprite);
+        off.colour = greyed;
+        off.colour_op = 2;
+        off.alpha_op = 2;
+    }
+    tutorial_path = 1;
+    return 1;
+}
+
+int32_t MainMenu::on_deinit() {
+    for (Button& b : buttons) b.reset();
+    if (settings_saved) {
+        write_fields(saved_settings);
+        settings_saved = 0;
+    }
+    return 1;
+}
+
+int32_t MainMenu::detect(int32_t) {
+    const bool escape = input.key_value == key_escape;
+    // A screen over the menu takes Escape; the menu's buttons wait under it.
+    if (save_load_panel.is_open) {
+        if (!escape) return 0;
+        save_load_panel.close();
+        return 1;
+    }
+    if (option_menu.is_open) {
+        if (!escape) return 0;
+        option_menu.close();
+        return 1;
+    }
+    if (game_option_menu.is_open) {
+        if (!escape) return 0;
+        game_option_menu.close();
+        return 1;
+    }
+    for (int k = 0; k < button_count; ++k) {
+        if (buttons[k].detect(0, 0, -1, 0, 0, 0) != Button::left_click) continue;
+        switch (k) {
+        case free_game_button:
+            // The free game's own set-up comes later: the demo park's game starts.
+            close();
+            progress_screen.set_mode(ProgressScreen::mode_start_free);
+            progress_screen.step("");
+            progress_screen.step("");
+            game.start_demo_park();
+            progress_screen.finish();
+            break;
+        case exit_button:
+            app_quit_requested = 1;
+            progress_screen.set_mode(ProgressScreen::mode_exit);
+            break;
+        default: break;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int32_t MainMenu::draw() {
+    if (hidden) {
+        for (Button& b : buttons) b.enabled = 0;
+        return 1;
+    }
+    draw_sprite(layout[notice_x], layout[notice_y], "copyrigh", &menu_sprites, opaque_white);
+    draw_sprite(layout[logo_x], layout[logo_y], "logo", &menu_sprites, opaque_white);
+    verdana12_bold_outline.draw_text_right(current_display.width - 10, current_display.height - 20, t_mainme.get(7),
+                                           opaque_white);
+    for (int k = 0; k < button_count; ++k) {
+        buttons[k].enabled = leads_somewhere(k) ? 1 : 0;
+        buttons[k].draw();
+    }
+    return 1;
+}
+
+void MainMenu::process() {
+    if (!is_open || !zoo_view.view) return;
+    Camera camera;
+    zoo_view.view->get_camera(camera);
+    camera.centre = {orbit_x, orbit_y, orbit_z};
+    camera.pitch = orbit_pitch;
+    camera.distance = orbit_distance;
+    // Real time: the park's speed does not turn the camera faster.
+    camera.yaw -= float(game_app.elapsed) * turn_per_ms;
+    if (camera.yaw < std::numbers::pi_v<float>) camera.yaw += 2.0f * std::numbers::pi_v<float>;
+    for (View3D* view : {zoo_view.view, zoo_view.back_view})
+        if (view) view->set_camera(camera);
+}
+
+void MainMenu::open() {
+    hidden = 0;
+    game_app.set_speed(1, 0);
+    Panel::open();
+    uint8_t before[saved_count];
+    read_fields(before);
+    // Opened again while open, the player's values are already kept.
+    if (!settings_saved) std::memcpy(saved_settings, before, sizeof saved_settings);
+    settings_saved = 1;
+    config.dynamic_grass = 1;
+    config.flocks = 1;
+    config.particle_effects = 1;
+    config.set_water_mode(0);
+    config.show_marble_items = 1;
+    config.show_small_fish = 1;
+    config.water_waves = 1;
+    config.shadow_detail = 3;
+    apply_settings(before, true);
+}
+
+void MainMenu::close() {
+    Panel::close();
+    if (!settings_saved) return;
+    uint8_t before[saved_count];
+    read_fields(before);
+    write_fields(saved_settings);
+    settings_saved = 0;
+    apply_settings(before, false);
+}
+
+void UiFlowScreens::open_main_menu() {
+    if (main_menu.initialised) main_menu.open();
+}
