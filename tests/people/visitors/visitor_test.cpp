@@ -355,6 +355,13 @@ protected:
         v.set_name("Gloria");
     }
 
+    // A visitor with nothing of its own, to read a record into.
+    UVisitor& blank_visitor() {
+        UVisitor& v = *as_UVisitor(unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr));
+        v.release();
+        return v;
+    }
+
     test::VisitorPark park;
     UVisitor* leader = nullptr;
     UVisitor* second = nullptr;
@@ -374,9 +381,7 @@ TEST_F(VisitorRecord, WriteReadWriteIsByteIdenticalAndTheGroupIsSharedAgain) {
     EXPECT_EQ(first[block_start + 244], 2);
     EXPECT_EQ(first[block_start + 262], 4);
 
-    Unit* u = unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr);
-    UVisitor& copy = *as_UVisitor(u);
-    copy.release();
+    UVisitor& copy = blank_visitor();
     ByteReader in(first.data(), first.size());
     ASSERT_TRUE(copy.read_record(in));
     EXPECT_EQ(in.remaining(), 0u);
@@ -439,9 +444,7 @@ TEST_F(VisitorRecord, EveryFieldOfTheBlockIsWrittenInItsPlaceAndReadsBack) {
     const auto block = first.begin() + static_cast<std::ptrdiff_t>(UHuman::record_size);
     EXPECT_EQ(std::vector<uint8_t>(block, block + static_cast<std::ptrdiff_t>(UVisitor::block_size)), f.bytes());
 
-    Unit* u = unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr);
-    UVisitor& copy = *as_UVisitor(u);
-    copy.release();
+    UVisitor& copy = blank_visitor();
     ByteReader in(first.data(), first.size());
     ASSERT_TRUE(copy.read_record(in));
     EXPECT_EQ(in.remaining(), 0u);
