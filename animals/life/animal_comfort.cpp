@@ -31,7 +31,7 @@ constexpr uint16_t show_stage_type = 92;
 constexpr uint16_t droppings_type = 63;
 
 // The animal's enclosure: the cage of a land model; the tank under a sea model; for an amphibious model its
-// cage, else the tank under it unless that is a pond (`pond` tells it stood on one).
+// cage, else the tank under it unless that is a cage's natural water (`pond` tells it stood on such).
 struct AnimalEnclosure {
     Cage* cage = nullptr;
     Tank* tank = nullptr;
@@ -64,7 +64,7 @@ AnimalEnclosure enclosure_of(const UAnimal& a) {
     if (e.amphibious) e.cage = a.get_cage();
     if (!e.cage) {
         e.tank = a.get_tank(-1, -1);
-        if (e.tank && e.amphibious && e.tank->kind != tank_walled) {
+        if (e.tank && e.amphibious && e.tank->reserved_byte) {
             e.tank = nullptr;
             e.pond = true;
         }

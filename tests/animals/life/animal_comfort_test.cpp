@@ -5,6 +5,7 @@
 #include "tests/support/animals/animal_world.h"
 #include "tests/support/data/item_catalogue.h"
 #include "units/unit_constants.h"
+#include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -209,6 +210,38 @@ INSTANTIATE_TEST_SUITE_P(Table, TankWater,
                                            WaterCase{"half_way", 80, 50, 150, 100, 80, 50},
                                            WaterCase{"too_shallow", 100, 50, 150, 40, 100, 0},
                                            WaterCase{"best_equals_min", 100, 50, 50, 50, 100, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An amphibious animal in no cage counts the tank under it as its home unless the tank is a cage's natural
+// water, whatever kind of tank it is: its comfort, where it may walk and its cure judge alike.
+struct NaturalCase {
+    const char* name;
+    uint8_t kind;
+    uint8_t natural;
+    bool its_tank;
+};
+
+class NaturalWater : public Comfort, public ::testing::WithParamInterface<NaturalCase> {};
+
+TEST_P(NaturalWater, ComfortMovementAndCureAgree) {
+    const NaturalCase& c = GetParam();
+    tank().kind = c.kind;
+    tank().reserved_byte = c.natural;
+    info(dolphins).best_water_percentage = 100;
+    const uint16_t amphibian = world.model(dolphins, 'M', 'A', {1, 1, 1});
+    model_species_res.get(amphibian)->amphibious = 1;
+    UAnimal& a = world.add(world.record(amphibian), 10, 3);
+    ASSERT_EQ(a.get_cage(), nullptr);
+    EXPECT_FLOAT_EQ(a.calc_water_ratio_comfort(), c.its_tank ? 100.0f : 0.0f); // the tank is full
+    EXPECT_EQ(MoveArea(a).tank, c.its_tank ? static_cast<int16_t>(world.tank) : 0);
+    EXPECT_EQ(a.in_aquarium_water(), c.its_tank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NaturalWater,
+                         ::testing::Values(NaturalCase{"aquarium", tank_walled, 0, true},
+                                           NaturalCase{"natural_aquarium", tank_walled, 1, false},
+                                           NaturalCase{"pond", tank_terrain_low, 0, true},
+                                           NaturalCase{"natural_pond", tank_terrain_high, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Relation weights: dislike 20, kill 50, killed by 60; relation, company and partner weigh alike.

@@ -256,6 +256,38 @@ TEST_F(AnimalCure, TheCurersTreatmentStateCuresOnceAndTheAnimalWalksOff) {
     }
 }
 
+// The young riding on a koala mother is cured with her; one that only stands beside her is not.
+TEST_F(AnimalCure, AKoalaMotherCuredCuresTheYoungSheCarries) {
+    records({{box_type, 1}});
+    const uint16_t koalas = world.subspecies("Koala", 20);
+    unit_makers.species[20] = make_cure_koala;
+    for (const bool carried : {true, false}) {
+        auto& mother =
+            dynamic_cast<CureKoala&>(world.add(world.record(world.model(koalas, 'F', 'A', {1, 1, 1})), 3, 3));
+        auto& young = dynamic_cast<CureKoala&>(world.add(world.record(world.model(koalas, 'M', 'B', {1, 1, 1})), 3, 3));
+        if (carried) {
+            mother.child = &young;
+            young.mother = &mother;
+        }
+        for (CureKoala* k : {&mother, &young}) {
+            k->block.health = 4;
+            k->block.injured_level = 40;
+        }
+        curer(mother, UnitClass::zoo_keeper, 0);
+        to_treatment(mother);
+        mother.task.state = 90;
+        mother.notify_task(1);
+        EXPECT_EQ(mother.block.health, 6);
+        EXPECT_EQ(young.block.health, carried ? 6 : 4) << (carried ? "carried" : "beside her");
+        EXPECT_EQ(young.block.injured_level, carried ? 0.0f : 40.0f);
+        mother.child = nullptr;
+        young.mother = nullptr;
+        mother.end_all_tasks();
+        unit_array.remove(young.id);
+        unit_array.remove(mother.id);
+    }
+}
+
 TEST_F(AnimalCure, ACurerWhoLeavesSendsTheAnimalWalkingOffUntreated) {
     records({{box_type, 1}});
     UAnimal& a = zebra(3, 3);

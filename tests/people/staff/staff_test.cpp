@@ -5,11 +5,18 @@
 #include "data/game_play_res.h"
 #include "data/game_side.h"
 #include "data/living/species_res.h"
+#include "people/staff/groundskeeper.h"
+#include "people/staff/maintenance_worker.h"
+#include "people/staff/manager.h"
+#include "people/staff/marine_spec.h"
 #include "people/staff/staff_game_side.h"
+#include "people/staff/tour_guide.h"
+#include "people/staff/zoo_keeper.h"
 #include "platform/byte_stream.h"
 #include "tests/support/data/data_fixtures.h"
 #include "tests/support/engine/installed.h"
 #include "tests/support/people/people_fixtures.h"
+#include "tests/support/platform/record_fields.h"
 #include "tests/support/platform/test_env.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -436,5 +443,89 @@ TEST_F(Staff, TheAdviceReadsAMemberAsStaffOfItsTypeAndName) {
     EXPECT_EQ(advice.expression_context(), static_cast<const Unit*>(&vet));
     EXPECT_EQ(advice.subspecies(), 0);
 }
+
+// ---- every kind's record, field by field --------------------------------------------------------------------
+
+// A kind's own fields after the staff's (and a worker's) in the order they are written.
+struct StaffRecordCase {
+    const char* name;
+    int human_type;
+    void (*own)(UHuman&, test::RecordFields&);
+};
+
+const StaffRecordCase staff_record_cases[] = {
+    {"Keeper", 2,
+     [](UHuman& h, test::RecordFields& f) {
+         auto& k = dynamic_cast<UZooKeeper&>(h);
+         f.add(&k.skills.subdue).add(&k.skills.animal_care).add(&k.skills.feed).add(&k.skills.cure);
+         f.add(&k.feed_cage).add(&k.stop_cage).add(&k.stop_count);
+         for (uint16_t& choice : k.food_choices) f.add(&choice);
+         f.add(&k.food_choice_count, 3).add(&k.car_part_item).add(&k.car_item).add(&k.shots);
+     }},
+    {"MarineSpecialist", 3,
+     [](UHuman& h, test::RecordFields& f) {
+         auto& m = dynamic_cast<UMarineSpec&>(h);
+         f.add(&m.skills.subdue).add(&m.skills.animal_care).add(&m.skills.feed).add(&m.skills.cure);
+         f.add(&m.feed_tank).add(&m.stop_cage).add(&m.stop_count).add(&m.car_part_item).add(&m.car_item);
+         f.add(&m.shots).add(&m.stop_tank).add(&m.stop_tank_count).add(&m.carried_food).add(&m.bucket_item);
+         f.fixed({0, 0, 0, 0}).add(&m.bottle_item).fixed({0, 0, 0, 0, 0, 0}).add(&m.climbing).add(&m.stair_item);
+     }},
+    {"Groundskeeper", 4,
+     [](UHuman& h, test::RecordFields& f) {
+         auto& g = dynamic_cast<UGroundsKeeper&>(h);
+         f.add(&g.cleaning).add(&g.last_rubbish_id).add(&g.last_road_tile_id).add(&g.search_count);
+     }},
+    {"MaintenanceWorker", 5,
+     [](UHuman& h, test::RecordFields& f) {
+         auto& w = dynamic_cast<UMaintWorker&>(h);
+         f.add(&w.technical_skill).add(&w.tool_item_info).add(&w.second_prop_item_info).add(&w.work_sign_id);
+         f.add(&w.last_target_id).add(&w.same_target_visits);
+     }},
+    {"Manager", 6,
+     [](UHuman& h, test::RecordFields& f) {
+         auto& m = dynamic_cast<UManager&>(h);
+         // No research slots: their word and count are 0.
+         f.add(&m.management).add(&m.knowledge).fixed({0, 0, 0, 0, 0, 0}).add(&m.office_id).add(&m.office_time);
+     }},
+    {"TourGuide", 9,
+     [](UHuman& h, test::RecordFields& f) {
+         auto& t = dynamic_cast<UTourGuide&>(h);
+         f.add(&t.communication).add(&t.guide_block_x).add(&t.guide_block_y).add(&t.guide_block_value);
+     }},
+};
+
+class StaffRecordFields : public Staff, public testing::WithParamInterface<StaffRecordCase> {};
+
+// Every field gets a value of its own: the bytes after the person's record are those fields in their order, and
+// the record read back writes the same bytes, so a field swapped, dropped or written as 0 shows.
+TEST_P(StaffRecordFields, EveryFieldIsWrittenInItsPlaceAndReadsBack) {
+    const StaffRecordCase& c = GetParam();
+    UHuman& a = park.add_person(c.human_type, 3, 3);
+    UStaff& staff = *as_UStaff(&a);
+    test::RecordFields fields;
+    fields.add(&staff.diligence).add(&staff.morale).add(&staff.long_term_morale).add(&staff.salary);
+    fields.add(&staff.salary_owed).add(&staff.staff_flags);
+    if (UWorker* worker = as_UWorker(&a)) fields.add(&worker->training_budget);
+    c.own(a, fields);
+    fields.fill();
+    auto bytes_of = [](const UHuman& h) {
+        std::vector<uint8_t> bytes;
+        ByteWriter out(bytes);
+        h.write_record(out);
+        return bytes;
+    };
+    const std::vector<uint8_t> bytes = bytes_of(a);
+    ASSERT_GE(bytes.size(), UHuman::record_size);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + UHuman::record_size, bytes.end()), fields.bytes());
+
+    UHuman& copy = park.add_person(c.human_type, 20, 20);
+    ByteReader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(copy.read_record(in));
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(bytes_of(copy), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StaffRecordFields, testing::ValuesIn(staff_record_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/byte_stream.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/people/visitor_fixtures.h"
+#include "tests/support/platform/record_fields.h"
 #include "tests/support/platform/test_env.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -354,6 +355,13 @@ protected:
         v.set_name("Gloria");
     }
 
+    // A visitor with nothing of its own, to read a record into.
+    UVisitor& blank_visitor() {
+        UVisitor& v = *as_UVisitor(unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr));
+        v.release();
+        return v;
+    }
+
     test::VisitorPark park;
     UVisitor* leader = nullptr;
     UVisitor* second = nullptr;
@@ -373,9 +381,7 @@ TEST_F(VisitorRecord, WriteReadWriteIsByteIdenticalAndTheGroupIsSharedAgain) {
     EXPECT_EQ(first[block_start + 244], 2);
     EXPECT_EQ(first[block_start + 262], 4);
 
-    Unit* u = unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr);
-    UVisitor& copy = *as_UVisitor(u);
-    copy.release();
+    UVisitor& copy = blank_visitor();
     ByteReader in(first.data(), first.size());
     ASSERT_TRUE(copy.read_record(in));
     EXPECT_EQ(in.remaining(), 0u);
@@ -393,6 +399,56 @@ TEST_F(VisitorRecord, WriteReadWriteIsByteIdenticalAndTheGroupIsSharedAgain) {
 
     copy.share_loaded_group();
     EXPECT_EQ(copy.group.get(), leader->group.get());
+}
+
+// Every field of the block gets a value of its own (the lists keep the fixture's): the block's bytes are those
+// fields in their order, and the record read back writes the same bytes, so a field swapped, dropped or written
+// as 0 shows.
+TEST_F(VisitorRecord, EveryFieldOfTheBlockIsWrittenInItsPlaceAndReadsBack) {
+    UVisitor& v = *second;
+    test::RecordFields f;
+    f.add(&v.age).add(&v.age_group).fixed({1, 0, 0, 0}).add(&v.exp_point).add(&v.favourite_subspecies);
+    f.add(&v.tour_guide_bonus).add(&v.in_park);
+    for (float* level : {&v.admission_paid, &v.visiting_desire, &v.hungry_level, &v.thirsty_level,
+                         &v.natural_call_level, &v.tired_level, &v.shopping_desire, &v.init_visiting_desire,
+                         &v.money_spent, &v.minute_tick_time, &v.ten_minute_tick_time})
+        f.add(level);
+    f.add(&v.prev_cell_x).add(&v.prev_cell_z).add(&v.shown_complaint_count).add(&v.shown_exp_point);
+    f.add(&v.reserved_cell_x).add(&v.reserved_cell_z).add(&v.visitor_flags).add(&v.litter_time);
+    f.add(&v.food_left).add(&v.last_bite_time).add(&v.food_type).add(&v.drink_left).add(&v.last_sip_time);
+    f.add(&v.drink_type);
+    for (uint8_t* b : {&v.ride_finished, &v.ride_queued, &v.has_swimwear, &v.has_scuba_gear, &v.in_swimwear,
+                       &v.change_into_swimwear, &v.change_out_of_swimwear})
+        f.add(b);
+    f.add(&v.use_point_x).add(&v.use_point_y).add(&v.use_point_dir).add(&v.inside_point_x).add(&v.inside_point_y);
+    f.add(&v.on_ride_platform).add(&v.has_balloon).add(&v.balloon_item_type).add(&v.seated).add(&v.seated_since);
+    f.add(&v.show_seat).add(&v.seat_x).add(&v.seat_z).add(&v.seat_y);
+    f.add(&v.donation_base).add(&v.donation_bonus).add(&v.donation_desire);
+    f.add(&v.sight_target.active).add(&v.sight_target.interest).add(&v.sight_target.x).add(&v.sight_target.z);
+    // The buckets as the fixture has them: two in use (3 entries' room holding 2, 128 holding 1), three unused.
+    const int32_t room[UVisitor::bucket_slots][2] = {{3, 2}, {128, 1}, {0, 0}, {0, 0}, {0, 0}};
+    for (int k = 0; k < UVisitor::bucket_slots; ++k) {
+        f.fixed({static_cast<uint8_t>(k < 2 ? 1 : 0), 0, 0, 0});
+        f.add(&v.sight_buckets[k].capacity, room[k][0]).add(&v.sight_buckets[k].count, room[k][1]);
+    }
+    f.add(&v.sight_bucket_count, 2).add(&v.road_tile_scan).add(&v.attraction_item).add(&v.attraction_animal);
+    f.add(&v.view_road_tile).add(&v.view_cage).add(&v.view_tank).add(&v.view_desire_spent);
+    f.fixed({1, 0, 0, 0, 130, 0, 2, 0}); // the log: 130 records in 2 blocks
+    f.fixed({1, 0, 0, 0, 2, 0, 1, 0});   // the sightings: 2 in 1 block
+    f.add(&v.edu_start_time).add(&v.show_start_time).add(&v.umbrella_item);
+    f.fill();
+
+    const std::vector<uint8_t> first = bytes_of(v);
+    ASSERT_EQ(f.bytes().size(), UVisitor::block_size);
+    ASSERT_GT(first.size(), UHuman::record_size + UVisitor::block_size);
+    const auto block = first.begin() + static_cast<std::ptrdiff_t>(UHuman::record_size);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + static_cast<std::ptrdiff_t>(UVisitor::block_size)), f.bytes());
+
+    UVisitor& copy = blank_visitor();
+    ByteReader in(first.data(), first.size());
+    ASSERT_TRUE(copy.read_record(in));
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(bytes_of(copy), first);
 }
 
 // A save that kept only the leader in the park: its members come back in it with their leader, and a group
