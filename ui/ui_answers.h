@@ -6,6 +6,7 @@
 #include "game/interface_side.h"
 #include "game/shell/flow_screens.h"
 #include "render3d/screen_side.h"
+#include "view/park_panel_news.h"
 
 class UiPanelSteps : public PanelSteps {
 public:
@@ -15,6 +16,14 @@ public:
     void finish_progress() override;
     // A text field with the keyboard focus holds back the speed keys.
     bool text_entry_active() override;
+    // The bottom bar's speed buttons.
+    void show_speed(int speed) override;
+};
+
+// The floating amounts go to the cost display, anchored over the cells.
+class UiParkPanelNews : public ParkPanelNews {
+public:
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

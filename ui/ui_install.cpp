@@ -11,6 +11,7 @@ UiInterfaceSide interface_answers;
 UiScreenSide screen_answers;
 UiFlowScreens flow_answers;
 UiViewPanels view_panel_answers;
+UiParkPanelNews park_news_answers;
 } // namespace
 
 void install_ui() {
@@ -22,9 +23,11 @@ void install_ui() {
     install_screen_side(&screen_answers);
     install_view_panels(&view_panel_answers);
     install_flow_screens(&flow_answers);
+    install_park_panel_news(&park_news_answers);
 }
 
 void uninstall_ui() {
+    install_park_panel_news(nullptr);
     install_flow_screens(nullptr);
     install_view_panels(nullptr);
     install_screen_side(nullptr);

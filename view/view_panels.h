@@ -123,6 +123,8 @@ public:
     virtual bool mouse_over_panels();
     // The running tutorial (1..6, 0 none) and its step.
     virtual void tutorial_state(int& number, int& step);
+    // The tips window has tips to show.
+    virtual bool has_tips();
     // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
     virtual void set_tutorial_progress(uint32_t flag);
     // The input box asking for an exhibit's name (OK and cancel), proposing the text; its answer and the

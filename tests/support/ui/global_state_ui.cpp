@@ -9,7 +9,9 @@
 #include "gx2d/panel_settings.h"
 #include "render3d/screen_side.h"
 #include "ui/panel_roster.h"
+#include "ui/park/action_cost_display.h"
 #include "ui/ui_install.h"
+#include "view/park_panel_news.h"
 #include "view/view_panels.h"
 
 namespace test {
@@ -49,9 +51,12 @@ std::vector<GlobalRow> ui_globals() {
          [] {
              return when(ServiceSlot<PanelSettings>::current() || ServiceSlot<PanelSteps>::current() ||
                              ServiceSlot<InterfaceSide>::current() || ServiceSlot<ScreenSide>::current() ||
-                             ServiceSlot<ViewPanels>::current() || ServiceSlot<FlowScreens>::current(),
+                             ServiceSlot<ViewPanels>::current() || ServiceSlot<FlowScreens>::current() ||
+                             ServiceSlot<ParkPanelNews>::current(),
                          "the interface's answers left installed");
          }},
+        {"action_cost_display", [] { roster_cost_display().deinit(); },
+         [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
         panel_row<GamePanel::bot_menu_bar>("bot_menu_bar"),
         panel_row<GamePanel::terrain_editor>("terrain_editor"),
         panel_row<GamePanel::option_menu>("option_menu"),
