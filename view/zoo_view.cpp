@@ -55,7 +55,8 @@ float scattered(const ScatteringParams& p, int i, float c, float last) {
     float beta_r_theta = p.rayleigh[i] * (p.rayleigh_multiplier * 5.9683104f);
     float beta_m_theta = p.mie1[i] * (p.mie_multiplier * 7.957747f);
     float g = p.phase_g;
-    float phase = (1.0f - g * g) / std::pow((2.0f * c + 1.0f) * g + 1.0f, 1.5f);
+    // With a negative g the base can fall below zero; its magnitude counts, as in the sky shader.
+    float phase = (1.0f - g * g) / std::pow(std::max(std::fabs((2.0f * c + 1.0f) * g + 1.0f), 1e-4f), 1.5f);
     float l = beta_r_theta * (c * c + 1.0f) + beta_m_theta * phase;
     float colour = (1.0f - std::exp(-2000.0f * extinction)) / extinction * p.sun_colour[i] * l;
     colour *= p.inscattering_multiplier * p.sun_intensity;

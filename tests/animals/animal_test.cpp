@@ -135,8 +135,8 @@ struct AnimalGolden {
 };
 
 std::vector<uint8_t> f32_bytes(float v) {
-    std::vector<uint8_t> bytes;
-    ByteWriter(bytes).f32(v);
+    std::vector<uint8_t> bytes(4);
+    ByteWriter(bytes.data(), bytes.size()).f32(v);
     return bytes;
 }
 

@@ -102,7 +102,11 @@ TEST_F(HelpFile, KeyAndNumberedEntriesStandInTheirRanges) {
 
 TEST_F(HelpFile, EdgeFiles) {
     std::string many;
-    for (int i = 0; i < 1500; ++i) many += "K" + std::to_string(i) + "\r\nt\r\nx~\r\n";
+    for (int i = 0; i < 1500; ++i) {
+        many += 'K';
+        many += std::to_string(i);
+        many += "\r\nt\r\nx~\r\n";
+    }
     const std::string long_title(70, 't');
     struct Case {
         const char* name;

@@ -108,6 +108,40 @@ TEST_F(ParkFrameGl, TheDemoParkByMoonlight) {
     EXPECT_GT(blue(sky), 20) << "sky";
 }
 
+// From a camera high over the park the frame looks past the park's edge into the sky dome under the hazy
+// horizon ring of the noon light: that part of the sky is sky-coloured too, never plain white.
+TEST_F(ParkFrameGl, TheSkyStaysBlueSeenFromHighUp) {
+    struct HighCamera {
+        const char* name;
+        float pitch, distance;
+        uint32_t last_sky_row; // the frame's sky reaches at least down to this row
+    };
+    const HighCamera cameras[] = {
+        {"OverThePark", 0.35f, 1100.0f, 15},
+        {"TitleScreenHeight", 0.35f, 1700.0f, 40},
+        {"FarAndSteeper", 0.45f, 2600.0f, 5},
+    };
+    ASSERT_NE(show_demo_park(), nullptr);
+    Image image;
+    ASSERT_TRUE(draw(image)); // the first frame builds the park's meshes
+    const char* prefix = std::getenv("TW_FRAME_IMAGE");
+    for (const HighCamera& c : cameras) {
+        Camera camera = zoo_view.view->current_camera;
+        camera.pitch = c.pitch;
+        camera.distance = c.distance;
+        zoo_view.view->set_camera(camera);
+        zoo_view.back_view->set_camera(camera);
+        ASSERT_TRUE(draw(image));
+        if (prefix) image.save_ppm(std::string(prefix) + "-" + c.name + ".ppm");
+        for (uint32_t y : {0u, c.last_sky_row / 2, c.last_sky_row})
+            for (uint32_t x : {50u, 400u, 600u}) {
+                const uint32_t p = image.at(x, y);
+                EXPECT_GE(blue(p), red(p) + 30) << c.name << " sky " << x << "," << y;
+                EXPECT_LE(red(p), 225) << c.name << " sky " << x << "," << y;
+            }
+    }
+}
+
 // A tool's frame over the demo park: the item placement mode, entered as its panel enters it, shows its hint
 // on the status line across the top, and its render step draws the footprint's outline into the park
 // scene's tool mesh, on the ground in its own colour under the mouse, only while the mode runs.

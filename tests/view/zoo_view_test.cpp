@@ -163,7 +163,15 @@ INSTANTIATE_TEST_SUITE_P(Settings, ClipPlanes,
                                            ClipCase{"BeyondExtrapolates", 11265, 11000.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ZooViewTest, FogColourIsTheLightScatteredIntoALevelRay) {
+struct FogCase {
+    const char* name;
+    float phase_g;
+    int red, green; // worked by hand
+};
+
+class FogColour : public ZooViewTest, public ::testing::WithParamInterface<FogCase> {};
+
+TEST_P(FogColour, IsTheLightScatteredIntoALevelRay) {
     Zoo& zoo = add_zoo(16, 16);
     zoo_view.set_zoo(1);
     auto* sky = new plane(VERTEX_STANDARD, 0);
@@ -186,15 +194,21 @@ TEST_F(ZooViewTest, FogColourIsTheLightScatteredIntoALevelRay) {
     p.rayleigh_multiplier = 0.2f;
     p.mie_multiplier = 0.01f;
     p.inscattering_multiplier = 0.3f;
-    p.phase_g = 0.8f;
+    p.phase_g = GetParam().phase_g;
     p.distance_modifier = 1.0f;
     zoo_view.update_fog();
     Colour c = zoo_view.view->fog_colour;
-    EXPECT_EQ(c.r, 102); // worked by hand: 102.35
-    EXPECT_EQ(c.g, 166); // 166.20
+    EXPECT_EQ(int(c.r), GetParam().red);
+    EXPECT_EQ(int(c.g), GetParam().green);
     EXPECT_EQ(c.b, 255); // nothing scatters: the last colour (white) stays
     EXPECT_EQ(c.a, 255);
 }
+
+// A negative asymmetry makes the phase's base negative here (-0.8): its magnitude counts, as in the sky.
+INSTANTIATE_TEST_SUITE_P(Asymmetries, FogColour,
+                         ::testing::Values(FogCase{"Forward", 0.8f, 102, 166},    // 102.35, 166.20
+                                           FogCase{"Backward", -0.9f, 106, 169}), // 106.21, 169.35
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Before the frame the park's sunlight turns to fall from the camera's direction, 45° down, and the sun
 // billboard stands 1500 units from the camera against the scattering block's sun direction.

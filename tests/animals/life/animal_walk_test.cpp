@@ -80,7 +80,11 @@ class AnimalWalk : public ::testing::Test {
 protected:
     AnimalWalk() {
         // Eleven subspecies, so that the eleventh (the young deer's rule) exists; each of its own species.
-        for (int s = 1; s <= 11; ++s) subspecies[s] = world.subspecies(("S" + std::to_string(s)).c_str(), 30 + s);
+        for (int s = 1; s <= 11; ++s) {
+            std::string name = "S";
+            name += std::to_string(s);
+            subspecies[s] = world.subspecies(name.c_str(), 30 + s);
+        }
         test::add_order("ORDER_CLIMB_TREE", {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
         test::add_order("ORDER_CAT_CLIMB_TREE", {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
     }

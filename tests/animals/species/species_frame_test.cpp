@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace species_frame_test {
 
@@ -433,7 +434,9 @@ TEST_F(SpeciesFrame, TheOtherClassesKeepEmptyRecords) {
         UAnimal& a = world.add(world.record(world.model(sub, 'F', 'A', {1, 1, 1})), 3, 3);
         ASSERT_NE(dynamic_cast<USpecies*>(&a), nullptr) << factory;
         EXPECT_EQ(UAnimal::species_piece_size(factory), 0u) << factory;
-        const std::string name = "O" + std::to_string(++k) + ".SAV";
+        std::string name = "O";
+        name += std::to_string(++k);
+        name += ".SAV";
         {
             File file;
             ASSERT_TRUE(file.create(name.c_str(), 0, 1));

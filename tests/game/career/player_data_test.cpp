@@ -34,7 +34,9 @@ protected:
         item_res.deinit();
     }
     static void name_subspecies(int s, const char* name, uint8_t flags) {
-        SubspeciesInfo& info = *species_res.get_subspecies(s);
+        SubspeciesInfo* entry = species_res.get_subspecies(s);
+        ASSERT_NE(entry, nullptr);
+        SubspeciesInfo& info = *entry;
         std::strncpy(info.name, name, sizeof info.name - 1);
         info.flags = flags;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ protected:
     }
     std::string file(int number) const {
         std::string name = PlayerProfile::file_name(number);
-        name.replace(name.find('\\'), 1, "/");
+        std::replace(name.begin(), name.end(), '\\', '/');
         return dir.read(name);
     }
     // The saved-game record of a profile as written on a tagged file, and read back from such bytes.
@@ -67,7 +68,7 @@ protected:
     }
     void put_file(int number, const std::string& bytes) const {
         std::string name = PlayerProfile::file_name(number);
-        name.replace(name.find('\\'), 1, "/");
+        std::replace(name.begin(), name.end(), '\\', '/');
         dir.write(name, bytes);
     }
 };

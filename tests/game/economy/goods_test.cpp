@@ -64,7 +64,9 @@ protected:
         uvisitor_bgoods_money_pct = 0;
     }
     static void define(int k, const char* code, const char* title, uint8_t kind, float price, uint8_t quality) {
-        GoodsInfo& g = *goods_res.get_goods(k);
+        GoodsInfo* entry = goods_res.get_goods(k);
+        ASSERT_NE(entry, nullptr);
+        GoodsInfo& g = *entry;
         std::strcpy(g.name, code);
         std::strcpy(g.title, title);
         std::strcpy(g.description, title);

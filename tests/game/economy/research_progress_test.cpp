@@ -86,7 +86,9 @@ protected:
     }
 
     static void name_subspecies(int s, const char* name, float research, uint8_t flags) {
-        SubspeciesInfo& info = *species_res.get_subspecies(s);
+        SubspeciesInfo* entry = species_res.get_subspecies(s);
+        ASSERT_NE(entry, nullptr);
+        SubspeciesInfo& info = *entry;
         std::strncpy(info.name, name, sizeof info.name - 1);
         info.research_speed = research;
         info.flags = flags;

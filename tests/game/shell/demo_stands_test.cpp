@@ -333,7 +333,10 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
                 const char* name = info->groups[g - 1].points[k - 1].name;
                 if (std::strncmp(name, "USE_", 4) != 0 || std::strncmp(name, "USE_REPAIR", 10) == 0) continue;
                 ++points;
-                SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k));
+                std::string trace = std::to_string(g);
+                trace += '.';
+                trace += std::to_string(k);
+                SCOPED_TRACE(trace);
                 InteractPoint p{};
                 ASSERT_TRUE(info->get_interact_point(&p, g, k, it->x, it->y, it->orientation));
                 // Just past the footprint on the path's side, within it along the other axis.

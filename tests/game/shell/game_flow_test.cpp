@@ -532,7 +532,11 @@ TEST_P(ScenarioStart, SetsTheDateClockGroupsAndParksWithTheHistoryRewound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HistoryMonths, ScenarioStart, ::testing::Values(0, 1, 3),
-                         [](const ::testing::TestParamInfo<int>& p) { return "H" + std::to_string(p.param); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             std::string name = "H";
+                             name += std::to_string(p.param);
+                             return name;
+                         });
 
 TEST_F(GameFlow, ATutorialLevelStartsItsTutorial) {
     ScenarioInfo info = two_park_scenario(0);

@@ -168,8 +168,12 @@ TEST_F(HarbourWalk, NoItemStandsOnTheInnerCellsOfThePaths) {
             const ZooCell* c = harbour->cell(x, z);
             if (!c || c->road_tile_id() == 0 || c->has_flag(cell_road_edge)) continue;
             ++inner;
-            if (c->kind() == cell_blocked || c->kind() == cell_blocked_second)
-                blocked += " " + std::to_string(x) + "," + std::to_string(z);
+            if (c->kind() == cell_blocked || c->kind() == cell_blocked_second) {
+                blocked += ' ';
+                blocked += std::to_string(x);
+                blocked += ',';
+                blocked += std::to_string(z);
+            }
         }
     EXPECT_GT(inner, 100) << "the park has its paths";
     EXPECT_EQ(blocked, "") << "blocked inner path cells:" << blocked;

@@ -105,7 +105,13 @@ TEST(ZooNames, DemoTableLoadsInOrderAndDeinitEmptiesIt) {
 TEST(ZooNames, LongTableKeepsTheFirstHundredTwentySeven) {
     TempGameDir dir;
     std::string source = "KEY:C:8|NAME:C:64\n";
-    for (int i = 1; i <= 130; ++i) source += "N" + std::to_string(i) + "|Zoo " + std::to_string(i) + " Caf\xC3\xA9\n";
+    for (int i = 1; i <= 130; ++i) {
+        source += 'N';
+        source += std::to_string(i);
+        source += "|Zoo ";
+        source += std::to_string(i);
+        source += " Caf\xC3\xA9\n";
+    }
     dir.write("RESOURCE/STD.SET", set_image("STD", "Test set", {{"ZOONAME", dbf_image(source)}}));
     with_std_set([] { zoo_name_res.init(); });
     ASSERT_EQ(zoo_name_res.count, ZooNameRes::max_names);

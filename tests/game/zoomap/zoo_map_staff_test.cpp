@@ -154,7 +154,11 @@ TEST_P(StaffLayouts, SkipThePlayersOwnAndMakeTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(ZooMap, StaffLayouts,
                          ::testing::Values(S::S1, S::S2, S::S3, S::S4, S::S5, S::S6, S::S7, S::S8, S::S9),
-                         [](const auto& info) { return "S" + std::to_string(info.index + 1); });
+                         [](const auto& info) {
+                             std::string name = "S";
+                             name += std::to_string(info.index + 1);
+                             return name;
+                         });
 
 TEST_F(MapStaffSections, AnOlderMarineSpecialistTakesCareAndCureAndKeepsItsSubdue) {
     MapStaff m;

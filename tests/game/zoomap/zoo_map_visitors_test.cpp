@@ -184,7 +184,11 @@ TEST_P(VisitorLayouts, StoreTheFieldsOfTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(ZooMap, VisitorLayouts,
                          ::testing::Values(S::V1, S::V2, S::V3, S::V4, S::V5, S::V6, S::V7, S::V8, S::V9),
-                         [](const auto& info) { return "V" + std::to_string(info.index + 1); });
+                         [](const auto& info) {
+                             std::string name = "V";
+                             name += std::to_string(info.index + 1);
+                             return name;
+                         });
 
 TEST_F(MapVisitors, GroupCodesOneTwoTwoOneZeroMakeGroupsOfThreeAndOne) {
     std::vector<MapVisitor> v(4);

@@ -387,7 +387,9 @@ const StayCase stay_cases[] = {
 TEST_F(VisitorItemTasks, MealsAndRestRoomsCountTheirStayFromTheTasksStart) {
     int x = 1;
     for (const StayCase& c : stay_cases) {
-        SCOPED_TRACE(std::string(1, c.gender) + std::to_string(c.task));
+        std::string trace(1, c.gender);
+        trace += std::to_string(c.task);
+        SCOPED_TRACE(trace);
         x += 4;
         Item& it = place(c.info, x, 12);
         UVisitor& v = park.add_visitor(x, 16, c.gender);

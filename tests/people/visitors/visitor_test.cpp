@@ -579,11 +579,12 @@ TEST_F(VisitorRecord, AZeroLogPointerRestoresAnEmptyLog) {
     UVisitor& copy = *as_UVisitor(u);
     copy.release();
     // Without the log the records that follow are read as the sightings: the record is cut short there.
-    std::vector<uint8_t> without_log(bytes.begin(), bytes.end());
     const size_t lists = 3 * 29 + 2 * 2 + 1 * 2 + 2 * 2;
     const size_t log_at = UHuman::record_size + UVisitor::block_size + lists;
-    without_log.erase(without_log.begin() + static_cast<std::ptrdiff_t>(log_at),
-                      without_log.begin() + static_cast<std::ptrdiff_t>(log_at + 130 * ActivityLogRecord::record_size));
+    const size_t log_end = log_at + 130 * ActivityLogRecord::record_size;
+    ASSERT_LE(log_end, bytes.size());
+    std::vector<uint8_t> without_log(bytes.data(), bytes.data() + log_at);
+    without_log.insert(without_log.end(), bytes.data() + log_end, bytes.data() + bytes.size());
     ByteReader in(without_log.data(), without_log.size());
     ASSERT_TRUE(copy.read_record(in));
     EXPECT_EQ(copy.activity_log_count(), 0);
