@@ -47,18 +47,52 @@ int File::append(const char* n, uint32_t report, uint8_t tag) {
 }
 
 void File::close() {
+    flush();
+    gathered.reset();
+    gathered_count = 0;
     if (handle != -1) platform::fs_close(handle);
     handle = -1;
 }
 
+void File::gather_writes() {
+    if (!gathered) gathered = std::make_unique<uint8_t[]>(gather_size);
+}
+
+bool File::flush_gathered() {
+    if (gathered_count == 0) return true;
+    const uint32_t n = gathered_count;
+    gathered_count = 0;
+    return platform::fs_write(handle, gathered.get(), n);
+}
+
+bool File::flush() {
+    const bool ok = flush_gathered();
+    if (!ok && report_errors) error_reporter.fatal("Error writing file %s", name);
+    return ok;
+}
+
+bool File::put(const void* bytes, uint32_t n) {
+    if (!gathered) return platform::fs_write(handle, bytes, n);
+    if (gathered_count + static_cast<uint64_t>(n) > gather_size) {
+        if (!flush_gathered()) return false;
+        if (n > gather_size) return platform::fs_write(handle, bytes, n);
+    }
+    if (n) std::memcpy(gathered.get() + gathered_count, bytes, n);
+    gathered_count += n;
+    return true;
+}
+
 int File::write(const void* buffer, uint32_t n) {
     if (tagged && !write_u16(n < 65536 ? static_cast<uint16_t>(n) : 0)) return 0;
-    bool ok = platform::fs_write(handle, buffer, n);
+    bool ok = put(buffer, n);
     if (!ok && report_errors) error_reporter.fatal("Error writing file %s", name);
     return ok ? 1 : 0;
 }
 
-bool File::raw_read(void* buffer, uint32_t n, uint32_t* got) { return platform::fs_read(handle, buffer, n, got); }
+bool File::raw_read(void* buffer, uint32_t n, uint32_t* got) {
+    if (!flush()) return false;
+    return platform::fs_read(handle, buffer, n, got);
+}
 
 int File::read(void* buffer, uint32_t n) { return tagged_read(*this, buffer, n); }
 
@@ -75,13 +109,13 @@ int File::write_array(const void* buffer, uint32_t count, uint32_t element_size)
             w.u32(count);
             w.u32(element_size);
         }
-        if (!platform::fs_write(handle, head, static_cast<uint32_t>(w.position()))) {
+        if (!put(head, static_cast<uint32_t>(w.position()))) {
             if (report_errors) error_reporter.fatal("Error writing file %s", name);
             return 0;
         }
     }
     uint64_t bytes = static_cast<uint64_t>(count) * element_size;
-    bool ok = platform::fs_write(handle, buffer, static_cast<uint32_t>(bytes));
+    bool ok = put(buffer, static_cast<uint32_t>(bytes));
     if (!ok && report_errors) error_reporter.fatal("Error writing file %s", name);
     return ok ? 1 : 0;
 }
@@ -91,7 +125,7 @@ int File::read_array(void* buffer, uint32_t count, uint32_t element_size) {
 }
 
 bool File::write_raw(const void* bytes, uint32_t n) {
-    bool ok = platform::fs_write(handle, bytes, n);
+    bool ok = put(bytes, n);
     if (!ok && report_errors) error_reporter.fatal("Error writing file %s", name);
     return ok;
 }
@@ -114,16 +148,19 @@ uint32_t File::read_u32() { return tagged_raw_u32(*this); }
 uint32_t File::seek(int32_t offset, int origin) {
     // Like SetFilePointer, an unknown move method fails and leaves the position.
     if (origin > 2) return 0xFFFFFFFFu;
+    flush();
     int64_t r = platform::fs_seek(handle, offset, origin < 0 ? 0 : origin);
     return r < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(r);
 }
 
 uint32_t File::tell() {
+    flush();
     int64_t r = platform::fs_seek(handle, 0, 1);
     return r < 0 ? 0 : static_cast<uint32_t>(r);
 }
 
 uint32_t File::size() {
+    flush();
     int64_t r = platform::fs_size(handle);
     return r < 0 ? 0 : static_cast<uint32_t>(r);
 }

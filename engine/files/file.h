@@ -4,6 +4,7 @@
 // A read that the file cannot complete because it ends returns 0 with the bytes it lacked zeroed; only an
 // I/O error offers "Error reading file %s, Retry ?" (when reporting errors).
 #include <cstdint>
+#include <memory>
 
 class File {
 public:
@@ -18,8 +19,16 @@ public:
     int open(const char* name, uint32_t report_errors = 1, uint8_t tagged = 0);
     int create(const char* name, uint32_t report_errors = 1, uint8_t tagged = 0);
     int append(const char* name, uint32_t report_errors = 1, uint8_t tagged = 0);
+    // Flushes what was gathered (a failure reported like a failed write), then closes.
     void close();
     bool is_open() const { return handle != -1; }
+
+    // From here until close, writes gather in memory and reach the disk in large pieces; seek, tell, size
+    // and reads flush first. A write the disk refuses then shows in flush (or in the write that filled the
+    // memory), not in the write that made it.
+    void gather_writes();
+    // Writes what was gathered; false (reported like a failed write) when the disk refused it.
+    bool flush();
 
     int write(const void* buffer, uint32_t n);
     int read(void* buffer, uint32_t n);
@@ -47,8 +56,16 @@ public:
     bool raw_read(void* buffer, uint32_t n, uint32_t* got);
 
 private:
+    static constexpr uint32_t gather_size = 64 * 1024;
+
     bool set_name(const char* name);
     bool write_raw(const void* bytes, uint32_t n);
+    // Every write's way to the disk: into the gathered bytes when gathering, else straight through.
+    bool put(const void* bytes, uint32_t n);
+    bool flush_gathered();
+
+    std::unique_ptr<uint8_t[]> gathered;
+    uint32_t gathered_count = 0;
     // Names the file, keeps the modes and opens it with open_handle; false when that fails.
     bool start(const char* name, uint32_t report_errors, uint8_t tagged, int (*open_handle)(const char*));
 };

@@ -156,7 +156,9 @@ int GameFileRecord::save(const char* save_name, uint8_t kind) {
         game_file_array.record_text(save_text_write_failed);
         return 0;
     };
-    if (!open_save_file(file, temp.c_str(), SaveOpen::create, 1) || !write_records(file)) return fail();
+    if (!open_save_file(file, temp.c_str(), SaveOpen::create, 1)) return fail();
+    file.gather_writes(); // the records are written field by field
+    if (!write_records(file) || !file.flush()) return fail();
     file.close();
     const uint8_t compressed = static_cast<uint8_t>(compress_save_file(temp.c_str()));
     fill_header(compressed, save_name, kind);

@@ -159,6 +159,10 @@ void UVisitor::update_ride_platform() {
     Zoo* z0 = zoo();
     const int cx = static_cast<int>(x / zoo_cell_size), cz = static_cast<int>(z / zoo_cell_size);
     ZooBlock* block = z0 ? z0->block_at(cx, cz) : nullptr;
+    // A block holds only items of the park's ground list: with none of these kinds there, none can be here.
+    if (block && z0->counts_kept() && z0->count_items_of_kind(0, item_type_submarine_ride, 0, 1) == 0 &&
+        z0->count_items_of_kind(0, item_type_viewing_platform, 0, 1) == 0)
+        block = nullptr;
     if (block) {
         for (int32_t k = block->count(1); k >= 1; --k) {
             const Item* it = block->item(k, 1);

@@ -439,12 +439,32 @@ int32_t Zoo::count_shops_with_goods_category(int category) const {
 
 int32_t Zoo::count_items_of_kind(int item_class, int item_type, int entry, int which) const {
     if (item_class < 1 && item_type < 1 && entry < 1) return item_count(which);
+    which = which ? 1 : 0;
+    if (keeping_counts)
+        for (int k = 0; k < kept_count_used; ++k) {
+            const KeptItemCount& c = kept_counts[k];
+            if (c.item_class == item_class && c.item_type == item_type && c.entry == entry && c.which == which)
+                return c.count;
+        }
     int32_t n = 0;
     for (int32_t k = item_count(which); k >= 1; --k) {
         const Item* it = item(k, which);
         if (it && item_matches(it, item_class, item_type, entry)) ++n;
     }
+    if (keeping_counts) {
+        if (kept_count_used < kept_count_slots)
+            kept_counts[kept_count_used++] = {item_class, item_type, entry, which, n};
+        else {
+            kept_counts[kept_count_next] = {item_class, item_type, entry, which, n};
+            kept_count_next = (kept_count_next + 1) % kept_count_slots;
+        }
+    }
     return n;
+}
+
+void Zoo::keep_item_counts(bool on) {
+    keeping_counts = on;
+    kept_count_used = 0;
 }
 
 int32_t Zoo::count_items_of_kind_near(int item_class, int item_type, int entry, int which, CellRect area,

@@ -105,6 +105,10 @@ public:
     int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
     int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, CellRect area,
                                      int max_distance) const;
+    // While the units tick, the counts above are kept from one question to the next (registering or
+    // unregistering an item forgets them); counts_kept() tells whether they are.
+    void keep_item_counts(bool on);
+    bool counts_kept() const { return keeping_counts; }
     // Shops (list_shops) with at least one goods line of that goods category, each counted once (the
     // economy knows the goods lines).
     int32_t count_shops_with_goods_category(int category) const;
@@ -336,6 +340,15 @@ public:
     Billboard* sun = nullptr;
 
 private:
+    struct KeptItemCount {
+        int item_class, item_type, entry, which;
+        int32_t count;
+    };
+    static constexpr int kept_count_slots = 32;
+    bool keeping_counts = false;
+    mutable int kept_count_used = 0, kept_count_next = 0; // slots filled; the next one to reuse when full
+    mutable KeptItemCount kept_counts[kept_count_slots] = {};
+
     bool can_cut_tank_rect(CellRect area);
     bool can_grow_tank_rect(CellRect area);
     void set_flag_rect(CellRect area, uint16_t flag, int value);

@@ -40,11 +40,13 @@ void Zoo::process() {
     // Units, last first; those that decided to leave go once every unit has ticked.
     DynArray& units = id_lists[list_units];
     unit_side().units_tick_begin(*this);
+    keep_item_counts(true);
     for (int32_t k = units.count; k >= 1; --k) {
         if (k > units.count) continue;
         UnitBody* u = unit_at(list_units, k);
         if (u) u->tick();
     }
+    keep_item_counts(false);
     for (int32_t k = units.count; k >= 1; --k)
         if (UnitBody* u = unit_at(list_units, k); u && u->leaving()) {
             remove_leaving_units();

@@ -177,6 +177,8 @@ void PathFinder::begin_search() {
     high_bucket = -1;
     closed_list = nullptr;
     final_node = nullptr;
+    least_h_count = 0;
+    least_h_node = nullptr;
     stack_count = 0;
     overflow = false;
     expanded = 0;
@@ -200,6 +202,13 @@ PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
     n->flags = 0;
     n->next = nullptr;
     visit(x, z) = generation + static_cast<uint32_t>(node_count);
+    if (least_h_count == 0 || n->h < least_h) {
+        least_h = n->h;
+        least_h_count = 1;
+        least_h_node = n;
+    } else if (n->h == least_h) {
+        ++least_h_count;
+    }
     insert_open(n);
     return n;
 }
@@ -488,6 +497,8 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
 
 PathNode* PathFinder::closest_node() const {
     if (node_count == 0) return nullptr;
+    // The estimate ranks first; the steps only part nodes of the same estimate.
+    if (least_h_count == 1) return least_h_node;
     PathNode* best = const_cast<PathNode*>(&pool[0]);
     auto consider = [&best](PathNode* n) {
         if (n->h < best->h || (n->h == best->h && n->g < best->g)) best = n;

@@ -155,6 +155,9 @@ private:
     int32_t low_bucket = 0, high_bucket = -1;
     PathNode* closed_list = nullptr;
     PathNode* final_node = nullptr;
+    // The least estimate among the nodes made, how many have it and the first that did.
+    int32_t least_h = 0, least_h_count = 0;
+    PathNode* least_h_node = nullptr;
     std::vector<PathNode*> stack;
     int32_t stack_count = 0;
     std::vector<uint16_t> save;

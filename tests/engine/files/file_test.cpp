@@ -215,6 +215,44 @@ TEST(FileBytes, TaggedFormsOnDisk) {
     EXPECT_EQ(dir.read("plain.bin"), "abcxy");
 }
 
+// Gathered writes reach the disk as the same bytes, in the same order, as writes made one by one; the
+// position read part-way counts the bytes still held in memory.
+TEST(FileBytes, GatheredWritesGiveTheSameBytes) {
+    test::TempGameDir dir;
+    struct Case {
+        uint8_t tagged;
+        uint32_t big; // one write around the size held in memory
+    } cases[] = {{1, 0}, {1, 3}, {0, 65530}, {1, 65530}, {0, 65536}, {0, 65537}, {1, 200000}};
+    for (const Case& c : cases) {
+        const std::string big = pattern(c.big, 5);
+        uint32_t middle[2] = {};
+        auto write_all = [&](const char* name, bool gather, int half) {
+            File f;
+            f.create(name, 1, c.tagged);
+            if (gather) f.gather_writes();
+            for (int k = 0; k < 40; ++k) {
+                f.write("abc", 3);
+                f.write_u16(static_cast<uint16_t>(k));
+                f.write_u32(0x89ABCDEFu + static_cast<uint32_t>(k));
+            }
+            f.write_array(big.data(), c.big, 1);
+            middle[half] = f.tell();
+            f.write(big.data(), c.big);
+            f.write_array("xyz", 3, 1);
+            if (gather) {
+                EXPECT_TRUE(f.flush());
+            }
+            f.write_u16(0x0102); // after a flush, gathering goes on until close
+        };
+        write_all("plain.bin", false, 0);
+        write_all("gathered.bin", true, 1);
+        const std::string plain = dir.read("plain.bin");
+        EXPECT_EQ(dir.read("gathered.bin"), plain) << int(c.tagged) << " " << c.big;
+        EXPECT_EQ(middle[1], middle[0]) << int(c.tagged) << " " << c.big;
+        EXPECT_GT(plain.size(), 2u * c.big);
+    }
+}
+
 TEST(FileOps, SeekTellSizeAndAppend) {
     test::TempGameDir dir;
     dir.write("s.bin", "0123456789");
@@ -275,6 +313,26 @@ TEST_F(FileErrors, FailedWriteIsFatalOnlyWhenReporting) {
         {
             platform::fs_fail_next_writes(1);
             f.write("x", 1);
+        },
+        ExitedWithCode(254), "Error writing file w\\.bin");
+}
+
+TEST_F(FileErrors, RefusedGatheredWriteShowsInTheFlush) {
+    test::TempGameDir dir;
+    File f;
+    f.create("w.bin", 0, 0);
+    f.gather_writes();
+    platform::fs_fail_next_writes(1);
+    EXPECT_EQ(f.write("x", 1), 1); // held in memory
+    EXPECT_FALSE(f.flush());
+    EXPECT_TRUE(f.flush()); // nothing left to write
+    f.create("w.bin", 1, 0);
+    f.gather_writes();
+    f.write("x", 1);
+    EXPECT_EXIT(
+        {
+            platform::fs_fail_next_writes(1);
+            f.flush();
         },
         ExitedWithCode(254), "Error writing file w\\.bin");
 }

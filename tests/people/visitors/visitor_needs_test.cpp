@@ -420,20 +420,29 @@ TEST_F(VisitorProps, OnARidePlatformTheVisitorStandsOnItsFloor) {
     catalogue.item(1, "SUBMARINE_RIDE", 1, UVisitor::item_type_submarine_ride, 3, 3);
     test::ItemCatalogueBuilder::type(UVisitor::item_type_submarine_ride).flags = 1; // on the ground list
     Zoo& zoo = park.people.small.zoo;
+    v->x = 11.5f * zoo_cell_size;
+    v->z = 12.5f * zoo_cell_size;
+    // As while the units tick, with the item counts kept: no ride yet, then one is built.
+    zoo.keep_item_counts(true);
+    v->update_needs();
+    EXPECT_EQ(v->on_ride_platform, 0);
     Item* ride = zoo.add_item(1, 0, 10, 10, false, false);
     ASSERT_NE(ride, nullptr);
     ride->z = 48;
-    v->x = 11.5f * zoo_cell_size;
-    v->z = 12.5f * zoo_cell_size;
-    v->update_needs();
-    EXPECT_EQ(v->on_ride_platform, 1);
-    EXPECT_FLOAT_EQ(v->height, 48);
-    v->height = 5;
-    v->update_height();
-    EXPECT_FLOAT_EQ(v->height, 5); // the platform keeps it
-    v->x = 14.5f * zoo_cell_size;
-    v->update_needs();
-    EXPECT_EQ(v->on_ride_platform, 0);
+    for (bool kept : {true, false}) {
+        zoo.keep_item_counts(kept);
+        v->x = 11.5f * zoo_cell_size;
+        v->height = 0;
+        v->update_needs();
+        EXPECT_EQ(v->on_ride_platform, 1) << kept;
+        EXPECT_FLOAT_EQ(v->height, 48) << kept;
+        v->height = 5;
+        v->update_height();
+        EXPECT_FLOAT_EQ(v->height, 5) << kept; // the platform keeps it
+        v->x = 14.5f * zoo_cell_size;
+        v->update_needs();
+        EXPECT_EQ(v->on_ride_platform, 0) << kept;
+    }
 }
 
 } // namespace

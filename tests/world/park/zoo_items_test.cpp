@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -128,6 +129,63 @@ TEST_F(ZooItems, CountsByKind) {
     for (const Case& c : cases)
         EXPECT_EQ(zoo.count_items_of_kind(c.item_class, c.item_type, c.entry, c.which), c.expected)
             << c.item_class << "/" << c.item_type << "/" << c.entry << "/" << c.which;
+}
+
+// While the counts are kept, every answer matches a plain count of the items registered at that moment:
+// items registered and unregistered between questions, more kinds asked than are kept.
+TEST_F(ZooItems, KeptCountsFollowRegisteredItems) {
+    struct Kind {
+        int item_class, item_type, entry;
+        bool ground;
+    };
+    const Kind kinds[5] = {{}, {5, 1, 1, true}, {6, 2, 2, false}, {6, 3, 3, true}, {5, 1, 4, true}};
+    struct Key {
+        int item_class, item_type, entry, which;
+    };
+    // Keys drawn from these: more kinds than the counts kept, negative keys among them.
+    const int classes[] = {-1, 0, 5, 6}, types[] = {0, 1, 3}, entries[] = {-4, 0, 4};
+    auto plain = [&](const std::vector<Item*>& live, const Key& k) {
+        int n = 0;
+        for (const Item* it : live) {
+            const Kind& kind = kinds[it->info_index];
+            if (kind.ground != (k.which != 0)) continue;
+            if (k.item_class < 1 && k.item_type < 1 && k.entry < 1) ++n;
+            else if ((k.item_class == 0 || k.item_class == kind.item_class) &&
+                     (k.item_type == 0 || k.item_type == kind.item_type) && (k.entry == 0 || k.entry == kind.entry))
+                ++n;
+        }
+        return n;
+    };
+    std::vector<Item*> live;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    zoo.keep_item_counts(true);
+    EXPECT_TRUE(zoo.counts_kept());
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t op = next(40);
+        if (op < 2) {
+            Item* it = new Item;
+            it->set_up(zoo.zoo_id, static_cast<int16_t>(1 + next(4)), 0, static_cast<int16_t>(next(36)),
+                       static_cast<int16_t>(next(20)));
+            item_array.add(it);
+            zoo.register_item(it);
+            live.push_back(it);
+        } else if (op < 4 && !live.empty()) {
+            const size_t k = next(static_cast<uint32_t>(live.size()));
+            zoo.unregister_item(live[k]);
+            item_array.remove(live[k]->id);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            const Key k{classes[next(4)], types[next(3)], entries[next(3)], static_cast<int>(next(2))};
+            ASSERT_EQ(zoo.count_items_of_kind(k.item_class, k.item_type, k.entry, k.which), plain(live, k))
+                << "step " << step << ": " << k.item_class << "/" << k.item_type << "/" << k.entry << "/" << k.which;
+        }
+    }
+    zoo.keep_item_counts(false);
+    EXPECT_FALSE(zoo.counts_kept());
 }
 
 TEST_F(ZooItems, CountsNearARectangle) {

@@ -588,6 +588,20 @@ TEST_P(PathAgainstBfs, MatchesOnRandomGrids) {
         if (fx == tx && fz == tz) continue;
         int want = bfs_distance(zoo, size, size, fx, fz, tx, tz);
         path_finder.set_filter(static_cast<uint16_t>(size), static_cast<uint16_t>(size), 0, 0, 0, nullptr);
+        // A search cut short by its budget, then a whole one: without the target, the route leads to the
+        // node of least estimate, and of least steps among those.
+        for (int budget : {1 + static_cast<int>(next(20)), 0}) {
+            Route cut = run(zoo, fx, fz, tx, tz, budget);
+            if (cut.found) continue;
+            const PathNode* best = path_finder.result_node();
+            ASSERT_NE(best, nullptr) << "grid " << grid;
+            for (int z = 0; z < d; ++z)
+                for (int x = 0; x < w; ++x)
+                    if (const PathNode* n = path_finder.node_at(x, z)) {
+                        EXPECT_TRUE(n->h > best->h || (n->h == best->h && n->g >= best->g))
+                            << "grid " << grid << " budget " << budget << " at " << x << "," << z;
+                    }
+        }
         Route r = run(zoo, fx, fz, tx, tz);
         EXPECT_EQ(r.found, want >= 0 ? 1 : 0) << "grid " << grid;
         // An open node given a shorter count keeps its bucket, which may lengthen the route (pinned below).
