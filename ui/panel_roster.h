@@ -11,6 +11,10 @@ Panel* roster_panel(GamePanel panel);
 // By its global's name; null for an unknown name or a step without a panel.
 Panel* roster_panel_named(const char* name);
 
+// Closes the panel with its own close: the question box closed, the name box closed and cleared, the
+// notice hidden (its timing stopped too), any other panel closed when open.
+void roster_close(GamePanel panel);
+
 // Every panel set up in the start-up order with its arguments: bot_menu_bar open, the note windows
 // draggable where the player leaves them, win_lose_screen full-screen, the rest closed and placing
 // themselves.

@@ -5,6 +5,7 @@
 #include "gx2d/text_field.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
+#include "ui/ui_question_box.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 
@@ -37,6 +38,10 @@ void UiPanelSteps::finish_progress() { finish_progress_frames(); }
 
 bool UiPanelSteps::text_entry_active() { return focused_field != nullptr; }
 
+void UiPanelSteps::show_fade_text(const char* text, uint32_t ms, uint32_t colour) {
+    show_fade_notice(text, ms, colour);
+}
+
 void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }
 
 void UiInterfaceSide::init_panels() { ui_init_panels(); }
@@ -49,6 +54,8 @@ bool UiInterfaceSide::front_end_open() {
     return any_open(
         {GamePanel::main_menu, GamePanel::free_game_panel, GamePanel::demo_screen, GamePanel::scenario_panel});
 }
+
+void UiInterfaceSide::show_popup(const char* text) { show_notice_box(text); }
 
 bool UiScreenSide::menu_scene_open() const {
     return any_open(

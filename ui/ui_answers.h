@@ -15,6 +15,8 @@ public:
     void finish_progress() override;
     // A text field with the keyboard focus holds back the speed keys.
     bool text_entry_active() override;
+    // The fading notice, shown at once.
+    void show_fade_text(const char* text, uint32_t ms, uint32_t colour) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {
@@ -24,6 +26,8 @@ public:
     void deinit_panels() override;
     bool message_panel_open() override;
     bool front_end_open() override;
+    // The question box with one OK button.
+    void show_popup(const char* text) override;
 };
 
 class UiScreenSide : public ScreenSide {

@@ -1,6 +1,7 @@
 #include "ui/ui_install.h"
 
 #include "ui/ui_answers.h"
+#include "ui/ui_question_box.h"
 #include "ui/ui_settings.h"
 #include "ui/ui_view_panels.h"
 
@@ -11,6 +12,7 @@ UiInterfaceSide interface_answers;
 UiScreenSide screen_answers;
 UiFlowScreens flow_answers;
 UiViewPanels view_panel_answers;
+UiQuestionBox question_answers;
 } // namespace
 
 void install_ui() {
@@ -21,11 +23,13 @@ void install_ui() {
     install_interface_side(&interface_answers);
     install_screen_side(&screen_answers);
     install_view_panels(&view_panel_answers);
+    install_question_box(&question_answers);
     install_flow_screens(&flow_answers);
 }
 
 void uninstall_ui() {
     install_flow_screens(nullptr);
+    install_question_box(nullptr);
     install_view_panels(nullptr);
     install_screen_side(nullptr);
     install_interface_side(nullptr);
