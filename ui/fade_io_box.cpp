@@ -16,11 +16,13 @@ void FadeIoBox::init() {
     sprite_set = &popup_sprites;
     font = nullptr;
     text[0] = 0;
+    showing = started = false;
 }
 
 int32_t FadeIoBox::on_deinit() {
     font = nullptr;
     text[0] = 0;
+    showing = started = false;
     return 1;
 }
 

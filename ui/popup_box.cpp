@@ -181,6 +181,9 @@ int32_t PopupBox::detect(int32_t blocked) {
     if (answer_callback) answer_callback(answer);
     // A handler that showed the box again has a new question open: that one stays.
     if ((answer == answer_ok || answer == answer_close || answer == answer_no) && shows == shows_before) close();
+    // A press on the body reports 2 to the handler but leaves the driver free to start a drag; the
+    // driver swallows it all the same.
+    if (answer == answer_inside && input.key_value != key_enter) return 0;
     return answer;
 }
 

@@ -28,6 +28,7 @@ public:
 
     int32_t on_init() override { return 1; }
     int32_t on_deinit() override;
+    // The answer (a press or release on the body, answered 2, returns 0 so that it may start a drag).
     int32_t detect(int32_t blocked) override;
     int32_t draw() override;
     void process() override {}
