@@ -2,6 +2,7 @@
 
 #include "animals/animal_game_side.h"
 #include "data/living/species_res.h"
+#include "render3d/scene/actor.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
 #include "world/park/zoo_grid.h"
@@ -89,10 +90,10 @@ float UAnimal::add_performance_fame(int count) {
 
 float UAnimal::add_sighting_fame(float amount) {
     const float step = uanimal_repseean * amount;
-    // The visitors' delight floats over the animal in green, even once its fame is full.
+    // The visitors' delight floats over the animal in green with the animal icon, even once its fame is full.
     if (actor)
         park_view_side().show_cost(CellRect::sized(cell_x, cell_z, size, size), std::max(1.0f, step * 10.0f),
-                                   CostColour{0, 255, 0, 255});
+                                   CostColour{0, 255, 0, 255}, 1, actor->get_position().z);
     return raise(block.sighting_fame, step);
 }
 

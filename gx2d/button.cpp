@@ -113,6 +113,7 @@ InputShape Button::hit_area() const {
     }
     Rect2D r{hit_x1, hit_y1, hit_x2, hit_y2};
     if (scaled_640) r = scale_from_design(r, 640, 480);
+    if (hit_shape == 2) return InputShape::make_circle(r.x1, r.y1, r.x2, r.y2);
     return InputShape::make_rect(r.x1, r.y1, r.x2, r.y2);
 }
 
@@ -240,7 +241,7 @@ int32_t Button::draw() {
     int state = normal_state;
     if (!enabled) state = disabled_state;
     else if (pressed) state = pressed_state;
-    else if (hit_shape == 3 ? hit_area().contains(input.mouse_x, input.mouse_y)
+    else if (hit_shape != 0 ? hit_area().contains(input.mouse_x, input.mouse_y)
                             : input.mouse_in(r.x1, r.y1, r.x2, r.y2))
         state = over_state;
     const ButtonStateImage& s = states[state];

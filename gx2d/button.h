@@ -66,6 +66,8 @@ public:
     int32_t draw();
     // The hit rectangle; with relative set all four values are from the button's top-left.
     void set_hit_rect(int32_t hx1, int32_t hy1, int32_t hx2, int32_t hy2, int32_t relative);
+    // The hit area becomes the circle inscribed in the hit rectangle, the shape a round button is drawn with.
+    void set_round_hit() { hit_shape = 2; }
     // A four-point hit shape: its upper corners A and B; the lower ones are the hit rectangle's bottom corners.
     void set_quad_points(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t relative);
     // A rectangle button to (x, y); right or bottom -1 keeps the width or height. A four-point one stays.
@@ -86,7 +88,7 @@ public:
     uint8_t push_button = 0; // 1 acts at the release over it; 0 a toggle, acting at the press
     uint8_t pressed = 0;     // a push button's armed state, a toggle's on state
     uint8_t is_drawn = 0;
-    uint8_t hit_shape = 0; // 0 the hit rectangle, 3 the four-point shape
+    uint8_t hit_shape = 0; // 0 the hit rectangle, 2 the circle inscribed in it, 3 the four-point shape
     uint8_t framed = 0;    // the state image is a nine-piece frame over the rectangle
     uint8_t help_mode = 0; // 0 none, 1 a help key, 2 an explicit title and text
     uint8_t disabled_help_mode = 0;

@@ -231,10 +231,14 @@ void roster_close(GamePanel panel) {
     else if (p->is_open) p->close();
 }
 
+BotMenuBar& roster_bot_menu_bar() { return bot_menu_bar; }
+ActionCostDisplay& roster_cost_display() { return action_cost_display; }
+
 void ui_init_panels() {
     for (int i = 0; i < panel_init_steps; ++i) {
         progress_screen.step(panel_init_labels[i]);
         if (Panel* p = init_order[i].panel) init_panel(*p);
+        else if (std::strcmp(init_order[i].name, "action_cost_display") == 0) action_cost_display.init();
     }
 }
 
@@ -242,5 +246,6 @@ void ui_deinit_panels() {
     for (const RosterEntry& e : deinit_order) {
         progress_screen.step("");
         if (e.panel && e.panel->initialised) e.panel->deinit();
+        else if (std::strcmp(e.name, "action_cost_display") == 0) action_cost_display.deinit();
     }
 }

@@ -4,6 +4,8 @@
 // the loading screen.
 #include "game/app/panel_steps.h"
 
+class ActionCostDisplay;
+class BotMenuBar;
 class Panel;
 
 // The panel object; null for one that does not exist yet.
@@ -14,6 +16,10 @@ Panel* roster_panel_named(const char* name);
 // Closes the panel with its own close: the question box closed, the name box closed and cleared, the
 // notice hidden (its timing stopped too), any other panel closed when open.
 void roster_close(GamePanel panel);
+// The bottom bar and the floating amounts, for the answers that cannot name the globals beside the park
+// view's panel names.
+BotMenuBar& roster_bot_menu_bar();
+ActionCostDisplay& roster_cost_display();
 
 // Every panel set up in the start-up order with its arguments: bot_menu_bar open, the note windows
 // draggable where the player leaves them, win_lose_screen full-screen, the rest closed and placing

@@ -5,6 +5,8 @@
 #include "gx2d/text_field.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
+#include "ui/park/action_cost_display.h"
+#include "ui/park/bot_menu_bar.h"
 #include "ui/ui_question_box.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -40,6 +42,13 @@ bool UiPanelSteps::text_entry_active() { return focused_field != nullptr; }
 
 void UiPanelSteps::show_fade_text(const char* text, uint32_t ms, uint32_t colour) {
     show_fade_notice(text, ms, colour);
+}
+
+void UiPanelSteps::show_speed(int speed) { roster_bot_menu_bar().show_speed(speed); }
+
+void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
+    const uint8_t bytes[4] = {colour.r, colour.g, colour.b, colour.a};
+    roster_cost_display().add(area.x1, area.z1, area.x2, area.z2, amount, bytes, 0, kind, height);
 }
 
 void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }

@@ -6,6 +6,7 @@
 #include "game/interface_side.h"
 #include "game/shell/flow_screens.h"
 #include "render3d/screen_side.h"
+#include "view/park_panel_news.h"
 
 class UiPanelSteps : public PanelSteps {
 public:
@@ -17,6 +18,14 @@ public:
     bool text_entry_active() override;
     // The fading notice, shown at once.
     void show_fade_text(const char* text, uint32_t ms, uint32_t colour) override;
+    // The bottom bar's speed buttons.
+    void show_speed(int speed) override;
+};
+
+// The floating amounts go to the cost display, anchored over the cells.
+class UiParkPanelNews : public ParkPanelNews {
+public:
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

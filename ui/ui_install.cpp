@@ -13,6 +13,7 @@ UiScreenSide screen_answers;
 UiFlowScreens flow_answers;
 UiViewPanels view_panel_answers;
 UiQuestionBox question_answers;
+UiParkPanelNews park_news_answers;
 } // namespace
 
 void install_ui() {
@@ -25,9 +26,11 @@ void install_ui() {
     install_view_panels(&view_panel_answers);
     install_question_box(&question_answers);
     install_flow_screens(&flow_answers);
+    install_park_panel_news(&park_news_answers);
 }
 
 void uninstall_ui() {
+    install_park_panel_news(nullptr);
     install_flow_screens(nullptr);
     install_question_box(nullptr);
     install_view_panels(nullptr);

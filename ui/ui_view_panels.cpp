@@ -1,9 +1,11 @@
 #include "ui/ui_view_panels.h"
 
+#include "engine/app_globals.h"
 #include "engine/input/input.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
 #include "ui/panel_roster.h"
+#include "ui/park/action_cost_display.h"
 
 namespace {
 
@@ -86,6 +88,10 @@ bool UiViewPanels::detect(ViewPanel panel, bool blocked) {
 }
 
 void UiViewPanels::draw(ViewPanel panel) {
+    if (panel == action_cost_display) {
+        roster_cost_display().draw(app_real_time_ms);
+        return;
+    }
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 
@@ -120,6 +126,11 @@ bool UiViewPanels::mouse_over_panels() {
             return true;
     }
     return false;
+}
+
+bool UiViewPanels::has_tips() {
+    const Panel* p = roster_panel(GamePanel::tips_panel);
+    return p && p->initialised;
 }
 
 bool UiViewPanels::text_focus() { return focused_field != nullptr; }

@@ -12,6 +12,8 @@ public:
     void open(ViewPanel panel, int32_t argument) override;
     bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) override;
     bool mouse_over_panels() override;
+    // While the tips window is set up.
+    bool has_tips() override;
     // A text field with the keyboard focus holds back the hot keys and the keyboard scrolling.
     bool text_focus() override;
 };

@@ -12,6 +12,7 @@ bool ViewPanels::drag(ViewPanel, bool) { return false; }
 bool ViewPanels::drag_active(ViewPanel) { return false; }
 bool ViewPanels::text_focus() { return false; }
 bool ViewPanels::mouse_over_panels() { return false; }
+bool ViewPanels::has_tips() { return false; }
 void ViewPanels::tutorial_state(int& number, int& step) { number = step = 0; }
 void ViewPanels::set_tutorial_progress(uint32_t) {}
 void ViewPanels::open_exhibit_page(bool) {}

@@ -121,6 +121,8 @@ public:
     virtual bool mouse_over_panels();
     // The running tutorial (1..6, 0 none) and its step.
     virtual void tutorial_state(int& number, int& step);
+    // The tips window has tips to show.
+    virtual bool has_tips();
     // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
     virtual void set_tutorial_progress(uint32_t flag);
     // The terrain editor's exhibit page: the designs to place, or the designs to save over.

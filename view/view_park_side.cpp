@@ -5,6 +5,7 @@
 #include "people/human.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/park_panel_news.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -38,6 +39,10 @@ void ViewParkSide::show_message(int32_t t_inter_id) {
 }
 
 void ViewParkSide::show_text(const char* text) { zoo_view.modes().set_status_text(text ? text : ""); }
+
+void ViewParkSide::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
+    park_panel_news().show_cost(area, amount, colour, kind, height);
+}
 
 void ViewParkSide::leave_first_person(uint16_t unit) {
     if (unit && zoo_view.first_person_unit_id == static_cast<int16_t>(unit)) zoo_view.set_first_person(0);

@@ -18,6 +18,8 @@ public:
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
     void show_text(const char* text) override;
+    // Passed on to the park panels.
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
     // The terrain tools' running record the view holds.

@@ -19,7 +19,7 @@ bool ParkViewSide::tutorial_min_tank_extent(int&, int&) { return false; }
 void ParkViewSide::show_message(int32_t) {}
 void ParkViewSide::show_text(const char*) {}
 bool ParkViewSide::placement_switch() { return false; }
-void ParkViewSide::show_cost(CellRect, float, CostColour) {}
+void ParkViewSide::show_cost(CellRect, float, CostColour, uint8_t, float) {}
 void ParkViewSide::item_removed_panels(uint32_t, uint16_t) {}
 void ParkViewSide::assign_exhibit() {}
 void ParkViewSide::clear_highlight_of(const Item&) {}

@@ -52,8 +52,9 @@ public:
     virtual void show_text(const char* text);
     // The global placement switch.
     virtual bool placement_switch();
-    // A floating amount over a cell rectangle.
-    virtual void show_cost(CellRect area, float amount, CostColour colour);
+    // A floating amount over a cell rectangle, after a symbol of its kind (0 money, 1 an animal, 2 a visitor),
+    // anchored that high over the ground.
+    virtual void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind = 0, float height = 0);
     // Closes or refreshes the panels showing an item that goes (item detail, rename, the show panel of a
     // stage).
     virtual void item_removed_panels(uint32_t item_id, uint16_t item_type);

@@ -159,11 +159,15 @@ TEST_F(AnimalValue, FamesGrowToAHundredAndSalesAndShowsMarkTheFirm) {
 // The floating figures the view is asked to show.
 class CostRecorder : public ParkViewSide {
 public:
-    void show_cost(CellRect area, float amount, CostColour colour) override { shown.push_back({area, amount, colour}); }
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override {
+        shown.push_back({area, amount, colour, kind, height});
+    }
     struct Shown {
         CellRect area;
         float amount;
         CostColour colour;
+        uint8_t kind;
+        float height;
     };
     std::vector<Shown> shown;
 };
@@ -176,13 +180,17 @@ TEST_F(AnimalValue, ASightingFloatsItsFameInGreenOverAShownAnimal) {
     uanimal_repseean = 2.0f;
     animal->add_sighting_fame(1.5f);
     EXPECT_TRUE(view.shown.empty()); // no actor: nothing to float over
-    Actor actor;
-    animal->actor = &actor;
+    // An actor of the list, standing 7.5 high.
+    Actor* actor = actor_list.create_actor(ActorCreateInfo{});
+    ASSERT_NE(actor, nullptr);
+    actor->set_position(64.0f, 64.0f, 7.5f);
+    animal->actor = actor;
     animal->add_sighting_fame(1.5f);
     animal->add_sighting_fame(0.01f);
     animal->block.sighting_fame = 100.0f;
     animal->add_sighting_fame(1.5f);
     animal->actor = nullptr;
+    actor_list.destroy_all();
     ASSERT_EQ(view.shown.size(), 3u);
     EXPECT_EQ(view.shown[0].amount, 30.0f);
     EXPECT_EQ(view.shown[1].amount, 1.0f);
@@ -191,6 +199,9 @@ TEST_F(AnimalValue, ASightingFloatsItsFameInGreenOverAShownAnimal) {
     EXPECT_EQ((std::array<int, 4>{at.x1, at.z1, at.x2, at.z2}), (std::array<int, 4>{2, 2, 2, 2}));
     const CostColour& c = view.shown[0].colour;
     EXPECT_EQ((std::array<int, 4>{c.r, c.g, c.b, c.a}), (std::array<int, 4>{0, 255, 0, 255}));
+    // It floats with the animal icon at the height the animal stands.
+    EXPECT_EQ(view.shown[0].kind, 1);
+    EXPECT_EQ(view.shown[0].height, 7.5f);
     EXPECT_EQ(animal->block.sighting_fame, 100.0f);
 }
 

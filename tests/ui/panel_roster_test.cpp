@@ -8,6 +8,7 @@
 #include "gx2d/panel.h"
 #include "render3d/textures/texture.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
+#include "tests/support/ui/cost_timing.h"
 #include "ui/front/front_screens.h"
 #include "ui/panel_roster.h"
 #include "ui/park/park_panels.h"
@@ -169,6 +170,7 @@ protected:
     }
 
     std::vector<std::string> watched, labels, states;
+    test::CostTiming timing; // the floating amounts' step reads it
 };
 
 TEST_F(RosterSteps, StartUpSetsEachPanelUpAfterItsLabelledStep) {
@@ -223,7 +225,7 @@ TEST_F(RosterSteps, TheStartUpsArgumentsPlaceTheNotesAndTheWinAndLoseScreen) {
         {&note_consultant_panel, 250, 60, 209, 322, true, false},
         {&note_goal_panel, (800 - 565) / 2, (600 - 322) / 2, 565, 322, true, false},
         {&win_lose_screen, 0, 0, 800, 600, false, true},
-        {&bot_menu_bar, -1, -1, 0, 0, false, true},
+        {&bot_menu_bar, 0, 417, 178, 184, false, true}, // it places itself in the lower-left corner
         {&option_menu, (800 - 518) / 2, (600 - 306) / 2, 518, 306, false, true},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,10 @@
 #include "gx2d/panel.h"
 #include "gx2d/panel_settings.h"
 #include "render3d/screen_side.h"
+#include "tests/support/ui/cost_timing.h"
 #include "ui/panel_roster.h"
 #include "ui/ui_install.h"
+#include "view/park_panel_news.h"
 #include "view/view_panels.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +20,15 @@ namespace {
 bool all_installed() {
     return ServiceSlot<PanelSettings>::current() && ServiceSlot<PanelSteps>::current() &&
            ServiceSlot<InterfaceSide>::current() && ServiceSlot<ScreenSide>::current() &&
-           ServiceSlot<ViewPanels>::current() && ServiceSlot<FlowScreens>::current();
+           ServiceSlot<ViewPanels>::current() && ServiceSlot<FlowScreens>::current() &&
+           ServiceSlot<ParkPanelNews>::current();
 }
 
 bool none_installed() {
     return !ServiceSlot<PanelSettings>::current() && !ServiceSlot<PanelSteps>::current() &&
            !ServiceSlot<InterfaceSide>::current() && !ServiceSlot<ScreenSide>::current() &&
-           !ServiceSlot<ViewPanels>::current() && !ServiceSlot<FlowScreens>::current();
+           !ServiceSlot<ViewPanels>::current() && !ServiceSlot<FlowScreens>::current() &&
+           !ServiceSlot<ParkPanelNews>::current();
 }
 
 TEST(InterfaceInstall, FillsItsSlotsAndEmptiesThemAgain) {
@@ -36,6 +40,7 @@ TEST(InterfaceInstall, FillsItsSlotsAndEmptiesThemAgain) {
 }
 
 TEST(InterfaceInstall, TheAnswersReadTheRostersPanels) {
+    test::CostTiming timing;
     install_ui();
     interface_side().init_panels();
     // The bottom bar alone is open after the start-up.
@@ -77,6 +82,7 @@ TEST(InterfaceInstall, TheAnswersReadTheRostersPanels) {
 }
 
 TEST(InterfaceInstall, TheGameFlowClosesTheOpenParkPanelsButNotTheBottomBar) {
+    test::CostTiming timing;
     install_ui();
     interface_side().init_panels();
     for (ViewPanel p : {staff_panel, option_menu, mini_map, note_goal_panel}) view_panels().open(p, 0);

@@ -83,7 +83,7 @@ class ZuView : public ParkViewSide {
 public:
     void show_message(int32_t id) override { messages.push_back(id); }
     void show_text(const char*) override { messages.push_back(-1); }
-    void show_cost(CellRect area, float amount, CostColour colour) override {
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t, float) override {
         costs.push_back(std::to_string(area.x1) + "," + std::to_string(area.z1) + ".." + std::to_string(area.x2) + "," +
                         std::to_string(area.z2) + " " + money(amount) + (colour.g ? " green" : " red"));
     }

@@ -54,7 +54,7 @@ protected:
         if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
         std::filesystem::copy(game_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
         std::filesystem::remove(dir.path() + "/CONFIG.DAT");
-        dir.write("VIDEO.DAT", video_record(800, 600, 60));
+        dir.write("VIDEO.DAT", video_record(video_width, video_height, 60));
         d3d::set_backend(d3d::Backend::gl);
         // The folders' answers without the game shell's: the view draws the park at the neutral time of day.
         install_render3d();
@@ -139,6 +139,8 @@ protected:
         return true;
     }
 
+    // The display the application opens; a test sets another before SetUp.
+    uint32_t video_width = 800, video_height = 600;
     TempGameDir dir;
     ScriptedDialogs boxes;
     FixedClock time;

@@ -106,7 +106,7 @@ private:
 class CostRecordingView : public ParkViewSide {
 public:
     explicit CostRecordingView(std::vector<ShownCost>& costs) : costs(costs) {}
-    void show_cost(CellRect area, float amount, CostColour colour) override {
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t, float) override {
         costs.push_back({area.x1, area.z1, area.x2, area.z2, amount, colour});
     }
 

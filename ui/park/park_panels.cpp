@@ -1,6 +1,7 @@
 #include "ui/park/park_panels.h"
 
 BotMenuBar bot_menu_bar;
+ActionCostDisplay action_cost_display;
 TerrainEditorPanel terrain_editor;
 AnimalPanel animal_panel;
 AnimalShowPanel animal_show_panel;

@@ -1,11 +1,12 @@
 #pragma once
-// The park panels: the bottom bar, the terrain and exhibit editor, the animal, adoption, enrichment and
+// The park panels: the terrain and exhibit editor, the animal, adoption, enrichment and
 // facility panels, the mini map, the messages, the photo album and the capture screens, the notes and the
 // small boxes. Each is one global panel; those whose place depends on nothing but the screen place
 // themselves when they are set up.
+#include "ui/park/action_cost_display.h"
+#include "ui/park/bot_menu_bar.h"
 #include "ui/shell_panel.h"
 
-class BotMenuBar : public ShellPanel {};
 // The terrain and exhibit editor's toolbar (the world's own editor is TerrainEditor).
 class TerrainEditorPanel : public ShellPanel {};
 class AnimalPanel : public ShellPanel {};
@@ -44,6 +45,8 @@ public:
 class ZooOpenPanel : public ShellPanel {};
 
 extern BotMenuBar bot_menu_bar;
+// The floating amounts over the park: not a panel, set up at its own step.
+extern ActionCostDisplay action_cost_display;
 extern TerrainEditorPanel terrain_editor;
 extern AnimalPanel animal_panel;
 extern AnimalShowPanel animal_show_panel;

@@ -142,6 +142,9 @@ public:
     // The hot keys (hot_keys.cpp), once a pass; always 0. The quick save into "SAVE\QUICKSAV.SAV" (an
     // open terrain stroke is charged first and starts afresh), the quick load of it, and the undo step.
     int32_t hot_keys();
+    // The undo key's step on the shown zoo: the held record undone and dropped, the animals' mood changes
+    // shown; nothing without a zoo or a record.
+    void undo_step();
 
     // What the tools marked for the cursor while drawing (bit 0 placeable, 1 a unit placeable, 2 a brush).
     uint8_t cursor_flags = 0;
@@ -175,7 +178,6 @@ public:
 private:
     void quick_save();
     void quick_load();
-    void undo_step();
 
     ModeHost& host;
     std::unique_ptr<BuildModes> build;

@@ -100,7 +100,9 @@ public:
     }
     bool keeps_undo = true;
     std::unique_ptr<ZooUndo> undo;
-    void show_cost(CellRect area, float amount, CostColour c) override { amounts.push_back({area, amount, c.r, c.g}); }
+    void show_cost(CellRect area, float amount, CostColour c, uint8_t, float) override {
+        amounts.push_back({area, amount, c.r, c.g});
+    }
     std::vector<int32_t> messages;
     std::vector<ShownAmount> amounts;
 };

@@ -10,8 +10,10 @@
 #include "render3d/screen_side.h"
 #include "ui/fade_io_box.h"
 #include "ui/panel_roster.h"
+#include "ui/park/action_cost_display.h"
 #include "ui/popup_box.h"
 #include "ui/ui_install.h"
+#include "view/park_panel_news.h"
 #include "view/question_box.h"
 
 // Only the slot is asked about (the panel names of the view would hide the boxes).
@@ -77,10 +79,12 @@ std::vector<GlobalRow> ui_globals() {
              return when(ServiceSlot<PanelSettings>::current() || ServiceSlot<PanelSteps>::current() ||
                              ServiceSlot<InterfaceSide>::current() || ServiceSlot<ScreenSide>::current() ||
                              ServiceSlot<ViewPanels>::current() || ServiceSlot<FlowScreens>::current() ||
-                             ServiceSlot<QuestionBox>::current(),
+                             ServiceSlot<ParkPanelNews>::current() || ServiceSlot<QuestionBox>::current(),
                          "the interface's answers left installed");
          }},
         {"modal boxes", reset_boxes, boxes_left},
+        {"action_cost_display", [] { roster_cost_display().deinit(); },
+         [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
         panel_row<GamePanel::bot_menu_bar>("bot_menu_bar"),
         panel_row<GamePanel::terrain_editor>("terrain_editor"),
         panel_row<GamePanel::option_menu>("option_menu"),

@@ -385,7 +385,7 @@ public:
 
 class Costs : public ParkViewSide {
 public:
-    void show_cost(CellRect area, float amount, CostColour colour) override {
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t, float) override {
         shown.push_back(area);
         amounts.push_back(amount);
         red = colour.r == 255 && colour.g == 0 && colour.b == 0 && colour.a == 255;

@@ -36,7 +36,7 @@ public:
 // The view's own answers with the floating amounts and the refusals recorded.
 class BuildParkSide : public ViewParkSide {
 public:
-    void show_cost(CellRect area, float amount, CostColour colour) override {
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t, float) override {
         costs.push_back({area.x1, area.z1, area.x2, area.z2, amount, colour});
     }
     void show_message(int32_t id) override {

@@ -72,7 +72,7 @@ public:
         messages.push_back(id);
         ViewParkSide::show_message(id);
     }
-    void show_cost(CellRect area, float amount, CostColour colour) override {
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t, float) override {
         costs.push_back({area.x1, area.z1, area.x2, area.z2, amount, colour});
     }
     std::vector<int32_t> messages;

@@ -77,7 +77,7 @@ private:
 
 class CostShown : public ParkViewSide {
 public:
-    void show_cost(CellRect area, float amount, CostColour colour) override {
+    void show_cost(CellRect area, float amount, CostColour colour, uint8_t, float) override {
         shown.push_back(area);
         amounts.push_back(amount);
         red = colour.r == 255 && colour.g == 0;

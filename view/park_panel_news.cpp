@@ -1,0 +1,8 @@
+#include "view/park_panel_news.h"
+
+#include "engine/service.h"
+
+void ParkPanelNews::show_cost(CellRect, float, CostColour, uint8_t, float) {}
+
+ParkPanelNews& park_panel_news() { return ServiceSlot<ParkPanelNews>::get(); }
+void install_park_panel_news(ParkPanelNews* news) { ServiceSlot<ParkPanelNews>::install(news); }

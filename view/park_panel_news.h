@@ -1,0 +1,21 @@
+#pragma once
+// What the park view passes on to the interface's park panels: the floating amounts the park world asks to
+// show. The interface installs its answer; until it does nothing floats.
+//
+/// The slot borrows the installed object; its owner keeps it alive until it installs null again.
+#include "world/cell_rect.h"
+#include "world/park_view_side.h"
+
+#include <cstdint>
+
+class ParkPanelNews {
+public:
+    virtual ~ParkPanelNews() = default;
+    // An amount floating over the cells after its kind's symbol (0 money, 1 an animal, 2 a visitor),
+    // anchored that high over the ground.
+    virtual void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height);
+};
+
+// The installed answer (the neutral one while none is); installing null restores the neutral one.
+ParkPanelNews& park_panel_news();
+void install_park_panel_news(ParkPanelNews* news);
