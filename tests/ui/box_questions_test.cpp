@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// In modal_boxes_test.cpp.
+void set_up_modal_boxes(bool up);
+
 namespace {
 
 std::string popup_rows() {
@@ -42,13 +45,13 @@ protected:
         test::load_sprite_sets({{&popup_sprites, "POPUP"}});
         progress_screen.init();
         install_ui();
-        ui_init_panels();
+        set_up_modal_boxes(true);
         input = Input{};
         app_real_time_ms = 1000;
     }
     void TearDown() override {
         close_park_panels(0, 0);
-        ui_deinit_panels();
+        set_up_modal_boxes(false);
         uninstall_ui();
         progress_screen.deinit();
         progress_screen.set_mode(ProgressScreen::mode_off);

@@ -280,3 +280,16 @@ INSTANTIATE_TEST_SUITE_P(Notices, FadeTiming, ::testing::ValuesIn(fade_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The three boxes set up or taken down, for the tests that cannot name them beside the view's panel names.
+void set_up_modal_boxes(bool up) {
+    if (up) {
+        popup_box.init();
+        input_box.init();
+        fade_io_box.init();
+        return;
+    }
+    for (Panel* p :
+         {static_cast<Panel*>(&popup_box), static_cast<Panel*>(&input_box), static_cast<Panel*>(&fade_io_box)})
+        p->deinit();
+}
