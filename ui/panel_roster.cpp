@@ -4,8 +4,10 @@
 #include "game/interface_side.h"
 #include "game/shell/game.h"
 #include "ui/centre/centre_panels.h"
+#include "ui/fade_io_box.h"
 #include "ui/front/front_screens.h"
 #include "ui/park/park_panels.h"
+#include "ui/popup_box.h"
 
 #include <cstring>
 
@@ -18,9 +20,9 @@ struct RosterEntry {
 
 // The start-up order; each step's label is the entry's name with ".init()".
 const RosterEntry init_order[] = {
-    {"popup_box", nullptr},
-    {"fade_io_box", nullptr},
-    {"input_box", nullptr},
+    {"popup_box", &popup_box},
+    {"fade_io_box", &fade_io_box},
+    {"input_box", &input_box},
     {"bot_menu_bar", &bot_menu_bar},
     {"terrain_editor", &terrain_editor},
     {"option_menu", &option_menu},
@@ -80,9 +82,9 @@ const RosterEntry deinit_order[] = {
     {"option_menu", &option_menu},
     {"terrain_editor", &terrain_editor},
     {"bot_menu_bar", &bot_menu_bar},
-    {"input_box", nullptr},
-    {"popup_box", nullptr},
-    {"fade_io_box", nullptr},
+    {"input_box", &input_box},
+    {"popup_box", &popup_box},
+    {"fade_io_box", &fade_io_box},
     {"", nullptr},
     {"animal_panel", &animal_panel},
     {"main_menu", &main_menu},
@@ -139,9 +141,9 @@ static_assert(sizeof deinit_order / sizeof deinit_order[0] == panel_deinit_steps
 Panel* const by_number[] = {
     &bot_menu_bar,
     &terrain_editor,
-    nullptr, // popup_box
-    nullptr, // input_box
-    nullptr, // fade_io_box
+    &popup_box,
+    &input_box,
+    &fade_io_box,
     &option_menu,
     &animal_panel,
     &main_menu,
@@ -195,7 +197,11 @@ static_assert(sizeof by_number / sizeof by_number[0] == size_t(GamePanel::game_p
 
 void init_panel(Panel& p) {
     const int32_t w = current_display.width, h = current_display.height;
-    if (&p == &bot_menu_bar) p.init(-1, -1, 0, 0, 0, 1, 1, 0, 1, 0);
+    // The boxes set themselves up.
+    if (&p == &popup_box) popup_box.init();
+    else if (&p == &input_box) input_box.init();
+    else if (&p == &fade_io_box) fade_io_box.init();
+    else if (&p == &bot_menu_bar) p.init(-1, -1, 0, 0, 0, 1, 1, 0, 1, 0);
     else if (&p == &note_preference_panel || &p == &note_consultant_panel) p.init(250, 60, 209, 322, 0, 1, 0, 1, 0, 0);
     else if (&p == &note_goal_panel) p.init((w - 565) / 2, (h - 322) / 2, 565, 322, 0, 1, 0, 1, 0, 0);
     else if (&p == &win_lose_screen) p.init(0, 0, w, h, 0, 1, 0, 0, 1, 0);
@@ -214,6 +220,15 @@ Panel* roster_panel_named(const char* name) {
     for (const RosterEntry& e : init_order)
         if (std::strcmp(e.name, name) == 0) return e.panel;
     return nullptr;
+}
+
+void roster_close(GamePanel panel) {
+    Panel* p = roster_panel(panel);
+    if (!p || !p->initialised) return;
+    if (p == &popup_box) popup_box.close();
+    else if (p == &input_box) input_box.close();
+    else if (p == &fade_io_box) fade_io_box.hide();
+    else if (p->is_open) p->close();
 }
 
 BotMenuBar& roster_bot_menu_bar() { return bot_menu_bar; }

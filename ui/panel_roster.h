@@ -13,6 +13,9 @@ Panel* roster_panel(GamePanel panel);
 // By its global's name; null for an unknown name or a step without a panel.
 Panel* roster_panel_named(const char* name);
 
+// Closes the panel with its own close: the question box closed, the name box closed and cleared, the
+// notice hidden (its timing stopped too), any other panel closed when open.
+void roster_close(GamePanel panel);
 // The bottom bar and the floating amounts, for the answers that cannot name the globals beside the park
 // view's panel names.
 BotMenuBar& roster_bot_menu_bar();

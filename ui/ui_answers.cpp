@@ -8,6 +8,7 @@
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/ui_question_box.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 
@@ -40,6 +41,10 @@ void UiPanelSteps::finish_progress() { finish_progress_frames(); }
 
 bool UiPanelSteps::text_entry_active() { return focused_field != nullptr; }
 
+void UiPanelSteps::show_fade_text(const char* text, uint32_t ms, uint32_t colour) {
+    show_fade_notice(text, ms, colour);
+}
+
 void UiPanelSteps::show_speed(int speed) { roster_bot_menu_bar().show_speed(speed); }
 
 void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
@@ -61,6 +66,8 @@ bool UiInterfaceSide::front_end_open() {
 }
 
 void UiInterfaceSide::reset_tips() { reset_tips_window(); }
+
+void UiInterfaceSide::show_popup(const char* text) { show_notice_box(text); }
 
 bool UiScreenSide::menu_scene_open() const {
     return any_open(

@@ -16,6 +16,8 @@ public:
     void finish_progress() override;
     // A text field with the keyboard focus holds back the speed keys.
     bool text_entry_active() override;
+    // The fading notice, shown at once.
+    void show_fade_text(const char* text, uint32_t ms, uint32_t colour) override;
     // The bottom bar's speed buttons.
     void show_speed(int speed) override;
 };
@@ -34,6 +36,8 @@ public:
     bool message_panel_open() override;
     bool front_end_open() override;
     void reset_tips() override;
+    // The question box with one OK button.
+    void show_popup(const char* text) override;
 };
 
 class UiScreenSide : public ScreenSide {

@@ -1,6 +1,7 @@
 #include "ui/ui_install.h"
 
 #include "ui/ui_answers.h"
+#include "ui/ui_question_box.h"
 #include "ui/ui_settings.h"
 #include "ui/ui_view_panels.h"
 
@@ -11,6 +12,7 @@ UiInterfaceSide interface_answers;
 UiScreenSide screen_answers;
 UiFlowScreens flow_answers;
 UiViewPanels view_panel_answers;
+UiQuestionBox question_answers;
 UiParkPanelNews park_news_answers;
 } // namespace
 
@@ -22,6 +24,7 @@ void install_ui() {
     install_interface_side(&interface_answers);
     install_screen_side(&screen_answers);
     install_view_panels(&view_panel_answers);
+    install_question_box(&question_answers);
     install_flow_screens(&flow_answers);
     install_park_panel_news(&park_news_answers);
 }
@@ -29,6 +32,7 @@ void install_ui() {
 void uninstall_ui() {
     install_park_panel_news(nullptr);
     install_flow_screens(nullptr);
+    install_question_box(nullptr);
     install_view_panels(nullptr);
     install_screen_side(nullptr);
     install_interface_side(nullptr);

@@ -71,10 +71,15 @@ const NamedPanel panels_by_name[] = {
     {scenario_path_panel, GamePanel::scenario_path_panel},
 };
 
-Panel* panel_of(ViewPanel view) {
+const NamedPanel* named(ViewPanel view) {
     for (const NamedPanel& n : panels_by_name)
-        if (n.view == view) return roster_panel(n.panel);
+        if (n.view == view) return &n;
     return nullptr;
+}
+
+Panel* panel_of(ViewPanel view) {
+    const NamedPanel* n = named(view);
+    return n ? roster_panel(n->panel) : nullptr;
 }
 
 } // namespace
@@ -99,7 +104,7 @@ bool UiViewPanels::is_open(ViewPanel panel) {
 
 void UiViewPanels::close(ViewPanel panel) {
     if (panel == option_menu) return close_pause_menu();
-    if (Panel* p = panel_of(panel); p && p->is_open) p->close();
+    if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
 void UiViewPanels::open(ViewPanel panel, int32_t) {

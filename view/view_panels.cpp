@@ -15,7 +15,6 @@ bool ViewPanels::mouse_over_panels() { return false; }
 bool ViewPanels::has_tips() { return false; }
 void ViewPanels::tutorial_state(int& number, int& step) { number = step = 0; }
 void ViewPanels::set_tutorial_progress(uint32_t) {}
-void ViewPanels::ask_exhibit_name(const char*) {}
 void ViewPanels::open_exhibit_page(bool) {}
 bool ViewPanels::panel_rect(ViewPanel, int&, int&, int&, int&) { return false; }
 void ViewPanels::open(ViewPanel, int32_t) {}
@@ -35,7 +34,6 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
 }
 const char* ViewPanels::thought_balloon_icon(int) { return nullptr; }
 void ViewPanels::open_again(ViewPanel) {}
-void ViewPanels::ask_question(const char*, const char*, QuestionHandler) {}
 void ViewPanels::adopt_gender_changed(bool) {}
 void ViewPanels::adopt_step_selection(int) {}
 int32_t ViewPanels::career_selected_animal() { return 0; }

@@ -102,8 +102,6 @@ struct PanelUnit {
     const char* name = ""; // the animal panel's name field
     uint16_t advice = 0;   // an advice entry the panel's advice box opens on; 0 none
 };
-// The question box's answer handler: called with the answer (1 OK, 0 cancel); it returns 1.
-using QuestionHandler = int32_t (*)(int32_t answer);
 
 class ViewPanels {
 public:
@@ -127,9 +125,6 @@ public:
     virtual bool has_tips();
     // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
     virtual void set_tutorial_progress(uint32_t flag);
-    // The input box asking for an exhibit's name (OK and cancel), proposing the text; its answer and the
-    // text typed go to ZooView::save_exhibit_answer.
-    virtual void ask_exhibit_name(const char* proposed);
     // The terrain editor's exhibit page: the designs to place, or the designs to save over.
     virtual void open_exhibit_page(bool save_page);
     // The panel's screen rectangle (inclusive), kept while it is closed; false for a panel without one.
@@ -164,9 +159,6 @@ public:
     // Opens the panel again as it was asked for: the adoption panel at its list page, the staff panel
     // afresh (the move tool hands back to them when its move is cancelled).
     virtual void open_again(ViewPanel panel);
-    // The question box with the text as it is, the sprite beside it, OK and cancel; the handler gets the
-    // answer. Nothing is asked until the interface answers.
-    virtual void ask_question(const char* text, const char* sprite, QuestionHandler answer);
 
     // The placement modes' calls. The adoption list shows the other gender (1 female, 0 male) and is
     // built again; the adoption panel steps its list's selection by -1 or +1, which sets the animal to

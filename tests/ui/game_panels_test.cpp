@@ -63,7 +63,7 @@ TEST_F(GamePanels, AfterTheStartUpOnlyTheBottomBarIsOpen) {
         EXPECT_EQ(bool(p->is_open), GamePanel(i) == GamePanel::bot_menu_bar) << i;
         ++set_up;
     }
-    EXPECT_EQ(set_up, 50);
+    EXPECT_EQ(set_up, int(GamePanel::game_panel_count)) << "every panel, the boxes too";
     EXPECT_EQ(progress_screen.mode, ProgressScreen::mode_start) << "the main loop's start ends it";
     EXPECT_NE(progress_screen.textures[0], nullptr) << "the bar was drawn";
 

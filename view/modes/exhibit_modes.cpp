@@ -176,7 +176,7 @@ void ExhibitModes::process_exhibit_capture() {
             if (cage_id || tank_id) {
                 exhibit_cage_id = cage_id;
                 exhibit_tank_id = tank_id;
-                view_panels().ask_exhibit_name(exhibit_file ? exhibit_file->exhibit_name : "");
+                question_box().ask_exhibit_name(exhibit_file ? exhibit_file->exhibit_name : "");
             }
         }
     }

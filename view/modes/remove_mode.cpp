@@ -16,6 +16,7 @@
 #include "units/zoo_units.h"
 #include "view/modes/place_item_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/question_box.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/park/edit/item_edit_undo.h"
@@ -71,7 +72,7 @@ void remove_inside_wall(const Item& wall, float& x, float& z) {
 // The mode that asked the tank question answers it.
 RemoveMode* remove_asking = nullptr;
 
-int32_t remove_tank_answer(int32_t answer) { return remove_asking ? remove_asking->confirm_tank_removal(answer) : 1; }
+int32_t remove_tank_answer(uint8_t answer) { return remove_asking ? remove_asking->confirm_tank_removal(answer) : 1; }
 
 } // namespace
 
@@ -124,7 +125,7 @@ void RemoveMode::ask_tank_removal(const Tank& tank) {
     confirm_tank_box[0] = tank.x1, confirm_tank_box[1] = tank.z1;
     confirm_tank_box[2] = tank.x2, confirm_tank_box[3] = tank.z2;
     remove_asking = this;
-    view_panels().ask_question(t_basic.get_in_section("ZOOVIEW", 3), "i_que", remove_tank_answer);
+    question_box().show(t_basic.get_in_section("ZOOVIEW", 3), remove_tank_answer, 2, "i_que");
 }
 
 bool RemoveMode::remove_single(Zoo& zoo) {

@@ -8,11 +8,16 @@
 #include "gx2d/panel.h"
 #include "gx2d/panel_settings.h"
 #include "render3d/screen_side.h"
+#include "ui/fade_io_box.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/popup_box.h"
 #include "ui/ui_install.h"
 #include "view/park_panel_news.h"
-#include "view/view_panels.h"
+#include "view/question_box.h"
+
+// Only the slot is asked about (the panel names of the view would hide the boxes).
+class ViewPanels;
 
 namespace test {
 
@@ -43,6 +48,28 @@ GlobalRow panel_row(const char* name) {
     return {name, [] { reset_panel(id); }, [] { return panel_left(id); }};
 }
 
+// A box also forgets its question, handler, drawing, text and timing.
+void reset_boxes() {
+    for (GamePanel id : {GamePanel::popup_box, GamePanel::input_box, GamePanel::fade_io_box}) reset_panel(id);
+    for (PopupBox* box : {static_cast<PopupBox*>(&popup_box), static_cast<PopupBox*>(&input_box)}) {
+        box->close();
+        box->is_open = 0;
+        box->font = nullptr;
+        box->text_colour = 0;
+        box->icon[0] = 0;
+    }
+    input_box.input_icon[0] = 0;
+    fade_io_box.hide();
+    fade_io_box.elapsed_ms = fade_io_box.start_ms = fade_io_box.delay_ms = fade_io_box.duration_ms = 0;
+    fade_io_box.text_colour = 0;
+}
+
+std::string boxes_left() {
+    return when(popup_box.initialised || input_box.initialised || fade_io_box.initialised || popup_box.is_open ||
+                    input_box.is_open || fade_io_box.is_open || fade_io_box.showing,
+                "a modal box left set up or showing");
+}
+
 } // namespace
 
 std::vector<GlobalRow> ui_globals() {
@@ -52,9 +79,10 @@ std::vector<GlobalRow> ui_globals() {
              return when(ServiceSlot<PanelSettings>::current() || ServiceSlot<PanelSteps>::current() ||
                              ServiceSlot<InterfaceSide>::current() || ServiceSlot<ScreenSide>::current() ||
                              ServiceSlot<ViewPanels>::current() || ServiceSlot<FlowScreens>::current() ||
-                             ServiceSlot<ParkPanelNews>::current(),
+                             ServiceSlot<ParkPanelNews>::current() || ServiceSlot<QuestionBox>::current(),
                          "the interface's answers left installed");
          }},
+        {"modal boxes", reset_boxes, boxes_left},
         {"action_cost_display", [] { roster_cost_display().deinit(); },
          [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
         panel_row<GamePanel::bot_menu_bar>("bot_menu_bar"),

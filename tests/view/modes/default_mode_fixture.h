@@ -88,9 +88,6 @@ public:
     bool save_load_enabled(bool) override { return save_load_on; }
     void refill_save_list(const char* file_name) override { refilled.push_back(file_name ? file_name : ""); }
     void set_grid_buttons(bool on) override { log.push_back(on ? "grid on" : "grid off"); }
-    void ask_question(const char*, const char* sprite, QuestionHandler) override {
-        log.push_back(std::string("question ") + sprite);
-    }
 
     std::string joined() const {
         std::string all;

@@ -279,7 +279,10 @@ TEST_F(Shortcuts, ShiftClickOnATanksWaterAsksTheTankQuestion) {
     hold(KEYMOD_SHIFT);
     click();
     run(mesh_hit(ground, 9 * 32.0f + 10.0f, 9 * 32.0f + 10.0f, -40.0f));
-    EXPECT_NE(std::find(panels.log.begin(), panels.log.end(), "question i_que"), panels.log.end());
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0].icon, "i_que");
+    EXPECT_EQ(questions.asked[0].layout, 2);
+    EXPECT_NE(questions.asked[0].answer, nullptr);
     EXPECT_EQ(zoo_view.modes().remove_mode().confirm_tank_id, int16_t(id));
 }
 

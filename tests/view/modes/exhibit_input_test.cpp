@@ -58,14 +58,20 @@ public:
     std::vector<int32_t> messages;
 };
 
-// The boxes and pages the modes open, and a tutorial to report.
-class ExhibitPanels : public ViewPanels {
+// The name box the capture asks in: the names proposed.
+class ExhibitNames : public QuestionBox {
 public:
     void ask_exhibit_name(const char* proposed) override { asked.push_back(proposed); }
+    std::vector<std::string> asked;
+};
+
+// The pages the modes open, and a tutorial to report.
+class ExhibitPanels : public ViewPanels {
+public:
     void open_exhibit_page(bool save_page) override { pages.push_back(save_page ? "save" : "load"); }
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
     void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
-    std::vector<std::string> asked, pages;
+    std::vector<std::string> pages;
     int tutorial = 0, tutorial_step = 0;
     uint32_t progress = 0;
 };
@@ -189,6 +195,8 @@ public:
     test::Installed<ParkViewSide> park_side_scope{park_side};
     ExhibitPanels panels;
     test::Installed<ViewPanels> panels_scope{panels};
+    ExhibitNames names;
+    test::Installed<QuestionBox> names_scope{names};
 };
 
 // ---- Placing ----
@@ -468,7 +476,7 @@ TEST_P(CaptureKinds, AClickedEnclosureIsSavedUnderItsName) {
     else add_cage(c.flag);
     press(c.tank ? 10 : 5, c.tank ? 10 : 5);
     step();
-    ASSERT_EQ(panels.asked, std::vector<std::string>{""});
+    ASSERT_EQ(names.asked, std::vector<std::string>{""});
     EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, c.tank ? 0 : 1);
     EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_tank_id, c.tank ? 1 : 0);
 
@@ -504,13 +512,13 @@ TEST_F(ExhibitCapture, ClicksThatOpenNoBox) {
         zoo->cell(r.x, r.z)->set_flag(r.flags, true);
         press(r.x, r.z);
         step();
-        EXPECT_TRUE(panels.asked.empty()) << r.name;
+        EXPECT_TRUE(names.asked.empty()) << r.name;
         EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, 0) << r.name;
         zoo->cell(r.x, r.z)->set_flag(r.flags, false);
     }
     click(5, 5); // a release is not a press
     step();
-    EXPECT_TRUE(panels.asked.empty());
+    EXPECT_TRUE(names.asked.empty());
 }
 
 TEST_F(ExhibitCapture, ACancelledBoxKeepsTheModeAndTheNextClickDecides) {
@@ -543,7 +551,7 @@ TEST_F(ExhibitCapture, AChosenFileIsProposedAndOverwritten) {
     ASSERT_NE(zoo_view.modes().exhibit_modes().exhibit_file, nullptr);
     press(5, 5);
     step();
-    EXPECT_EQ(panels.asked.back(), "First");
+    EXPECT_EQ(names.asked.back(), "First");
     zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Second");
     EXPECT_EQ(cage_file_array.count(), 1);
     CageData d;

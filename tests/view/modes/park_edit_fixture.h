@@ -15,6 +15,7 @@
 #include "tests/view/view_fixture.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "view/modes/view_modes.h"
+#include "view/question_box.h"
 #include "view/view_panels.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
@@ -78,20 +79,27 @@ public:
     std::vector<ShownCost> costs;
 };
 
-// The question box: the questions asked, answered by the test.
-class EditPanels : public ViewPanels {
+// The question box: the questions asked (OK and cancel), answered by the test.
+class EditQuestions : public QuestionBox {
 public:
-    void ask_question(const char* text, const char* sprite, QuestionHandler answer) override {
+    void show(const char* text, QuestionAnswer answer, uint8_t layout, const char* icon) override {
         questions.push_back(text);
-        sprites.push_back(sprite);
+        sprites.push_back(icon);
+        layouts.push_back(layout);
         handler = answer;
     }
+    std::vector<std::string> questions, sprites;
+    std::vector<uint8_t> layouts;
+    QuestionAnswer handler = nullptr;
+};
+
+// The panels the edit modes look at and open again.
+class EditPanels : public ViewPanels {
+public:
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
     bool is_open(ViewPanel panel) override { return std::find(open.begin(), open.end(), panel) != open.end(); }
     void open_again(ViewPanel panel) override { opened_again.push_back(panel); }
     std::vector<ViewPanel> open, opened_again;
-    std::vector<std::string> questions, sprites;
-    QuestionHandler handler = nullptr;
     int tutorial = 0, tutorial_step = 0;
 };
 
@@ -299,6 +307,8 @@ public:
     Installed<ParkViewSide> park_side_scope{park_side};
     EditPanels panels;
     Installed<ViewPanels> panels_scope{panels};
+    EditQuestions questions;
+    Installed<QuestionBox> questions_scope{questions};
 };
 
 } // namespace test

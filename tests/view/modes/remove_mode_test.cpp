@@ -234,17 +234,18 @@ protected:
 TEST_F(RemoveTank, ADoubleClickAsksAndOnlyOkRemovesTheTank) {
     double_click(6, 6);
     step();
-    ASSERT_EQ(panels.questions, std::vector<std::string>{"Remove this tank and all in it?"});
-    EXPECT_EQ(panels.sprites, std::vector<std::string>{"i_que"});
+    ASSERT_EQ(questions.questions, std::vector<std::string>{"Remove this tank and all in it?"});
+    EXPECT_EQ(questions.sprites, std::vector<std::string>{"i_que"});
+    EXPECT_EQ(questions.layouts, std::vector<uint8_t>{2}) << "OK and cancel";
     EXPECT_EQ(zoo_view.modes().remove_mode().confirm_tank_id, tank_id);
-    ASSERT_NE(panels.handler, nullptr);
+    ASSERT_NE(questions.handler, nullptr);
 
-    EXPECT_EQ(panels.handler(0), 1);
+    EXPECT_EQ(questions.handler(0), 1);
     EXPECT_EQ(items_of(tank_glass).size(), 1u) << "cancel keeps it";
     EXPECT_EQ(zoo_view.modes().undo, nullptr);
 
     zoo_view.modes().remove_mode().confirm_tank_id = int16_t(tank_id);
-    EXPECT_EQ(panels.handler(1), 1);
+    EXPECT_EQ(questions.handler(1), 1);
     EXPECT_TRUE(items_of(tank_glass).empty());
     EXPECT_EQ(zoo->cell(7, 7)->tank_id(), 0);
     ASSERT_NE(zoo_view.modes().undo, nullptr);
@@ -261,9 +262,9 @@ TEST_F(RemoveTank, AnAnswerForATankThatWentDoesNothing) {
                          Row{"its id names another tank", [](Tank& t) { t.x2 = 12; }}}) {
         double_click(6, 6);
         step();
-        ASSERT_NE(panels.handler, nullptr) << r.name;
+        ASSERT_NE(questions.handler, nullptr) << r.name;
         r.change(*tank); // before the answer came
-        EXPECT_EQ(panels.handler(1), 1);
+        EXPECT_EQ(questions.handler(1), 1);
         EXPECT_EQ(items_of(tank_glass).size(), 1u) << r.name;
         EXPECT_EQ(zoo_view.modes().undo, nullptr) << r.name;
         tank->dissolved = 0, tank->x2 = 9;
@@ -332,8 +333,8 @@ TEST_F(RemoveTank, ItsAnimalsGoWithItAndComeBackWithItsUndo) {
     const uint16_t swimmer = animal(0), performing = animal(99);
     double_click(6, 6);
     step();
-    ASSERT_NE(panels.handler, nullptr);
-    panels.handler(1);
+    ASSERT_NE(questions.handler, nullptr);
+    questions.handler(1);
     EXPECT_EQ(unit_array.get(swimmer), nullptr) << "sold with its tank";
     ASSERT_NE(unit_array.get(performing), nullptr);
     unit_array.get(performing)->inside_item = 0;
@@ -354,8 +355,8 @@ TEST_F(RemoveTank, ItsAnimalsGoWithItAndComeBackWithItsUndo) {
 TEST_F(RemoveTank, TheRemovalTakesTheWaterAndItsUndoBringsTheTankBackWithItsWaterAndGlass) {
     double_click(6, 6);
     step();
-    ASSERT_NE(panels.handler, nullptr);
-    panels.handler(1);
+    ASSERT_NE(questions.handler, nullptr);
+    questions.handler(1);
     EXPECT_EQ(zoo->cell(7, 7)->water_kind(), 0);
     EXPECT_EQ(zoo->cell(7, 7)->water_level(), 1409);
     ASSERT_NE(zoo_view.modes().undo, nullptr);
