@@ -63,7 +63,8 @@ TEST_F(SaveFailure, AWriteFailingAnywhereKeepsThePreviousSave) {
         EXPECT_EQ(test::SaveGame::first_difference(dir.read("SAVE/KEEP.SAV"), kept), -1) << "write " << k;
         EXPECT_EQ(std::string(game_file_array.message), text(save_text_write_failed));
     }
-    EXPECT_GT(failed, 20);
+    // The save gathers its fields into a few large writes (stream, expansion, header, trailer); each one failed.
+    EXPECT_GE(failed, 4);
     // The last save met no failure: it went through whole.
     game_file_array.scan(".\\", 1);
     slot = game_file_array.find("SAVE\\KEEP.SAV");
