@@ -81,15 +81,7 @@ TEST_P(LoadingScreenGolden, MatchesItsReference) {
     ASSERT_EQ(image.width, uint32_t(current_display.width));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");
 
-    const test::Image small = test::reduced(image, 4);
-    const std::string reference = test::source_path(std::string("tests/ui/data/") + c.name + ".ppm");
-    if (std::getenv("TW_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(small.save_ppm(reference));
-        GTEST_SKIP() << "reference rewritten: " << reference;
-    }
-    test::Image golden;
-    ASSERT_TRUE(test::read_ppm(reference, golden)) << reference;
-    EXPECT_TRUE(test::images_near(small, golden, 8, small.width * small.height / 100));
+    EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, LoadingScreenGolden,
