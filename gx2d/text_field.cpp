@@ -77,20 +77,23 @@ void TextField::free() {
 
 int32_t TextField::length() const { return buffer.empty() ? 0 : int32_t(std::strlen(buffer.data())); }
 
-void TextField::set_text(const char* value) {
-    if (buffer.empty()) return;
+size_t whole_char_bytes(const char* text, size_t max_bytes) {
     size_t n = 0;
-    if (value) {
-        // Whole characters only, as many as fit.
-        for (const char* p = value; text_encoding.current_char(p) != 0;) {
+    if (text)
+        for (const char* p = text; text_encoding.current_char(p) != 0;) {
             const char* next = text_encoding.advance(p);
-            const size_t bytes = size_t(next - value);
-            if (bytes > size_t(max_length)) break;
-            n = bytes;
+            if (size_t(next - text) > max_bytes) break;
+            n = size_t(next - text);
             p = next;
         }
-        std::memcpy(buffer.data(), value, n);
-    }
+    return n;
+}
+
+void TextField::set_text(const char* value) {
+    if (buffer.empty()) return;
+    // Whole characters only, as many as fit.
+    const size_t n = whole_char_bytes(value, size_t(max_length));
+    if (n) std::memcpy(buffer.data(), value, n);
     buffer[n] = 0;
 }
 

@@ -7,10 +7,14 @@
 /// A field owns its text buffer; its font is borrowed.
 #include "gx2d/button.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class Font;
+
+// The bytes of the longest run of whole characters at the text's start that fits in max_bytes; 0 for null.
+size_t whole_char_bytes(const char* text, size_t max_bytes);
 
 class TextField : public Widget {
 public:

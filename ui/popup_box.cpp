@@ -2,7 +2,6 @@
 
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
-#include "engine/text/text_encoding.h"
 #include "gx2d/font2d.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
@@ -38,16 +37,9 @@ void copy_name(char (&out)[9], const char* name) { copy_box_text(out, sizeof out
 } // namespace
 
 void copy_box_text(char* out, size_t size, const char* value) {
-    size_t n = 0;
-    if (value && size > 0)
-        for (const char* p = value; text_encoding.current_char(p) != 0;) {
-            const char* next = text_encoding.advance(p);
-            if (size_t(next - value) > size - 1) break;
-            n = size_t(next - value);
-            p = next;
-        }
     if (size == 0) return;
-    std::memcpy(out, value ? value : "", n);
+    const size_t n = whole_char_bytes(value, size - 1);
+    if (n) std::memcpy(out, value, n);
     out[n] = 0;
 }
 
