@@ -151,3 +151,11 @@ bool UiViewPanels::text_focus() { return focused_field != nullptr; }
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 
 void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }
+
+void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
+    PanelUnit unit;
+    unit.unit_id = unit_id;
+    unit.index = index;
+    unit.name = name;
+    view_panels().show_unit(animal_panel, unit);
+}
