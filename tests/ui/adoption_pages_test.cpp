@@ -131,7 +131,8 @@ TEST_P(PreferenceKinds, ShowTheWaterOrDepthGroupByTheKindOfAnimal) {
     EXPECT_EQ(prefix, c.water_prefix);
     EXPECT_EQ(share, c.water_prefix ? "37%" : "");
     EXPECT_EQ(depth, c.marine || c.amphibious ? 3 : 0); // 300 lies below 450
-    EXPECT_LE(v.lines.size(), 5u);                      // fits: the slider stays hidden
+    // Each group is its header, its line and an empty line.
+    EXPECT_EQ(v.lines.size(), 3 * c.headers.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreferenceKinds,
