@@ -228,6 +228,10 @@ void roster_close(GamePanel panel) {
     if (p == &popup_box) popup_box.close();
     else if (p == &input_box) input_box.close();
     else if (p == &fade_io_box) fade_io_box.hide();
+    else if (p == &terrain_editor) {
+        if (terrain_editor.is_open) terrain_editor.close();
+    }
+    else if (p == &save_load_exhibit_panel) save_load_exhibit_panel.close();
     else if (p->is_open) p->close();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/park/terrain_editor_panel.h"
 #include "ui/park_view_calls.h"
 
 namespace {
@@ -107,8 +108,9 @@ void UiViewPanels::close(ViewPanel panel) {
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
-void UiViewPanels::open(ViewPanel panel, int32_t) {
+void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
+    if (panel == terrain_editor) return open_exhibit_editor(argument);
     if (panel == tips_panel) return open_tips_window();
     if (Panel* p = panel_of(panel); p && p->initialised) p->open();
 }
@@ -142,3 +144,7 @@ bool UiViewPanels::text_focus() { return focused_field != nullptr; }
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 
 void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }
+
+void open_adoption_panel() { view_panels().open(adopt_animal_panel, 0); }
+
+void open_enrichment_shop() { view_panels().open(animal_enrichment_panel, 0); }
