@@ -7,6 +7,3 @@
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes);
 // The running tutorial (1..6, 0 none) and its step, as the park view's panel table reports them.
 void running_tutorial(int& number, int& step);
-// The adoption panel and the enrichment shop, opened through the park view's panel table.
-void open_adoption_panel();
-void open_enrichment_shop();

@@ -44,9 +44,6 @@ struct ButtonLook {
 
 // In the order of TerrainEditorPanel::ButtonId.
 const ButtonLook looks[TerrainEditorPanel::button_count] = {
-    {&commonis_sprites, {"CEXHU", "CEXHD", "CEXHO", "CEXHDI"}, "TerrainE", nullptr, false, true, true, true},
-    {&commonis_sprites, {"CANIU", "CANID", "CANIO", "CANIDI"}, "BAdopt", nullptr, false, false, true, true},
-    {&commonis_sprites, {"CENHU", "CENHD", "CENHO", "CENHDI"}, "BEnrich", nullptr, false, false, true, true},
     {&terred_sprites, {"saltWatU", "saltWatD", "saltWatO", nullptr}, "TEMARMO", nullptr, false, false, true, true},
     {&terred_sprites, {"freshWU", "freshWD", "freshWO", nullptr}, "TEFSHMO", nullptr, false, false, true, true},
     {&terred_sprites, {"raisTerU", "raisTerD", "raisTerO", nullptr}, "TERAISE", nullptr, false, false, true, true},
@@ -127,7 +124,7 @@ int32_t TerrainEditorPanel::on_init() {
 
     const int32_t x = x1, tx = 434, ty = y + 28;
     const int32_t places[button_count][2] = {
-        {125, y},           {133, y + 44},      {145, y + 87},      {tx, ty + 70},      {tx, ty},
+        {tx, ty + 70},      {tx, ty},
         {tx + 70, ty},      {tx + 70, ty + 70}, {tx + 140, ty},     {tx + 140, ty + 70}, {tx + 210, ty},
         {x + 85, y + 94},   {x + 54, y + 94},   {x + 197, y + 122}, {x + 227, y + 122}, {x + 167, y + 122},
         {x + 114, y + 118}, {x + 114, y + 118}, {x + 84, y + 158},  {x + 84, y + 158},  {x + 84, y + 158},
@@ -144,7 +141,8 @@ int32_t TerrainEditorPanel::on_init() {
         if (look.disabled_help) b.set_disabled_help(look.disabled_help);
         if (i >= salt_tool && i <= smooth_tool) b.user_value = i - salt_tool;
     }
-    buttons[exhibit_side].pressed = 0;
+    side.init(SideButtons::animals, SideButtons::exhibit_face);
+    side.buttons[SideButtons::exhibit_face].pressed = 0;
 
     for (int i = 0; i < tab_count; ++i) {
         char names[3][9];
@@ -202,6 +200,7 @@ int32_t TerrainEditorPanel::on_deinit() {
             texture_manager.release(*t);
             *t = nullptr;
         }
+    side.reset();
     for (Button& b : buttons) b.reset();
     for (Button& t : tabs) t.reset();
     for (ScrollBar& bar : bars) bar.reset();
@@ -238,8 +237,7 @@ void TerrainEditorPanel::open_frame(bool keep_grid) {
         buttons[grid_on].enabled = buttons[grid_on].visible = 1;
         buttons[grid_off].enabled = buttons[grid_off].visible = 0;
     }
-    buttons[exhibit_side].pressed = 1;
-    buttons[adopt_side].pressed = buttons[enrich_side].pressed = 0;
+    side.press_own();
     const bool grid = (zoo_view.view_flags & view_flag_grid) != 0;
     close_view_panels(0, 0);
     if (is_open) close();
@@ -400,19 +398,13 @@ float TerrainEditorPanel::stroke_cost() const {
 int32_t TerrainEditorPanel::detect(int32_t blocked) {
     if (blocked || !zoo_view.current_zoo()) return 0;
     int32_t handled = 0;
-    if (fired(buttons[exhibit_side])) {
-        buttons[exhibit_side].pressed = 1;
+    if (const int face = side.detect(); face != SideButtons::none) {
+        if (face != side.own_face) {
+            close();
+            side.open(face);
+            return 1;
+        }
         handled = 1;
-    } else if (fired(buttons[adopt_side])) {
-        close();
-        buttons[adopt_side].pressed = 0;
-        open_adoption_panel();
-        return 1;
-    } else if (fired(buttons[enrich_side])) {
-        close();
-        buttons[enrich_side].pressed = 0;
-        open_enrichment_shop();
-        return 1;
     } else {
         for (int i = 0; i < tab_count && !handled; ++i) {
             if (!fired(tabs[i])) continue;
@@ -560,13 +552,8 @@ int32_t TerrainEditorPanel::draw() {
         draw_sprite(right_cap, ry, r, &commonis_sprites);
     }
 
-    const bool tutorial_scenario = game.scenario_level == 1;
-    for (ButtonId side : {exhibit_side, enrich_side}) {
-        buttons[side].enabled = !tutorial_scenario;
-        buttons[side].disabled_help_mode = 0;
-        if (tutorial_scenario) buttons[side].set_disabled_help(side == exhibit_side ? "TerrainD" : "BEnrichD");
-    }
-    for (ButtonId side : {exhibit_side, adopt_side, enrich_side}) buttons[side].draw();
+    side.enable_for_scenario(game.scenario_level);
+    side.draw();
 
     for (int i = 0; i < current_tab; ++i) tabs[i].draw();
     for (int i = tab_count - 1; i > current_tab; --i) tabs[i].draw();
@@ -636,8 +623,6 @@ void TerrainEditorPanel::draw_costs() {
     }
     if (current_tab == 1) draw_texture_details();
 }
-
-void open_exhibit_editor(int32_t entry) { terrain_editor.open(entry, 0); }
 
 void UiExhibitEditorSide::open_exhibit_page(bool save_page) {
     if (save_page) terrain_editor.open_save_tab();

@@ -6,12 +6,13 @@
 // tabs share one strip of 70 x 70 entries, two rows high; the save and load tabs hand their area to the
 // exhibit save/load panel, whose input this panel forwards.
 //
-/// The panel owns its strip entries and its references of the "Stafhire", "commonis" and "TERBRU"
+/// The panel owns its strip entries and side buttons and its references of the "Stafhire", "commonis" and "TERBRU"
 /// textures; the sprite sets are borrowed. The one toolbar, terrain_editor, is the roster's
 /// (ui/park/park_panels.h).
 #include "gx2d/button.h"
-#include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
+#include "ui/park/docked_panel.h"
+#include "ui/park/side_buttons.h"
 #include "view/exhibit_editor_side.h"
 
 #include <cstdint>
@@ -26,13 +27,9 @@ struct TerrainInfo;
 int32_t round_brush_cells(int32_t size);
 int32_t brush_cells(uint8_t shape, int32_t size);
 
-class TerrainEditorPanel : public Panel {
+class TerrainEditorPanel : public DockedPanel {
 public:
-    enum ButtonId : uint8_t {
-        exhibit_side,
-        adopt_side,
-        enrich_side,
-        // The seven tools, in the order of their tool values 0..6.
+    // The buttons besides the side buttons' trio. The seven tools, in the order of their tool values 0..6.
         salt_tool,
         fresh_tool,
         raise_tool,
@@ -80,6 +77,9 @@ public:
     int32_t detect(int32_t blocked) override;
     int32_t draw() override;
     void process() override;
+    // The panel table's open (the entry, mode 0) and close.
+    void open_docked(int32_t argument) override { open(argument, 0); }
+    void close_docked() override { close(); }
 
     // Opens on the tab the arguments choose: mode 1..3 the terrain tab (2 with the fresh water tool, 3 with
     // the salt water tool); mode 0 with an entry the texture tab on that terrain class, or the fence tab
@@ -147,6 +147,7 @@ public:
     int16_t left() const { return x1; }
     int16_t top() const { return y1; }
 
+    SideButtons side;
     Button buttons[button_count];
     Button tabs[tab_count];
     ScrollBar bars[bar_count];
@@ -190,10 +191,6 @@ private:
     void scroll_strip_to(int32_t position);
     void fence_mode_for(int32_t entry, bool strip_key);
 };
-
-// The toolbar as the park view's keys and panels open it: on the tab last shown (entry 0), or on the
-// ground texture tab at that terrain class.
-void open_exhibit_editor(int32_t entry);
 
 // The park view's exhibit modes hand back to the toolbar's save and load tabs; the grid key shows on its
 // grid buttons.
