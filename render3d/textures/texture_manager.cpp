@@ -339,19 +339,6 @@ bool TextureManager::file_has_alpha(const char* path) {
     return false;
 }
 
-Texture* TextureManager::load_file(const char* game_path) {
-    platform::FindEntry entry;
-    if (!game_path || !game_path[0] || !platform::fs_stat(game_path, entry) || entry.is_dir) return nullptr;
-    IDirect3DDevice9* device = device_object.device;
-    if (!device) return nullptr;
-    IDirect3DTexture9* t = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileA(device, game_path, &t))) return nullptr;
-    Texture2D* texture = new_texture2d();
-    texture->attach_device(t, Texture::kind_2d);
-    t->Release();
-    return texture;
-}
-
 Texture* TextureManager::load(const char* name, int32_t kind) {
     if (!name || !name[0]) return nullptr;
     if (Texture* held = find(name)) {

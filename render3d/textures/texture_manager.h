@@ -55,9 +55,6 @@ public:
     // The texture of that name with one more reference, loaded when not held: kinds 1 (2D), 2 (cube),
     // 3 (bump map of the picture) and 5 (volume). Null for a name in no folder and for other kinds.
     Texture* load(const char* name, int32_t kind);
-    // A 2D texture read from exactly that file, with one reference and no name (no search finds it); null
-    // for a missing or unreadable file. A player's file that cannot be read is not an error.
-    Texture* load_file(const char* game_path);
     // The held texture of that name (case ignored), no reference added.
     Texture* find(const char* name);
     void add_ref(Texture* texture);

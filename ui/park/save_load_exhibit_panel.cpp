@@ -14,6 +14,7 @@
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "platform/fs.h"
+#include "render3d/textures/texture_file.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/panel_roster.h"
 #include "ui/panel_skins.h"
@@ -210,7 +211,7 @@ void SaveLoadExhibitPanel::fill_list(int32_t wanted) {
 
 void SaveLoadExhibitPanel::load_details(const CageFileRecord& record) {
     drop_thumbnail();
-    thumbnail = texture_manager.load_file(record.thumbnail_name().c_str());
+    thumbnail = load_texture_file(record.thumbnail_name().c_str());
     CageData design;
     CageFileRecord reader;
     std::strncpy(reader.path, record.path, sizeof reader.path - 1);
