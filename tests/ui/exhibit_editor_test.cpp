@@ -200,13 +200,13 @@ protected:
         terrain_res.terrains = saved;
         ExhibitEditor::TearDown();
     }
-    // n records offered in the editor (classes 1..n in reverse, so that sorting shows) and one not.
+    // n records offered in the editor (classes n..1, so that sorting shows) and one of class 1 not.
     static void offer_textures(int n) {
         terrain_res.terrains.clear();
         for (int i = 1; i <= n + 1; ++i) {
             TerrainInfo t;
             t.index = uint8_t(i);
-            t.terrain_class = uint16_t(n + 1 - i + 1);
+            t.terrain_class = uint16_t(i <= n ? n + 1 - i : 1);
             std::snprintf(t.name, sizeof t.name, "T%02d", i);
             std::snprintf(t.display_name, sizeof t.display_name, "Ground %d", i);
             t.flags = i <= n ? terrain_in_panel : 0;
@@ -379,13 +379,13 @@ protected:
         for (int32_t i = 1; i <= cage_file_array.count(); ++i)
             if (std::strstr(cage_file_array.get(i)->path, "ZEBRA")) zebra = cage_file_array.get(i)->path;
     }
-    // A copy of the zebra design among the player's own, cut to `keep` bytes when given.
-    void own_copy(const char* stem, long keep = -1) {
+    // A copy of the zebra design among the player's own; a damaged one loses the last quarter of its body.
+    void own_copy(const char* stem, bool damaged = false) {
         namespace fs = std::filesystem;
         const fs::path from = platform::fs_host_path(zebra.c_str());
         const fs::path to = platform::fs_host_path((std::string("EXHIBIT\\") + stem + ".XBT").c_str());
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-        if (keep >= 0) fs::resize_file(to, uintmax_t(keep));
+        if (damaged) fs::resize_file(to, fs::file_size(to) * 3 / 4);
     }
     static int32_t row_of(const char* stem) {
         for (size_t k = 0; k < save_load_exhibit_panel.rows.size(); ++k)
@@ -421,7 +421,7 @@ TEST_F(ExhibitPage, SavingListsOnlyTheNewRowAndTheOwnDesigns) {
 }
 
 TEST_F(ExhibitPage, LoadingReadsTheDesignFirstAndRefusesADamagedOne) {
-    own_copy("BROKEN", 160);
+    own_copy("BROKEN", true);
     cage_file_array.init();
     terrain_editor.open_load_tab();
     const int32_t broken = row_of("BROKEN"), shipped = row_of("ZEBRA");
@@ -462,11 +462,11 @@ TEST_F(ExhibitPage, FencePiecesCostTheirCellsAtThePostsPrice) {
     EXPECT_FLOAT_EQ(price.cost, 60.0f + item_res.get_item_info(bench)->price);
     EXPECT_TRUE(price.unknown.empty());
 
-    char renamed[33];
-    std::strcpy(renamed, item_res.get_item_info(post)->name);
-    std::strcpy(item_res.get_item_info(post)->name, "WOOD_Q");
+    // A fence piece whose name has no "_" names no price item.
+    char* name = item_res.get_item_info(four)->name;
+    std::strcpy(name, "WOODFOUR");
     price = price_design(design);
-    std::strcpy(item_res.get_item_info(post)->name, renamed);
+    std::strcpy(name, "WOOD_4");
     item_res.get_item_info(post)->price = kept;
     EXPECT_FLOAT_EQ(price.cost, item_res.get_item_info(bench)->price);
     EXPECT_EQ(price.unknown.size(), 3u);
