@@ -49,10 +49,10 @@ protected:
     }
 
     static constexpr std::pair<SpriteSet*, const char*> sets[] = {{&terred_sprites, "TERRED"},
-                                                                     {&terbru_sprites, "TERBRU"},
-                                                                     {&commonis_sprites, "COMMONIS"},
-                                                                     {&stafhire_sprites, "STAFHIRE"},
-                                                                     {&newslex_sprites, "NEWSLEX"}};
+                                                                  {&terbru_sprites, "TERBRU"},
+                                                                  {&commonis_sprites, "COMMONIS"},
+                                                                  {&stafhire_sprites, "STAFHIRE"},
+                                                                  {&newslex_sprites, "NEWSLEX"}};
 };
 
 TEST_P(ExhibitEditorFrame, MatchesItsReference) {

@@ -65,8 +65,8 @@ protected:
 
 struct ToolCase {
     const char* name;
-    int32_t open_mode;  // the open's mode argument (entry -1)
-    P::ButtonId tool;   // then chosen; salt_tool with open_mode 3 and fresh with 2 are the opening's own
+    int32_t open_mode; // the open's mode argument (entry -1)
+    P::ButtonId tool;  // then chosen; salt_tool with open_mode 3 and fresh with 2 are the opening's own
     int8_t view_mode;
     uint8_t salt, fresh, raise, default_height;
     bool shapes_shown, smoothing_shown;
@@ -93,16 +93,15 @@ TEST_P(ExhibitEditorTools, PutTheParkViewIntoTheirMode) {
     EXPECT_EQ(bool(terrain_editor.bars[P::smooth_bar].visible), c.smoothing_shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tools, ExhibitEditorTools,
-    ::testing::Values(ToolCase{"OpenedOnFreshWater", 2, P::fresh_tool, 6, 0, 1, 0, 0, true, true},
-                      ToolCase{"OpenedOnSaltWater", 3, P::salt_tool, 30, 1, 0, 0, 0, false, false},
-                      ToolCase{"Raise", 1, P::raise_tool, 6, 0, 0, 1, 0, true, true},
-                      ToolCase{"Lower", 1, P::lower_tool, 6, 0, 0, 0, 0, true, true},
-                      ToolCase{"Snap", 1, P::snap_tool, 4, 0, 0, 0, 0, true, false},
-                      ToolCase{"DefaultHeight", 1, P::default_tool, 4, 0, 0, 0, 1, true, false},
-                      ToolCase{"Smooth", 1, P::smooth_tool, 5, 0, 0, 0, 0, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tools, ExhibitEditorTools,
+                         ::testing::Values(ToolCase{"OpenedOnFreshWater", 2, P::fresh_tool, 6, 0, 1, 0, 0, true, true},
+                                           ToolCase{"OpenedOnSaltWater", 3, P::salt_tool, 30, 1, 0, 0, 0, false, false},
+                                           ToolCase{"Raise", 1, P::raise_tool, 6, 0, 0, 1, 0, true, true},
+                                           ToolCase{"Lower", 1, P::lower_tool, 6, 0, 0, 0, 0, true, true},
+                                           ToolCase{"Snap", 1, P::snap_tool, 4, 0, 0, 0, 0, true, false},
+                                           ToolCase{"DefaultHeight", 1, P::default_tool, 4, 0, 0, 0, 1, true, false},
+                                           ToolCase{"Smooth", 1, P::smooth_tool, 5, 0, 0, 0, 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Opening with (0, 0) keeps the tab shown when the toolbar last closed; the fence tab starts at rest.
 TEST_F(ExhibitEditor, OpeningWithNothingKeepsTheLastTab) {
@@ -287,9 +286,7 @@ protected:
 };
 
 TEST_F(ExhibitEditorFences, StrengthFillsTheBarUpToItsWidth) {
-    const struct {
-        int32_t strength, fill;
-    } cases[] = {{150, 26}, {100, 26}, {50, 13}, {3, 0}, {0, 0}, {-20, 0}};
+    const struct { int32_t strength, fill; } cases[] = {{150, 26}, {100, 26}, {50, 13}, {3, 0}, {0, 0}, {-20, 0}};
     for (const auto& c : cases) EXPECT_EQ(P::strength_fill(c.strength), c.fill) << c.strength;
 }
 

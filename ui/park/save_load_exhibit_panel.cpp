@@ -266,7 +266,8 @@ bool SaveLoadExhibitPanel::delete_design_file(const CageFileRecord& record) {
     platform::FindEntry entry;
     if (!platform::fs_stat(record.path, entry) || entry.is_dir || entry.is_link) return false;
     std::error_code ec;
-    const std::filesystem::path parent = std::filesystem::weakly_canonical(platform::fs_host_path(record.path), ec).parent_path();
+    const std::filesystem::path parent =
+        std::filesystem::weakly_canonical(platform::fs_host_path(record.path), ec).parent_path();
     if (ec || (parent != canonical_folder("EXHIBIT") && parent != canonical_folder("EXHIBIT\\UNLOCKED"))) return false;
     if (!platform::fs_remove(record.path)) return false;
     const std::string picture = record.thumbnail_name();
@@ -401,9 +402,8 @@ int32_t SaveLoadExhibitPanel::draw() {
     if (!newslex_texture) newslex_texture = texture_manager.load("NEWSLEX", 1);
     const int32_t x = x1, y = y1;
     if (background_texture) draw_texture(x, y, background_texture, white, 0, 0, 0, -1, -1, -1, -1, 0, x2, y2);
-    font_verdana_12_bold_italic.draw_text(x + 32, y + 5,
-                                          t_gameop.get(exhibit_mode == save_mode ? text_save_title : text_load_title),
-                                          orange);
+    font_verdana_12_bold_italic.draw_text(
+        x + 32, y + 5, t_gameop.get(exhibit_mode == save_mode ? text_save_title : text_load_title), orange);
     ok_button.set_help(exhibit_mode == save_mode ? "SaveExbt" : "LoadExbt");
     draw_sprite(x + 295, y + 31, "namebg", &newslex_sprites);
     draw_sprite(x + 289, y + 56, "bolder18", &newslex_sprites);

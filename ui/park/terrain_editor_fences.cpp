@@ -45,7 +45,8 @@ bool offered_type(const ItemInfo& info) {
     if (!type) return false;
     if (info.item_class == item_class_fence)
         return info.item_type == item_type_fence && info.width == 1 && type->menu_code == "FENCE";
-    if (info.item_class == item_class_tank) return info.item_type == item_type_tank_wall_part && type->menu_code == "TANK";
+    if (info.item_class == item_class_tank)
+        return info.item_type == item_type_tank_wall_part && type->menu_code == "TANK";
     return false;
 }
 

@@ -74,14 +74,14 @@ const char* const tab_help[TerrainEditorPanel::tab_count] = {"TabTer", "TabTex",
 
 // The tools' modes by tool value.
 constexpr int8_t tool_modes[TerrainEditorPanel::tool_count] = {
-    ZOOVIEW_MODE_TANK_FILL,      ZOOVIEW_MODE_TERRAIN_HEIGHT, ZOOVIEW_MODE_TERRAIN_HEIGHT, ZOOVIEW_MODE_TERRAIN_HEIGHT,
-    ZOOVIEW_MODE_FLATTEN,        ZOOVIEW_MODE_FLATTEN,        ZOOVIEW_MODE_TERRAIN_SMOOTH,
+    ZOOVIEW_MODE_TANK_FILL, ZOOVIEW_MODE_TERRAIN_HEIGHT, ZOOVIEW_MODE_TERRAIN_HEIGHT, ZOOVIEW_MODE_TERRAIN_HEIGHT,
+    ZOOVIEW_MODE_FLATTEN,   ZOOVIEW_MODE_FLATTEN,        ZOOVIEW_MODE_TERRAIN_SMOOTH,
 };
 
 // The order the pressed tool is chosen again in.
 constexpr TerrainEditorPanel::ButtonId reselect_order[] = {
-    TerrainEditorPanel::fresh_tool, TerrainEditorPanel::salt_tool,    TerrainEditorPanel::raise_tool,
-    TerrainEditorPanel::lower_tool, TerrainEditorPanel::snap_tool,    TerrainEditorPanel::default_tool,
+    TerrainEditorPanel::fresh_tool,  TerrainEditorPanel::salt_tool, TerrainEditorPanel::raise_tool,
+    TerrainEditorPanel::lower_tool,  TerrainEditorPanel::snap_tool, TerrainEditorPanel::default_tool,
     TerrainEditorPanel::smooth_tool,
 };
 
@@ -124,19 +124,17 @@ int32_t TerrainEditorPanel::on_init() {
 
     const int32_t x = x1, tx = 434, ty = y + 28;
     const int32_t places[button_count][2] = {
-        {tx, ty + 70},      {tx, ty},
-        {tx + 70, ty},      {tx + 70, ty + 70}, {tx + 140, ty},     {tx + 140, ty + 70}, {tx + 210, ty},
-        {x + 85, y + 94},   {x + 54, y + 94},   {x + 197, y + 122}, {x + 227, y + 122}, {x + 167, y + 122},
-        {x + 114, y + 118}, {x + 114, y + 118}, {x + 84, y + 158},  {x + 84, y + 158},  {x + 84, y + 158},
-        {x + 84, y + 158},  {x + 114, y + 158}, {x + 144, y + 158}, {x + 54, y + 98},   {x + 84, y + 98},
-        {x + 84, y + 128},
+        {tx, ty + 70},       {tx, ty},           {tx + 70, ty},      {tx + 70, ty + 70}, {tx + 140, ty},
+        {tx + 140, ty + 70}, {tx + 210, ty},     {x + 85, y + 94},   {x + 54, y + 94},   {x + 197, y + 122},
+        {x + 227, y + 122},  {x + 167, y + 122}, {x + 114, y + 118}, {x + 114, y + 118}, {x + 84, y + 158},
+        {x + 84, y + 158},   {x + 84, y + 158},  {x + 84, y + 158},  {x + 114, y + 158}, {x + 144, y + 158},
+        {x + 54, y + 98},    {x + 84, y + 98},   {x + 84, y + 128},
     };
     for (int i = 0; i < button_count; ++i) {
         const ButtonLook& look = looks[i];
         Button& b = buttons[i];
-        b.init(places[i][0], places[i][1], look.set, look.sprites[0], look.sprites[1], look.sprites[2],
-               look.sprites[3], look.push ? 1 : 0, look.pressed ? 1 : 0, 0, look.enabled ? 1 : 0,
-               look.visible ? 1 : 0, 0, 0, 0);
+        b.init(places[i][0], places[i][1], look.set, look.sprites[0], look.sprites[1], look.sprites[2], look.sprites[3],
+               look.push ? 1 : 0, look.pressed ? 1 : 0, 0, look.enabled ? 1 : 0, look.visible ? 1 : 0, 0, 0, 0);
         b.set_help(look.help);
         if (look.disabled_help) b.set_disabled_help(look.disabled_help);
         if (i >= salt_tool && i <= smooth_tool) b.user_value = i - salt_tool;
@@ -149,8 +147,8 @@ int32_t TerrainEditorPanel::on_init() {
         const char* states[3] = {"U", "D", "O"};
         for (int k = 0; k < 3; ++k) std::snprintf(names[k], sizeof names[k], "%s%s", tab_bases[i], states[k]);
         Button& t = tabs[i];
-        t.init(432 + 50 * i, y - 10, &terred_sprites, names[0], names[1], names[2], nullptr, 0, i == 0 ? 1 : 0, 0, 1,
-               1, 0, 0, 0);
+        t.init(432 + 50 * i, y - 10, &terred_sprites, names[0], names[1], names[2], nullptr, 0, i == 0 ? 1 : 0, 0, 1, 1,
+               0, 0, 0);
         t.user_value = i;
         t.set_quad_points(422 + 50 * i + 24, y - 10, 422 + 50 * i + 46, y - 10, 0);
         t.set_help(tab_help[i]);
@@ -243,7 +241,8 @@ void TerrainEditorPanel::open_frame(bool keep_grid) {
     if (is_open) close();
     Panel::open();
     if (keep_grid)
-        zoo_view.view_flags = uint8_t(grid ? zoo_view.view_flags | view_flag_grid : zoo_view.view_flags & ~view_flag_grid);
+        zoo_view.view_flags =
+            uint8_t(grid ? zoo_view.view_flags | view_flag_grid : zoo_view.view_flags & ~view_flag_grid);
 }
 
 void TerrainEditorPanel::open(int32_t entry, uint16_t mode) {
@@ -382,8 +381,8 @@ float TerrainEditorPanel::stroke_cost() const {
     const int32_t s = bars[size_bar].position;
     const bool known_shape = shape == square_brush || shape == round_brush;
     if (zoo_view.mode == ZOOVIEW_MODE_TERRAIN_SMOOTH) {
-        const float cost = known_shape ? float(brush_cells(shape, s)) * terrain_ratio * economy_constants.terrain_cost
-                                       : 1.0f;
+        const float cost =
+            known_shape ? float(brush_cells(shape, s)) * terrain_ratio * economy_constants.terrain_cost : 1.0f;
         return std::max(cost, 1.0f);
     }
     const float texture_part = float(brush_cells(shape, s)) * texture_ratio * economy_constants.terrain_paint_cost;

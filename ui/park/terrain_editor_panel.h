@@ -29,7 +29,8 @@ int32_t brush_cells(uint8_t shape, int32_t size);
 
 class TerrainEditorPanel : public DockedPanel {
 public:
-    // The buttons besides the side buttons' trio. The seven tools, in the order of their tool values 0..6.
+    // The buttons besides the side buttons' trio; the seven tools first, in the order of their tool values.
+    enum ButtonId : uint8_t {
         salt_tool,
         fresh_tool,
         raise_tool,

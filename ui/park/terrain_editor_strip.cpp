@@ -90,9 +90,7 @@ const TerrainInfo* TerrainEditorPanel::texture_of(int32_t i) const {
     return b ? entry_texture(*b) : nullptr;
 }
 
-int32_t TerrainEditorPanel::page_end() const {
-    return std::min<int32_t>(strip_first + page_size() - 1, strip_count());
-}
+int32_t TerrainEditorPanel::page_end() const { return std::min<int32_t>(strip_first + page_size() - 1, strip_count()); }
 
 void TerrainEditorPanel::clear_strip() {
     for (auto& b : strip) b->reset();
