@@ -224,8 +224,7 @@ TEST_F(ExhibitEditorStrip, TwentyFiveTexturesPageSevenColumnsOnTheWideScreen) {
     ASSERT_EQ(terrain_editor.strip_count(), 25) << "the record without the editor's flag is left out";
     EXPECT_EQ(terrain_editor.texture_of(1)->terrain_class, 1) << "sorted by terrain class";
     EXPECT_EQ(terrain_editor.bars[P::strip_bar].range, 7);
-    terrain_editor.bars[P::strip_bar].set_position(7);
-    terrain_editor.strip_first = int16_t(2 * 7 + 1);
+    terrain_editor.scroll_strip_to(7);
     EXPECT_EQ(terrain_editor.strip_first, 15);
     EXPECT_EQ(terrain_editor.page_end(), 25);
 

@@ -1,6 +1,7 @@
 #include "ui/park/terrain_editor_panel.h"
 
 #include "data/career/scenario_res.h"
+#include "data/park/terrain_res.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"

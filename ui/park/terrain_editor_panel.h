@@ -114,6 +114,8 @@ public:
     // "_" + the name that names its thumbnails.
     static std::unique_ptr<Button> make_entry(int32_t kind, void* data, const char* name);
     void layout_strip();
+    // The strip scroll bar to the position (clamped) and the page from its first entry there.
+    void scroll_strip_to(int32_t position);
     // The strip's page: entries per page and columns by the layout.
     int32_t page_columns() const { return layout_index ? 6 : 5; }
     int32_t page_size() const { return page_columns() * strip_rows; }
@@ -189,7 +191,6 @@ private:
     void draw_texture_details();
     void draw_frame_box(int32_t x, int32_t y, int32_t w, int32_t h);
     void draw_preview(int32_t entry, int32_t x, int32_t y);
-    void scroll_strip_to(int32_t position);
     void fence_mode_for(int32_t entry, bool strip_key);
 };
 
