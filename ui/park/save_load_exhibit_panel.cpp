@@ -52,8 +52,8 @@ std::string design_title(const CageFileRecord& record) {
     const char* slash = std::strrchr(record.path, '\\');
     const char* file = slash ? slash + 1 : record.path;
     if (std::strncmp(file, "00", 2) == 0) {
-        std::string key(file + 2);
-        key = key.substr(0, key.find('.'));
+        const char* dot = std::strchr(file + 2, '.');
+        const std::string key(file + 2, dot ? size_t(dot - (file + 2)) : std::strlen(file + 2));
         if (const uint16_t s = species_res.find_subspecies(key.c_str()))
             if (const SubspeciesInfo* info = species_res.get_subspecies(s)) return info->title;
     }
@@ -80,7 +80,9 @@ DesignPrice price_design(const CageData& design) {
         const ExhibitItemEntry& e = *design.item_entry(i);
         const ItemInfo* info = item_res.get_item_info(e.info_index);
         if (!info) {
-            price.unknown.push_back("#" + std::to_string(e.info_index));
+            std::string number = "#";
+            number += std::to_string(e.info_index);
+            price.unknown.push_back(number);
             continue;
         }
         if (!fence_piece(*info)) {
@@ -91,7 +93,8 @@ DesignPrice price_design(const CageData& design) {
         const size_t u = post.rfind('_');
         const ItemInfo* priced = nullptr;
         if (u != std::string::npos) {
-            post = post.substr(0, u + 1) + "P";
+            post.resize(u + 1);
+            post += 'P';
             priced = item_res.get_item_info(item_res.find_item_info(post.c_str()));
         }
         if (!priced) {
@@ -214,7 +217,7 @@ void SaveLoadExhibitPanel::load_details(const CageFileRecord& record) {
     thumbnail = load_texture_file(record.thumbnail_name().c_str());
     CageData design;
     CageFileRecord reader;
-    std::strncpy(reader.path, record.path, sizeof reader.path - 1);
+    std::memcpy(reader.path, record.path, sizeof reader.path);
     exhibit_cost = 0.0f;
     unknown_items.clear();
     if (reader.load(design)) {
