@@ -80,7 +80,10 @@ TEST_P(ExhibitEditorTools, PutTheParkViewIntoTheirMode) {
     const ToolCase& c = GetParam();
     terrain_editor.open(-1, uint16_t(c.open_mode));
     EXPECT_EQ(terrain_editor.current_tab, 0);
-    if (c.open_mode == 1) terrain_editor.select_tool(c.tool);
+    if (c.open_mode == 1) {
+        terrain_editor.select_tool(P::lower_tool); // the water and raise flags cleared
+        terrain_editor.select_tool(c.tool);
+    }
     terrain_editor.update_brush_controls();
     EXPECT_EQ(zoo_view.mode, c.view_mode);
     EXPECT_EQ(pressed_tools(), std::vector<P::ButtonId>{c.tool});

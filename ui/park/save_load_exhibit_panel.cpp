@@ -311,7 +311,7 @@ int32_t SaveLoadExhibitPanel::detect(int32_t blocked) {
         const int32_t position = first + k;
         if (position < 0 || position >= int32_t(rows.size())) break;
         Button& row = *rows[size_t(position)];
-        if (!input.mouse_clicked_in(row.x1, row.y1, row.x2, row.y2, BUTTON_LEFT)) continue;
+        if (!input.mouse_pressed_in(row.x1, row.y1, row.x2, row.y2, BUTTON_LEFT)) continue;
         select_row(position);
         if (row.detect_double_click(0) == 1) act_on_selection();
         return 0;

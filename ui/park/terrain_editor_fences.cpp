@@ -214,7 +214,7 @@ void TerrainEditorPanel::detect_fence_tab() {
     const int32_t last = page_end();
     for (int32_t i = strip_first; i >= 1 && i <= last; ++i) {
         Button& b = *strip[size_t(i - 1)];
-        if (!input.mouse_clicked_in(b.x1, b.y1, b.x2, b.y2, BUTTON_LEFT)) continue;
+        if (!input.mouse_pressed_in(b.x1, b.y1, b.x2, b.y2, BUTTON_LEFT)) continue;
         const ItemInfo* info = item_of(b);
         b.pressed = 1;
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 0);

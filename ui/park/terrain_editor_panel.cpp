@@ -368,7 +368,8 @@ void TerrainEditorPanel::stroke_cells(int32_t& terrain_cells, int32_t& texture_c
     const int32_t s = bars[size_bar].position, m = std::max(bars[smooth_bar].position, 0);
     const uint8_t shape = terrain_brush.shape;
     texture_cells = brush_cells(shape, s);
-    terrain_cells = brush_cells(shape, s + m);
+    // The smoothing ring widens a square brush by twice its width, a round one by its width.
+    terrain_cells = brush_cells(shape, shape == square_brush ? s + 2 * m : s + m);
 }
 
 float TerrainEditorPanel::stroke_cost() const {

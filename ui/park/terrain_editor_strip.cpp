@@ -247,7 +247,7 @@ bool TerrainEditorPanel::detect_texture_strip() {
     const int32_t last = page_end();
     for (int32_t i = strip_first; i >= 1 && i <= last; ++i) {
         Button& b = *strip[size_t(i - 1)];
-        if (!input.mouse_clicked_in(b.x1, b.y1, b.x2, b.y2, BUTTON_LEFT)) continue;
+        if (!input.mouse_pressed_in(b.x1, b.y1, b.x2, b.y2, BUTTON_LEFT)) continue;
         buttons[smooth_tool].pressed = 0;
         b.pressed = 1;
         if (i != strip_selection) {
