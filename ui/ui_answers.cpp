@@ -8,6 +8,7 @@
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/save_load_exhibit_panel.h"
 #include "ui/ui_question_box.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -36,6 +37,8 @@ void UiPanelSteps::run_process(GamePanel panel) {
 bool UiPanelSteps::is_open(GamePanel panel) { return open(panel); }
 
 void UiPanelSteps::progress_step() { draw_progress_frame(); }
+
+void UiPanelSteps::refill_exhibit_list() { refill_exhibit_rows(); }
 
 void UiPanelSteps::finish_progress() { finish_progress_frames(); }
 

@@ -1,6 +1,7 @@
 #include "ui/ui_install.h"
 
 #include "ui/park/adopt_animal_panel.h"
+#include "ui/park/terrain_editor_panel.h"
 #include "ui/ui_answers.h"
 #include "ui/ui_question_box.h"
 #include "ui/ui_settings.h"
@@ -16,6 +17,7 @@ UiViewPanels view_panel_answers;
 UiQuestionBox question_answers;
 UiParkPanelNews park_news_answers;
 UiAdoptionSide adoption_answers;
+UiExhibitEditorSide exhibit_editor_answers;
 } // namespace
 
 void install_ui() {
@@ -31,9 +33,12 @@ void install_ui() {
     install_park_panel_news(&park_news_answers);
     // The animal placement and move tools ask the adoption panel.
     install_adoption_side(&adoption_answers);
+    // The exhibit modes hand back to the editor's save and load tabs; the grid key shows on its buttons.
+    install_exhibit_editor_side(&exhibit_editor_answers);
 }
 
 void uninstall_ui() {
+    install_exhibit_editor_side(nullptr);
     install_adoption_side(nullptr);
     install_park_panel_news(nullptr);
     install_flow_screens(nullptr);

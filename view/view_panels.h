@@ -125,8 +125,6 @@ public:
     virtual bool has_tips();
     // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
     virtual void set_tutorial_progress(uint32_t flag);
-    // The terrain editor's exhibit page: the designs to place, or the designs to save over.
-    virtual void open_exhibit_page(bool save_page);
     // The panel's screen rectangle (inclusive), kept while it is closed; false for a panel without one.
     virtual bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2);
 
@@ -150,8 +148,6 @@ public:
     virtual bool save_load_enabled(bool load);
     // The save list filled again and placed on the file's entry (the first entry when none).
     virtual void refill_save_list(const char* file_name);
-    // terrain_editor's grid buttons show the grid on or off.
-    virtual void set_grid_buttons(bool on);
     // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).
     virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
     // The icon name of a thought bubble type, which is also its hover help's key; null for none.

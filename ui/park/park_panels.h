@@ -6,13 +6,12 @@
 #include "ui/park/action_cost_display.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/save_load_exhibit_panel.h"
+#include "ui/park/terrain_editor_panel.h"
 #include "ui/shell_panel.h"
 
-// The terrain and exhibit editor's toolbar (the world's own editor is TerrainEditor).
-class TerrainEditorPanel : public ShellPanel {};
 class AnimalPanel : public ShellPanel {};
 class AnimalShowPanel : public ShellPanel {};
-class SaveLoadExhibitPanel : public ShellPanel {};
 
 class MiniMap : public ShellPanel {
 public:
@@ -47,6 +46,7 @@ class ZooOpenPanel : public ShellPanel {};
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
 extern ActionCostDisplay action_cost_display;
+// The exhibit editor's toolbar (the world's own terrain editor is TerrainEditor).
 extern TerrainEditorPanel terrain_editor;
 extern AnimalPanel animal_panel;
 extern AnimalShowPanel animal_show_panel;

@@ -12,6 +12,7 @@
 #include "game/exhibit/cage_file_record.h"
 #include "game/exhibit/exhibit_frame.h"
 #include "render3d/scene/view3d.h"
+#include "view/exhibit_editor_side.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/view_panels.h"
@@ -100,7 +101,7 @@ void ExhibitModes::process_exhibit_place() {
         design.build(*zoo, exhibit_x, exhibit_z, static_cast<int8_t>(exhibit_orientation));
     if (input.mouse_clicked(BUTTON_RIGHT)) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1); // frees the design
-        view_panels().open_exhibit_page(false);
+        exhibit_editor_side().open_exhibit_page(false);
     }
 }
 
@@ -182,7 +183,7 @@ void ExhibitModes::process_exhibit_capture() {
     }
     if (input.mouse_clicked(BUTTON_RIGHT)) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        view_panels().open_exhibit_page(true);
+        exhibit_editor_side().open_exhibit_page(true);
     }
 }
 
@@ -229,7 +230,7 @@ int32_t ExhibitModes::save_exhibit_answer(int32_t answer, const char* name) {
     view_panels().tutorial_state(tutorial, step);
     if (tutorial == 2 && step == 11) view_panels().set_tutorial_progress(0x80);
     set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-    view_panels().open_exhibit_page(true);
+    exhibit_editor_side().open_exhibit_page(true);
     return 1;
 }
 

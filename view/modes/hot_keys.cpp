@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "game/save/game_file_array.h"
 #include "game/shell/game.h"
+#include "view/exhibit_editor_side.h"
 #include "view/modes/mode_host.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/terrain_modes.h"
@@ -88,7 +89,8 @@ int32_t ViewModes::hot_keys() {
     if (key == 0) return 0;
     if (key == 'g') {
         host.set_display_flags(uint8_t(host.display_flags() ^ view_flag_grid));
-        if (panels.is_open(terrain_editor)) panels.set_grid_buttons((host.display_flags() & view_flag_grid) != 0);
+        if (panels.is_open(terrain_editor))
+            exhibit_editor_side().set_grid_buttons((host.display_flags() & view_flag_grid) != 0);
         return 0;
     }
     if (!no_tutorial) return 0;

@@ -14,6 +14,7 @@
 #include "tests/support/units/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "units/unit_array.h"
+#include "view/exhibit_editor_side.h"
 #include "view/modes/default_mode.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
@@ -87,7 +88,6 @@ public:
     }
     bool save_load_enabled(bool) override { return save_load_on; }
     void refill_save_list(const char* file_name) override { refilled.push_back(file_name ? file_name : ""); }
-    void set_grid_buttons(bool on) override { log.push_back(on ? "grid on" : "grid off"); }
 
     std::string joined() const {
         std::string all;
@@ -105,6 +105,14 @@ public:
     int16_t report_page = 0, report_number = 0;
     bool locked = false;
     bool save_load_on = true;
+};
+
+// The editor's grid buttons, logged into the panels' log.
+class LoggingEditor : public ExhibitEditorSide {
+public:
+    explicit LoggingEditor(LoggingPanels& panels_) : panels(panels_) {}
+    void set_grid_buttons(bool on) override { panels.log.push_back(on ? "grid on" : "grid off"); }
+    LoggingPanels& panels;
 };
 
 // The questions asked: text, layout, icon and whether an answer handler came with it.
@@ -226,6 +234,8 @@ protected:
     std::unique_ptr<SmallZoo> park;
     LoggingPanels panels;
     Installed<ViewPanels> panels_scope{panels};
+    LoggingEditor editor{panels};
+    Installed<ExhibitEditorSide> editor_scope{editor};
     RecordingQuestions questions;
     Installed<QuestionBox> questions_scope{questions};
     ViewParkSide park_side;

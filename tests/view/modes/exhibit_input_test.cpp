@@ -17,6 +17,7 @@
 #include "tests/support/engine/installed.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/view/view_fixture.h"
+#include "view/exhibit_editor_side.h"
 #include "view/modes/exhibit_modes.h"
 #include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
@@ -65,13 +66,18 @@ public:
     std::vector<std::string> asked;
 };
 
-// The pages the modes open, and a tutorial to report.
-class ExhibitPanels : public ViewPanels {
+// The editor pages the modes open.
+class ExhibitPages : public ExhibitEditorSide {
 public:
     void open_exhibit_page(bool save_page) override { pages.push_back(save_page ? "save" : "load"); }
+    std::vector<std::string> pages;
+};
+
+// A tutorial to report.
+class ExhibitPanels : public ViewPanels {
+public:
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
     void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
-    std::vector<std::string> pages;
     int tutorial = 0, tutorial_step = 0;
     uint32_t progress = 0;
 };
@@ -195,6 +201,8 @@ public:
     test::Installed<ParkViewSide> park_side_scope{park_side};
     ExhibitPanels panels;
     test::Installed<ViewPanels> panels_scope{panels};
+    ExhibitPages editor;
+    test::Installed<ExhibitEditorSide> editor_scope{editor};
     ExhibitNames names;
     test::Installed<QuestionBox> names_scope{names};
 };
@@ -221,7 +229,7 @@ TEST_P(PlaceSteps, FollowTheInput) {
     EXPECT_EQ(park_side.messages, c.messages);
     if (c.mode != ZOOVIEW_MODE_EXHIBIT_PLACE) {
         EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_design, nullptr);
-        EXPECT_EQ(panels.pages, std::vector<std::string>{"load"});
+        EXPECT_EQ(editor.pages, std::vector<std::string>{"load"});
         return;
     }
     EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_orientation, c.orientation);
@@ -238,7 +246,7 @@ TEST_P(PlaceSteps, FollowTheInput) {
     EXPECT_EQ(placed->x, 8);
     EXPECT_EQ(placed->y, 7);
     EXPECT_EQ(zoo->corner(6, 6)->height, 0.0f) << "outside the site";
-    EXPECT_EQ(panels.pages.size(), 0u);
+    EXPECT_EQ(editor.pages.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -488,7 +496,7 @@ TEST_P(CaptureKinds, AClickedEnclosureIsSavedUnderItsName) {
     EXPECT_EQ(d.kind, c.kind);
     EXPECT_EQ(d.width, c.tank ? 3 : 5) << "a cage is taken with its ring";
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
-    EXPECT_EQ(panels.pages, std::vector<std::string>{"save"});
+    EXPECT_EQ(editor.pages, std::vector<std::string>{"save"});
     EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, 0);
     EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_tank_id, 0);
 }
@@ -593,7 +601,7 @@ TEST_F(ExhibitCapture, RightClickLeavesForTheSavePage) {
     click(5, 5, BUTTON_RIGHT);
     step();
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
-    EXPECT_EQ(panels.pages, std::vector<std::string>{"save"});
+    EXPECT_EQ(editor.pages, std::vector<std::string>{"save"});
 }
 
 // The boxes a refused save opens.
