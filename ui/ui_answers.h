@@ -20,6 +20,8 @@ public:
     void show_fade_text(const char* text, uint32_t ms, uint32_t colour) override;
     // The bottom bar's speed buttons.
     void show_speed(int speed) override;
+    // The save and load screen, when open.
+    void refill_save_list(const char* selected_file) override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.

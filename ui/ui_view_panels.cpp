@@ -107,10 +107,15 @@ void UiViewPanels::close(ViewPanel panel) {
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
-void UiViewPanels::open(ViewPanel panel, int32_t) {
+void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
+    if (panel == save_load_panel) return open_save_screen(argument);
     if (panel == tips_panel) return open_tips_window();
     if (Panel* p = panel_of(panel); p && p->initialised) p->open();
+}
+
+int32_t UiViewPanels::shown_value(ViewPanel panel) {
+    return panel == save_load_panel ? save_screen_value() : ViewPanels::shown_value(panel);
 }
 
 bool UiViewPanels::save_load_enabled(bool load) { return pause_menu_allows(load); }

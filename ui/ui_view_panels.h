@@ -9,7 +9,10 @@ public:
     void draw(ViewPanel panel) override;
     bool is_open(ViewPanel panel) override;
     void close(ViewPanel panel) override;
+    // The save and load screen opens in the mode asked for; any other panel opens as it is.
     void open(ViewPanel panel, int32_t argument) override;
+    // The save and load screen's mode while it is open.
+    int32_t shown_value(ViewPanel panel) override;
     // The pause menu's save and load buttons.
     bool save_load_enabled(bool load) override;
     bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) override;
