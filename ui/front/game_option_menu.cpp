@@ -13,6 +13,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "ui/front/front_screens.h"
 #include "ui/front/settings_effects.h"
+#include "ui/panel_skins.h"
 #include "ui/park_view_calls.h"
 #include "ui/ui_question_box.h"
 #include "view/zoo_view.h"
@@ -223,18 +224,9 @@ bool clicked(Button& b) { return b.detect(0, 0, -1, 0, 0, 0) == Button::left_cli
 
 } // namespace
 
-GameOptionMenu::~GameOptionMenu() {
-    if (initialised) deinit();
-}
-
 int32_t GameOptionMenu::on_init() {
-    const int32_t x = (current_display.width - box_width) / 2, y = (current_display.height - box_height) / 2;
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(box_width);
-    height = int16_t(box_height);
-    x2 = int16_t(x + box_width - 1);
-    y2 = int16_t(y + box_height - 1);
+    centre(box_width, box_height);
+    const int32_t x = x1, y = y1;
     sprite_set = &gameopt_sprites;
     page = 4;
     init_command(ok_button, x + 405, y + 255, "Con", "TickD");
@@ -548,13 +540,7 @@ int32_t GameOptionMenu::draw() {
     if (!background_texture) background_texture = texture_manager.load("gameopt", 1);
     const SpriteSet* set = &gameopt_sprites;
     const int32_t x = x1, y = y1;
-    draw_sprite(x, y, "gobgL", set);
-    draw_sprite(x + 180, y, "gobgC", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 459, -1);
-    draw_sprite(x + 460, y, "gobgR", set);
-    draw_sprite(x, y, "gotitle", set);
-    draw_sprite(x + 31, y + 35, "gobg2L", set);
-    draw_sprite(x + 63, y + 35, "gobg2C", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 462, -1);
-    draw_sprite(x + 463, y + 35, "gobg2R", set);
+    draw_menu_box(x, y, set);
     font_verdana_12_bold_italic.draw_text(x + 7, y + 9, t_opmenu.get(1), title_colour);
     for (Button* b : {&ok_button, &cancel_button, &close_button, &reset_button}) b->draw();
 

@@ -10,14 +10,14 @@
 /// sprite set is the global gameopt_sprites, borrowed.
 #include "game/app/config_record.h"
 #include "gx2d/button.h"
-#include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
+#include "ui/shell_panel.h"
 
 #include <cstdint>
 
 struct GamePlaySection;
 
-class GameOptionMenu : public Panel {
+class GameOptionMenu : public ShellPanel {
 public:
     static constexpr int32_t box_width = 518, box_height = 306;
     enum Slider : int {
@@ -53,13 +53,10 @@ public:
     // The grass range when GAMEPLAY.RES has no usable "DYNGRASS" "MINDIST" and "MAXDIST".
     static constexpr float default_grass_min = 256.0f, default_grass_max = 1408.0f;
 
-    ~GameOptionMenu() override;
-
     int32_t on_init() override;
     int32_t on_deinit() override;
     int32_t detect(int32_t blocked) override;
     int32_t draw() override;
-    void process() override {}
 
     // Closes the other panels, opens, takes the backup and shows the page (1..4).
     void open(int32_t page_number);

@@ -12,6 +12,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/front_screens.h"
+#include "ui/panel_skins.h"
 #include "ui/park_view_calls.h"
 #include "units/unit_array.h"
 #include "view/question_box.h"
@@ -217,13 +218,7 @@ int32_t OptionMenu::draw() {
     if (!background_texture) background_texture = texture_manager.load("OPMENU", 1);
     const SpriteSet* set = &opmenu_sprites;
     const int32_t x = x1, y = y1;
-    draw_sprite(x, y, "gobgL", set, white);
-    draw_sprite(x + 180, y, "gobgC", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 459, -1);
-    draw_sprite(x + 460, y, "gobgR", set, white);
-    draw_sprite(x, y, "gotitle", set, white);
-    draw_sprite(x + 31, y + 35, "gobg2L", set, white);
-    draw_sprite(x + 63, y + 35, "gobg2C", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 462, -1);
-    draw_sprite(x + 463, y + 35, "gobg2R", set, white);
+    draw_menu_box(x, y, set);
     if (!main_menu.is_open) draw_sprite(x + 261, y + 200, "bolder", set, white);
     font_verdana_12_bold_italic.draw_text(x + 7, y + 9, t_opmenu.get(1), white);
     for (uint16_t id : {video_id, graphics_id, audio_id, input_id, load_id, save_id, restart_id, selection_id,

@@ -100,10 +100,6 @@ int32_t answer_delete(uint8_t answer) {
 
 } // namespace
 
-SaveLoadPanel::~SaveLoadPanel() {
-    if (initialised) deinit();
-}
-
 bool SaveLoadPanel::numbered_save(const char* file_name) {
     if (!file_name) return false;
     const std::string name = file_name;
@@ -121,13 +117,8 @@ bool SaveLoadPanel::numbered_save(const char* file_name) {
 }
 
 int32_t SaveLoadPanel::on_init() {
-    const int32_t x = (current_display.width - box_width) / 2, y = (current_display.height - box_height) / 2;
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(box_width);
-    height = int16_t(box_height);
-    x2 = int16_t(x + box_width - 1);
-    y2 = int16_t(y + box_height - 1);
+    centre(box_width, box_height);
+    const int32_t x = x1, y = y1;
     sprite_set = &loadsave_sprites;
     thumbnail = nullptr;
     init_command(ok_button, x + 405, y + 255, "Con", "SaveOK");
@@ -394,13 +385,7 @@ int32_t SaveLoadPanel::draw() {
     if (!background_texture) background_texture = texture_manager.load("LOADSAVE", 1);
     const SpriteSet* set = &loadsave_sprites;
     const int32_t x = x1, y = y1;
-    draw_sprite(x, y, "gobgL", set);
-    draw_sprite(x + 180, y, "gobgC", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 459, -1);
-    draw_sprite(x + 460, y, "gobgR", set);
-    draw_sprite(x, y, "gotitle", set);
-    draw_sprite(x + 31, y + 35, "gobg2L", set);
-    draw_sprite(x + 63, y + 35, "gobg2C", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 462, -1);
-    draw_sprite(x + 463, y + 35, "gobg2R", set);
+    draw_menu_box(x, y, set);
     draw_sprite(x + 37, y + 41, "screen", set);
     font_verdana_12_bold_italic.draw_text(x + 7, y + 9, t_opmenu.get(mode == load_mode ? 6 : 7), title_colour);
 

@@ -11,8 +11,8 @@
 /// name); it holds one reference of the texture "LOADSAVE" from its first draw; its sprite set is the
 /// global loadsave_sprites, borrowed.
 #include "gx2d/button.h"
-#include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
+#include "ui/shell_panel.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@
 class GameFileRecord;
 class Texture;
 
-class SaveLoadPanel : public Panel {
+class SaveLoadPanel : public ShellPanel {
 public:
     static constexpr int32_t box_width = 518, box_height = 306;
     static constexpr int32_t visible_rows = 8;
@@ -29,13 +29,10 @@ public:
     // The leaving step, as the pause menu numbers them: 1 restart, 2 main menu, 3 quit, 4 career flow.
     static constexpr uint8_t no_action = 0;
 
-    ~SaveLoadPanel() override;
-
     int32_t on_init() override;
     int32_t on_deinit() override;
     int32_t detect(int32_t blocked) override;
     int32_t draw() override;
-    void process() override {}
 
     // Closes the other panels, keeps the three values and opens with the list filled, nothing selected.
     void open(int32_t new_mode, uint8_t career, uint8_t action);
