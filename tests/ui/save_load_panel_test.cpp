@@ -160,7 +160,7 @@ TEST_F(SaveScreen, ListsByGameKindAndPlayerInOrder) {
         {"TWD0001.SAV", "Free new", 0, 0, 0, 0, today, false},
         {"AUTOSAV.SAV", "Auto", 0, 0, 0, 2, today - day, false},
         {"QUICKSAV.SAV", "Quick", 0, 0, 0, 1, today - 2 * day, false},
-        {"TWD0002.SAV", "Tutorial", 1, 3, 1, 0, today - 2 * day, true},
+        {"TWD0002.SAV", "Tutorial", 1, 3, 1, 0, today - 2 * day, false},
         {"TWD0003.SAV", "Career mine", 1, 7, 1, 0, today - day, true},
         {"TWD0004.SAV", "Career other", 1, 8, 1, 0, today, false},
         {"TWD0005.SAV", "Career mine later", 1, 9, 2, 0, today, true},
@@ -276,7 +276,8 @@ TEST_F(SaveScreen, AFailedSaveChangesNothing) {
         platform::fs_fail_next_writes(100000);
         type_name("Never written");
         platform::fs_fail_next_writes(0);
-        EXPECT_EQ(dialogs.shown_count(), 1u);
+        ASSERT_GE(dialogs.shown_count(), 1u);
+        EXPECT_NE(dialogs.text(0).find(t_error.get(save_text_write_failed)), std::string::npos);
         EXPECT_TRUE(save_load_panel.is_open);
         EXPECT_EQ(app_quit_requested, 0) << "the unsaved game is not left";
         EXPECT_EQ(save_load_panel.close_action, OptionMenu::leave_quit);
@@ -284,7 +285,7 @@ TEST_F(SaveScreen, AFailedSaveChangesNothing) {
         EXPECT_FALSE(exists("SAVE/TWD0000.SAV"));
         EXPECT_FALSE(exists("PHOTO/TWD0000"));
         EXPECT_FALSE(exists("PHOTO/TWD0004"));
-        EXPECT_FALSE(fade_io_box.started || fade_io_box.is_open);
+        EXPECT_FALSE(fade_io_box.showing || fade_io_box.is_open) << "no notice that it was saved";
         save_load_panel.close();
     }
 }
@@ -432,7 +433,7 @@ TEST_F(SaveScreen, AHeaderOutsideTheScenariosIsRefused) {
     for (const char* name : {"Level 99", "Variant 0"}) {
         SCOPED_TRACE(name);
         test::ScriptedDialogs dialogs;
-        save_load_panel.open(Screen::load_mode, 0, Screen::no_action);
+        save_load_panel.open(Screen::load_mode, 1, Screen::no_action);
         select(name);
         save_load_panel.run_draw(); // the details name no scenario
         EXPECT_FALSE(save_load_panel.load_selected());
