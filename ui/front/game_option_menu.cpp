@@ -190,7 +190,7 @@ void apply_graphics(uint8_t keep_flagged) {
     rebuild_water(keep_flagged);
 }
 
-int32_t draw_slider(ScrollBar& bar) {
+int32_t draw_setting_slider(ScrollBar& bar) {
     const SpriteSet* set = &commonis_sprites;
     draw_sprite(bar.x1, bar.y1, "scrollhl", set);
     draw_sprite(bar.x1 + 7, bar.y1, "scrollhc", set, white, 0, 0, 0, -1, -1, -1, -1, 0, bar.x1 + 98, -1);
@@ -237,8 +237,8 @@ int32_t GameOptionMenu::on_init() {
     for (int s = 0; s < slider_count; ++s) {
         const SliderRow& r = slider_rows[s];
         ScrollBar& bar = sliders[s];
-        bar.init_slider(x + r.x, y + r.y, x + r.x + slider_width, y + r.y + slider_height, thumb_length, draw_slider, 0,
-                        1, 1);
+        bar.init_slider(x + r.x, y + r.y, x + r.x + slider_width, y + r.y + slider_height, thumb_length,
+                        draw_setting_slider, 0, 1, 1);
         bar.configure(0, r.range, 0);
     }
     for (int k = 0; k < box_count; ++k) {
@@ -251,6 +251,8 @@ int32_t GameOptionMenu::on_init() {
 }
 
 int32_t GameOptionMenu::on_deinit() {
+    if (shared_texture) texture_manager.release(shared_texture);
+    shared_texture = nullptr;
     for (Button* b : {&ok_button, &cancel_button, &close_button, &reset_button}) b->reset();
     for (ScrollBar& s : sliders) s.reset();
     for (Button& b : boxes) b.reset();
@@ -538,6 +540,7 @@ int32_t GameOptionMenu::detect(int32_t blocked) {
 
 int32_t GameOptionMenu::draw() {
     if (!background_texture) background_texture = texture_manager.load("gameopt", 1);
+    if (!shared_texture) shared_texture = texture_manager.load("COMMONIS", 1);
     const SpriteSet* set = &gameopt_sprites;
     const int32_t x = x1, y = y1;
     draw_menu_box(x, y, set);

@@ -6,8 +6,8 @@
 // Over the title screen the eight settings it forces stay forced: the screen edits the player's own values
 // that the title screen keeps, and the file gets those.
 //
-/// The screen holds one reference of the texture "gameopt" from its first draw until it is taken down; its
-/// sprite set is the global gameopt_sprites, borrowed.
+/// The screen holds one reference of the textures "gameopt" and "COMMONIS" from its first draw until it is
+/// taken down; its sprite set is the global gameopt_sprites, borrowed.
 #include "game/app/config_record.h"
 #include "gx2d/button.h"
 #include "gx2d/scroll_bar.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 
 struct GamePlaySection;
+class Texture;
 
 class GameOptionMenu : public ShellPanel {
 public:
@@ -96,6 +97,7 @@ public:
     ConfigRecord backup;
     uint8_t saved_backup[8] = {}; // the title screen's kept values, when it was open at opening
     uint8_t backup_saved_flag = 0;
+    Texture* shared_texture = nullptr; // COMMONIS, the sliders' page, held while set up
 
 private:
     void store_choice(Choice choice, uint8_t value);

@@ -138,6 +138,8 @@ int32_t SaveLoadPanel::on_init() {
 
 int32_t SaveLoadPanel::on_deinit() {
     release_thumbnail();
+    if (shared_texture) texture_manager.release(shared_texture);
+    shared_texture = nullptr;
     rows.clear();
     for (Button* b : {&ok_button, &cancel_button, &close_button, &delete_button}) b->reset();
     list_bar.reset();
@@ -383,6 +385,7 @@ int32_t SaveLoadPanel::detect(int32_t blocked) {
 
 int32_t SaveLoadPanel::draw() {
     if (!background_texture) background_texture = texture_manager.load("LOADSAVE", 1);
+    if (!shared_texture) shared_texture = texture_manager.load("COMMONIS", 1);
     const SpriteSet* set = &loadsave_sprites;
     const int32_t x = x1, y = y1;
     draw_menu_box(x, y, set);

@@ -8,7 +8,7 @@
 // save succeeded; a failed save keeps the screen open and the step waiting.
 //
 /// The screen owns its rows and the texture of the shown thumbnail (made from the file, never shared by
-/// name); it holds one reference of the texture "LOADSAVE" from its first draw; its sprite set is the
+/// name); it holds one reference of the textures "LOADSAVE" and "COMMONIS" from its first draw; its sprite set is the
 /// global loadsave_sprites, borrowed.
 #include "gx2d/button.h"
 #include "gx2d/scroll_bar.h"
@@ -70,6 +70,7 @@ public:
     std::vector<std::unique_ptr<Button>> rows;
     int32_t selected = -1; // 1-based row, -1 none
     Texture* thumbnail = nullptr;
+    Texture* shared_texture = nullptr; // COMMONIS, the rows' and the scroll bar's page, held while set up
     Button ok_button, cancel_button, close_button, delete_button;
     ScrollBar list_bar;
 };
