@@ -7,6 +7,7 @@
 #include "engine/config_options.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "game/app/config_record.h"
 #include "platform/d3d/d3d9.h"
 #include "render3d/states/device_object.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         UiGame::SetUp();
         if (HasFatalFailure()) return;
+        load_game_texts(); // the notice of a failed write
         config.set_defaults();
         config_file = dir.path() + "/CONFIG.DAT";
     }
@@ -49,6 +51,8 @@ protected:
         if (option_menu.is_open) option_menu.close();
         popup_box.close();
         config.set_defaults();
+        free_game_texts();
+        text_pool::free_all();
         UiGame::TearDown();
     }
 
@@ -205,9 +209,11 @@ TEST_F(SettingsScreen, OptionBoxesStoreTheirValue) {
         ASSERT_GE(chosen, 0);
         click(game_option_menu.boxes[chosen]);
         EXPECT_EQ(c.field(), c.value);
-        for (uint8_t v = 0; v <= 3; ++v)
-            if (const int k = Menu::box_of(c.choice, v); k >= 0)
+        for (uint8_t v = 0; v <= 3; ++v) {
+            if (const int k = Menu::box_of(c.choice, v); k >= 0) {
                 EXPECT_EQ(game_option_menu.boxes[k].pressed, k == chosen) << int(v);
+            }
+        }
         game_option_menu.close();
     }
     EXPECT_EQ(config_flocks_enabled, 0) << "the live option follows";
@@ -355,6 +361,7 @@ TEST_F(SettingsScreen, AFailedWriteIsReported) {
     click(game_option_menu.ok_button);
     EXPECT_TRUE(popup_box.is_open);
     EXPECT_STREQ(popup_box.message(), t_gameop.get(66));
+    EXPECT_NE(popup_box.message()[0], 0);
     EXPECT_EQ(config.music_volume, 20);
     EXPECT_TRUE(std::filesystem::is_directory(config_file));
 }

@@ -6,6 +6,7 @@
 // their file, and the park view's keys.
 #include "engine/app_globals.h"
 #include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/save/game_file_array.h"
@@ -53,6 +54,7 @@ protected:
     void SetUp() override {
         UiGame::SetUp();
         if (HasFatalFailure()) return;
+        load_game_texts(); // the messages and notices the screen shows
         std::filesystem::remove_all(dir.path() + "/SAVE");
         std::filesystem::create_directories(dir.path() + "/SAVE");
         std::filesystem::create_directories(dir.path() + "/PHOTO/CURRENT");
@@ -72,6 +74,8 @@ protected:
         popup_box.close();
         input_box.close();
         fade_io_box.hide();
+        free_game_texts();
+        text_pool::free_all();
         UiGame::TearDown();
     }
 
@@ -276,8 +280,8 @@ TEST_F(SaveScreen, AFailedSaveChangesNothing) {
         platform::fs_fail_next_writes(100000);
         type_name("Never written");
         platform::fs_fail_next_writes(0);
-        ASSERT_GE(dialogs.shown_count(), 1u);
-        EXPECT_NE(dialogs.text(0).find(t_error.get(save_text_write_failed)), std::string::npos);
+        EXPECT_STREQ(game_file_array.message, t_error.get(save_text_write_failed));
+        EXPECT_EQ(dialogs.shown_count(), 1u) << "the error and nothing else";
         EXPECT_TRUE(save_load_panel.is_open);
         EXPECT_EQ(app_quit_requested, 0) << "the unsaved game is not left";
         EXPECT_EQ(save_load_panel.close_action, OptionMenu::leave_quit);

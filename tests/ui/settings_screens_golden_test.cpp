@@ -79,14 +79,10 @@ TEST_P(SettingsPageGolden, EachPageInTheSharedStyle) {
                             &game_option_menu.reset_button, &game_option_menu.close_button})
         EXPECT_TRUE(b->is_drawn);
     // Every widget of the page is drawn, and none of another page.
-    for (int s = 0; s < GameOptionMenu::slider_count; ++s) {
-        const ScrollBar& bar = game_option_menu.sliders[s];
-        const bool here = bar.is_drawn != 0;
-        if (here) {
-            const uint32_t track = image.at(uint32_t(bar.x1 + 50), uint32_t(bar.y1 + 4));
-            EXPECT_GT(test::colour_distance(track, image.at(uint32_t(bar.x1 + 50), uint32_t(bar.y1 + 16))), 8) << s;
-        }
-    }
+    const int expected_sliders[5] = {0, 2, 0, 2, 5};
+    int sliders = 0;
+    for (const ScrollBar& bar : game_option_menu.sliders) sliders += bar.is_drawn;
+    EXPECT_EQ(sliders, expected_sliders[page]);
     int boxes = 0;
     for (const Button& b : game_option_menu.boxes) boxes += b.is_drawn;
     const int expected_boxes[5] = {0, 0, 19, 13, 0};

@@ -433,9 +433,8 @@ bool GameOptionMenu::write_settings() {
     ConfigRecord record = config;
     if (main_menu.settings_saved)
         for (int k = 0; k < MainMenu::saved_count; ++k) MainMenu::saved_field(record, k) = main_menu.saved_settings[k];
-    if (record.save()) return true;
-    show_notice_box(t_gameop.get(text_write_failed));
-    return false;
+    write_failed = record.save() ? 0 : 1;
+    return !write_failed;
 }
 
 void GameOptionMenu::restore_backup() {
@@ -503,16 +502,15 @@ void GameOptionMenu::register_help() {
 
 int32_t GameOptionMenu::detect(int32_t blocked) {
     if (blocked || option_menu.is_open) return 0;
-    if (input.key_value == key_escape || clicked(close_button) || clicked(cancel_button)) {
-        restore_backup();
+    const bool leave = input.key_value == key_escape || clicked(close_button) || clicked(cancel_button);
+    if (leave || clicked(ok_button)) {
+        write_failed = 0;
+        if (leave) restore_backup();
+        else write_settings();
         close();
         option_menu.open();
-        return 1;
-    }
-    if (clicked(ok_button)) {
-        write_settings();
-        close();
-        option_menu.open();
+        // Said once the pause menu is up, which would close a box shown before it.
+        if (write_failed) show_notice_box(t_gameop.get(text_write_failed));
         return 1;
     }
     if (clicked(reset_button)) {

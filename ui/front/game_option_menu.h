@@ -77,9 +77,9 @@ public:
     void move_slider(Slider slider, int32_t position);
     // The option box chosen: it alone of its setting is selected and its value stored and applied.
     void choose_box(int box);
-    // Writes CONFIG.DAT with the player's values (the title screen's forced ones left out); a failed
-    // write is reported in the question box. True when written.
-    static bool write_settings();
+    // Writes CONFIG.DAT with the player's values (the title screen's forced ones left out); true when
+    // written. A failure is kept in write_failed for the screen to report once it has closed.
+    bool write_settings();
     // The grass range of GAMEPLAY.RES, read once; the default range when it is missing or empty.
     static void grass_range(float& min, float& max);
     // The range a "DYNGRASS" section gives (null: none): its "MINDIST" and "MAXDIST" when both are there
@@ -97,6 +97,7 @@ public:
     ConfigRecord backup;
     uint8_t saved_backup[8] = {}; // the title screen's kept values, when it was open at opening
     uint8_t backup_saved_flag = 0;
+    uint8_t write_failed = 0;
     Texture* shared_texture = nullptr; // COMMONIS, the sliders' page, held while set up
 
 private:

@@ -4,7 +4,6 @@
 #include "engine/calendar.h"
 #include "engine/display_preset.h"
 #include "engine/error_reporter.h"
-#include "engine/files/file.h"
 #include "engine/input/input.h"
 #include "engine/sound/sound_man.h"
 #include "engine/text/game_text.h"
@@ -36,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 SaveLoadPanel save_load_panel;
 
@@ -43,6 +43,7 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr uint32_t title_colour = 0xFF00CCFFu;
+constexpr uint32_t row_ink = 0xFF0A2A34u; // deep teal on the rows' sand
 constexpr int32_t row_x1 = 171, row_y1 = 41, row_x2 = 468, row_height = 24;
 constexpr uint32_t largest_thumbnail = 1u << 20;
 // t_gameop texts.
@@ -237,19 +238,23 @@ void SaveLoadPanel::load_thumbnail() {
     if (!r || !device_object.device) return;
     char name[GameFileArray::name_size + 8] = {};
     r->thumbnail_name(name);
-    // Read from its own path, so that a thumbnail written again is never taken from a cache by name.
-    File file;
-    if (!file.open(name, 0)) return;
-    const uint32_t size = file.size();
-    if (size == 0 || size > largest_thumbnail) return;
-    std::vector<uint8_t> bytes(size);
-    if (!file.read(bytes.data(), size)) return;
-    file.close();
+    // Read from its own path, so that a thumbnail written again is never taken from a cache by name; a
+    // save without one shows none.
+    const int handle = platform::fs_open_read(name);
+    if (handle < 0) return;
+    const int64_t size = platform::fs_size(handle);
+    std::vector<uint8_t> bytes(size > 0 && size <= int64_t(largest_thumbnail) ? size_t(size) : 0);
+    uint32_t got = 0;
+    const bool read =
+        !bytes.empty() && platform::fs_read(handle, bytes.data(), uint32_t(bytes.size()), &got) && got == bytes.size();
+    platform::fs_close(handle);
+    if (!read) return;
+    const uint32_t size_read = got;
     using namespace d3d;
     IDirect3DTexture9* t = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device_object.device, bytes.data(), size, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                   1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   nullptr, nullptr, &t)) ||
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device_object.device, bytes.data(), size_read, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &t)) ||
         !t)
         return;
     ::Texture2D* texture = texture_manager.new_texture2d();
@@ -400,7 +405,7 @@ int32_t SaveLoadPanel::draw() {
         row.draw();
         const GameFileRecord* r = row.user_value ? game_file_array.record(row.user_value) : nullptr;
         const char* text = r ? r->header.save_name : t_gameop.get(text_new_save);
-        font_verdana_10_bold.draw_text_vcentred(row.x1 + 6, row.y1, row.y2, text, white, row.x2 - 8);
+        font_verdana_10_bold.draw_text_vcentred(row.x1 + 6, row.y1, row.y2, text, row_ink, row.x2 - 8);
     }
     ok_button.enabled = selected >= 1;
 
