@@ -230,6 +230,8 @@ void roster_close(GamePanel panel) {
     else if (p == &input_box) input_box.close();
     else if (p == &fade_io_box) fade_io_box.hide();
     else if (!p->is_open) return;
+    else if (p == &save_load_panel) save_load_panel.close();
+    else if (p == &game_option_menu) game_option_menu.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

@@ -68,6 +68,16 @@ int32_t draw_list_row(Button& button) {
     return 1;
 }
 
+void draw_menu_box(int32_t x, int32_t y, const SpriteSet* set) {
+    draw_sprite(x, y, "gobgL", set, white);
+    stretched(x + 180, y, x + 459, -1, "gobgC", set);
+    draw_sprite(x + 460, y, "gobgR", set, white);
+    draw_sprite(x, y, "gotitle", set, white);
+    draw_sprite(x + 31, y + 35, "gobg2L", set, white);
+    stretched(x + 63, y + 35, x + 462, -1, "gobg2C", set);
+    draw_sprite(x + 463, y + 35, "gobg2R", set, white);
+}
+
 int32_t draw_hscroll_bar(ScrollBar& bar) {
     const char* thumb = thumb_sprite(bar, false);
     const SpriteSet* set = &commonis_sprites;

@@ -7,6 +7,7 @@
 class Button;
 class Panel;
 class ScrollBar;
+class SpriteSet;
 
 // The band (x1..x2 inclusive, y1 to y2 exclusive) from the panel's own "28l", "28c", "28r".
 void draw_three_part_strip(const Panel& panel, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
@@ -15,6 +16,10 @@ void draw_three_part_button(const Panel& panel, int16_t x1, int16_t y1, int16_t 
 // A plain button's draw callback: the band over its rectangle from COMMONIS "24l", "24c", "24r" with its
 // state ("Di" disabled, "D" pressed, "O" under the mouse, else "U"). Always 1: the row counts as drawn.
 int32_t draw_list_row(Button& button);
+
+// The pause menu's box at (x, y) from the set's "gobgL"/"C"/"R" (the middle stretched), its title band
+// "gotitle" and its inner field "gobg2L"/"C"/"R"; the settings and save screens share it.
+void draw_menu_box(int32_t x, int32_t y, const SpriteSet* set);
 
 // Scroll-bar draw callbacks (always 1): the track with its caps and the thumb "sb" with its state at the
 // bar's computed thumb edge. The horizontal thumb sits 3 pixels above the track; the vertical thumbs 3

@@ -21,6 +21,8 @@ public:
     // The bottom bar's speed buttons.
     void show_speed(int speed) override;
     void refill_exhibit_list() override;
+    // The save and load screen, when open.
+    void refill_save_list(const char* selected_file) override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.

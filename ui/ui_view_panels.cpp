@@ -110,6 +110,7 @@ void UiViewPanels::close(ViewPanel panel) {
 
 void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
+    if (panel == save_load_panel) return open_save_screen(argument);
     if (panel == tips_panel) return open_tips_window();
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;
@@ -118,6 +119,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
 }
 
 int32_t UiViewPanels::shown_value(ViewPanel panel) {
+    if (panel == save_load_panel) return save_screen_value();
     const auto* docked = dynamic_cast<const DockedPanel*>(panel_of(panel));
     return docked && docked->initialised && docked->is_open ? docked->shown_value() : 0;
 }

@@ -9,8 +9,10 @@ public:
     void draw(ViewPanel panel) override;
     bool is_open(ViewPanel panel) override;
     void close(ViewPanel panel) override;
-    // A docked panel opens, closes and answers through its own operations.
+    // The save and load screen opens in the mode asked for, a docked panel through its own operations; any
+    // other panel opens as it is.
     void open(ViewPanel panel, int32_t argument) override;
+    // The save and load screen's mode while it is open; a docked panel's own value.
     int32_t shown_value(ViewPanel panel) override;
     // The pause menu's save and load buttons.
     bool save_load_enabled(bool load) override;

@@ -25,7 +25,6 @@ void ViewPanels::report_state(int16_t& page, int16_t& report, bool& locked) {
 }
 void ViewPanels::show_report_page(int16_t, int16_t) {}
 bool ViewPanels::save_load_enabled(bool) { return true; }
-void ViewPanels::refill_save_list(const char*) {}
 void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
     x1 = z1 = x2 = z2 = 0;
     tanks[0] = tanks[1] = 0;

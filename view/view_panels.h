@@ -146,8 +146,6 @@ public:
     virtual void show_report_page(int16_t page, int16_t report);
     // option_menu's save (false) or load (true) button is enabled; nothing disables them without the menu.
     virtual bool save_load_enabled(bool load);
-    // The save list filled again and placed on the file's entry (the first entry when none).
-    virtual void refill_save_list(const char* file_name);
     // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).
     virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
     // The icon name of a thought bubble type, which is also its hover help's key; null for none.

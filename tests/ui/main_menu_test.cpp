@@ -353,6 +353,7 @@ struct ButtonCase {
     int button;
     bool press_blocked, release_blocked;
     bool quits;
+    const Panel* opens; // the screen the click opens over the menu; null none
 };
 
 class TitleButtons : public TitleScreen, public ::testing::WithParamInterface<ButtonCase> {};
@@ -369,18 +370,29 @@ TEST_P(TitleButtons, OnlyAnOfferedClickOnAButtonWithAScreenActs) {
     EXPECT_TRUE(main_menu.is_open);
     EXPECT_EQ(record_settings(), forced);
     EXPECT_EQ(main_menu.tutorial_path, 1);
-    EXPECT_FALSE(save_load_panel.is_open || option_menu.is_open || game_option_menu.is_open);
+    for (const Panel* p : {static_cast<const Panel*>(&save_load_panel), static_cast<const Panel*>(&option_menu),
+                           static_cast<const Panel*>(&game_option_menu)})
+        EXPECT_EQ(bool(p->is_open), p == c.opens);
+    // The load button lists every save but the career's, and carries no leaving step.
+    if (c.opens == &save_load_panel) {
+        EXPECT_EQ(save_load_panel.mode, SaveLoadPanel::load_mode);
+        EXPECT_EQ(save_load_panel.career_only, 0);
+        EXPECT_EQ(save_load_panel.close_action, SaveLoadPanel::no_action);
+    }
+    if (save_load_panel.is_open) save_load_panel.close();
+    if (option_menu.is_open) option_menu.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, TitleButtons,
-    ::testing::Values(ButtonCase{"Exit", MainMenu::exit_button, false, false, true},
-                      ButtonCase{"ExitTakenByAnEarlierPanel", MainMenu::exit_button, true, true, false},
-                      ButtonCase{"ExitPressTakenByAnEarlierPanel", MainMenu::exit_button, true, false, false},
-                      ButtonCase{"TutorialNotYet", MainMenu::tutorial_button, false, false, false},
-                      ButtonCase{"CareerNotYet", MainMenu::career_button, false, false, false},
-                      ButtonCase{"LoadNotYet", MainMenu::load_button, false, false, false},
-                      ButtonCase{"OptionsNotYet", MainMenu::options_button, false, false, false}),
+    ::testing::Values(ButtonCase{"Exit", MainMenu::exit_button, false, false, true, nullptr},
+                      ButtonCase{"ExitTakenByAnEarlierPanel", MainMenu::exit_button, true, true, false, nullptr},
+                      ButtonCase{"ExitPressTakenByAnEarlierPanel", MainMenu::exit_button, true, false, false, nullptr},
+                      ButtonCase{"TutorialNotYet", MainMenu::tutorial_button, false, false, false, nullptr},
+                      ButtonCase{"CareerNotYet", MainMenu::career_button, false, false, false, nullptr},
+                      ButtonCase{"Load", MainMenu::load_button, false, false, false, &save_load_panel},
+                      ButtonCase{"LoadTakenByAnEarlierPanel", MainMenu::load_button, true, true, false, nullptr},
+                      ButtonCase{"Options", MainMenu::options_button, false, false, false, &option_menu}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TitleScreen, ButtonsWithoutTheirScreenShowGreyed) {
@@ -392,8 +404,8 @@ TEST_F(TitleScreen, ButtonsWithoutTheirScreenShowGreyed) {
         EXPECT_EQ(b.is_drawn, 1) << k;
         EXPECT_STREQ(b.states[Button::disabled_state].sprite, b.states[Button::normal_state].sprite) << k;
     }
-    EXPECT_TRUE(MainMenu::leads_somewhere(MainMenu::free_game_button));
-    EXPECT_TRUE(MainMenu::leads_somewhere(MainMenu::exit_button));
+    for (int k : {MainMenu::free_game_button, MainMenu::load_button, MainMenu::options_button, MainMenu::exit_button})
+        EXPECT_TRUE(MainMenu::leads_somewhere(k)) << k;
 }
 
 } // namespace

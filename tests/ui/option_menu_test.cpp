@@ -4,6 +4,7 @@
 // unfolds, except at the steps that need the box as it is.
 #include "engine/app_globals.h"
 #include "engine/text/game_text.h"
+#include "game/save/game_file_array.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "gx2d/button.h"
@@ -111,12 +112,15 @@ TEST_F(PauseMenu, ShowsAndEnablesByTheGame) {
     }
 }
 
-// Buttons whose screens are not there yet show their disabled picture state and take no click, whatever
-// their flag says.
+// Buttons whose screens are not there yet (the career flow's next step and selection) show their disabled
+// picture state and take no click, whatever their flag says; the others lead to their screens.
 TEST_F(PauseMenu, ButtonsWithoutTheirScreenDoNothing) {
-    for (uint16_t id : all_ids) EXPECT_EQ(OptionMenu::leads_somewhere(id), id == 8 || id == 9 || id == 10) << id;
+    for (uint16_t id : all_ids) EXPECT_EQ(OptionMenu::leads_somewhere(id), id != 14 && id != 18) << id;
+    game.scenario_level = 7;
+    game.scenario_result = 1;
     option_menu.open();
-    for (uint16_t id : {2, 3, 4, 5, 6, 7}) {
+    option_menu.button(OptionMenu::selection_id)->visible = 1;
+    for (uint16_t id : {14, 18}) {
         click(id);
         EXPECT_EQ(question.asked, 0) << id;
         EXPECT_TRUE(option_menu.is_open) << id;
@@ -132,7 +136,7 @@ struct LeaveCase {
     int32_t text;   // t_opmenu
     uint8_t layout; // 3 OK, no and close; 2 OK and cancel
     uint8_t mode;   // the loading screen the step leaves through; 0 none
-    bool saved;     // the quick-save slot was written first
+    bool saved;     // the save screen took the step on and the game was saved first
 };
 
 class PauseMenuLeaving : public PauseMenu, public ::testing::WithParamInterface<LeaveCase> {};
@@ -150,7 +154,10 @@ TEST_P(PauseMenuLeaving, QuestionAndAnswer) {
     const uint32_t day = game_clock.day;
     set_tutorial(c.tutorial, 1);
     const std::string quick_save = dir.path() + "/SAVE/QUICKSAV.SAV";
+    const std::string player_save = dir.path() + "/SAVE/TWD0000.SAV";
     std::filesystem::remove(quick_save);
+    std::filesystem::remove(player_save);
+    game_file_array.scan("SAVE\\", 0);
 
     option_menu.open();
     click(c.button);
@@ -162,7 +169,21 @@ TEST_P(PauseMenuLeaving, QuestionAndAnswer) {
 
     modes.clear();
     question.answer(c.answer);
-    EXPECT_EQ(std::filesystem::exists(quick_save), c.saved);
+    if (c.saved) {
+        // The save screen waits with the step until the game is saved.
+        ASSERT_TRUE(save_load_panel.is_open);
+        EXPECT_EQ(save_load_panel.mode, SaveLoadPanel::save_mode);
+        const uint8_t step = c.button == OptionMenu::quit_id        ? OptionMenu::leave_quit
+                             : c.button == OptionMenu::main_menu_id ? OptionMenu::leave_main_menu
+                                                                    : OptionMenu::leave_restart;
+        EXPECT_EQ(save_load_panel.close_action, step);
+        EXPECT_TRUE(modes.empty());
+        EXPECT_EQ(app_quit_requested, 0);
+        ASSERT_TRUE(save_load_panel.save_game(nullptr, "Before leaving"));
+        std::erase(modes, ProgressScreen::mode_off); // the save's own steps
+    }
+    EXPECT_FALSE(std::filesystem::exists(quick_save));
+    EXPECT_EQ(std::filesystem::exists(player_save), c.saved);
     if (c.mode == 0) {
         EXPECT_TRUE(modes.empty());
         EXPECT_TRUE(option_menu.is_open);

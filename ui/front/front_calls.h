@@ -1,6 +1,7 @@
 #pragma once
 // The front-end screens' own operations for the interface's answer tables, whose files name the panels by
 // the park view's panel names and so cannot see the screens' globals.
+#include <cstdint>
 
 void open_pause_menu();
 void close_pause_menu();
@@ -11,3 +12,9 @@ void open_tips_window();
 bool tips_window_has_tips();
 // The tips window forgets its topics and its new-tips flag (the world was closed).
 void reset_tips_window();
+// The save and load screen as the park view's keys open it: 1 save, 2 load, 4 added for the career's
+// saves; and what it shows while open (1 save, 2 load, 0 closed).
+void open_save_screen(int32_t argument);
+int32_t save_screen_value();
+// An open save and load screen fills its list again with the slot of that file selected (none: null).
+void refill_save_screen(const char* file_name);

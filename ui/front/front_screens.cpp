@@ -4,22 +4,13 @@
 
 FreeGamePanel free_game_panel;
 CharacterCreationPanel character_creation_panel;
-GameOptionMenu game_option_menu;
 CharacterSelectPanel character_select_panel;
-SaveLoadPanel save_load_panel;
 ScenarioPanel scenario_panel;
 TransferAnimalPanel transfer_animal_panel;
 WinLoseScreen win_lose_screen;
 ScenarioPathPanel scenario_path_panel;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;
-
-namespace {
-
-// The settings screen and the save and load screen have the pause menu's size.
-constexpr int32_t dialog_width = 518, dialog_height = 306;
-
-} // namespace
 
 int32_t FreeGamePanel::on_init() {
     full_screen();
@@ -28,16 +19,6 @@ int32_t FreeGamePanel::on_init() {
 
 int32_t CharacterCreationPanel::on_init() {
     full_screen();
-    return 1;
-}
-
-int32_t GameOptionMenu::on_init() {
-    centre(dialog_width, dialog_height);
-    return 1;
-}
-
-int32_t SaveLoadPanel::on_init() {
-    centre(dialog_width, dialog_height);
     return 1;
 }
 

@@ -3,8 +3,10 @@
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
 #include "ui/front/demo_screen.h"
+#include "ui/front/game_option_menu.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/option_menu.h"
+#include "ui/front/save_load_panel.h"
 #include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
 
@@ -18,19 +20,8 @@ public:
     int32_t on_init() override;
 };
 
-// The settings screen.
-class GameOptionMenu : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
 // The player selection screen.
 class CharacterSelectPanel : public ShellPanel {};
-
-class SaveLoadPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 // The career flow.
 class ScenarioPanel : public ShellPanel {
@@ -70,9 +61,7 @@ public:
 
 extern FreeGamePanel free_game_panel;
 extern CharacterCreationPanel character_creation_panel;
-extern GameOptionMenu game_option_menu;
 extern CharacterSelectPanel character_select_panel;
-extern SaveLoadPanel save_load_panel;
 extern ScenarioPanel scenario_panel;
 extern TransferAnimalPanel transfer_animal_panel;
 extern WinLoseScreen win_lose_screen;

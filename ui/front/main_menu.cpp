@@ -14,14 +14,9 @@
 #include "render3d/scene/view3d.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/front/front_screens.h"
+#include "ui/front/settings_effects.h"
 #include "ui/ui_answers.h"
 #include "view/zoo_view.h"
-#include "world/cell_rect.h"
-#include "world/nature/dynamic_grass.h"
-#include "world/nature/flock_list.h"
-#include "world/park/zoo.h"
-#include "world/park_drawing_side.h"
-#include "world/zoo_list.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,42 +40,21 @@ constexpr int16_t layouts[2][MainMenu::layout_count] = {
     {293, 740, 438, 481, 524, 567, 610, 673, 181, 62, 366},
 };
 
-// The eight settings the menu forces, in the order saved_settings keeps them.
-uint8_t* const forced_fields[MainMenu::saved_count] = {
-    &config.dynamic_grass,     &config.flocks,          &config.particle_effects, &config.water_mode,
-    &config.show_marble_items, &config.show_small_fish, &config.water_waves,      &config.shadow_detail,
-};
-enum ForcedField : int { grass_field, flocks_field, water_field = 3, shadow_field = 7 };
-
 void read_fields(uint8_t out[MainMenu::saved_count]) {
-    for (int k = 0; k < MainMenu::saved_count; ++k) out[k] = *forced_fields[k];
+    for (int k = 0; k < MainMenu::saved_count; ++k) out[k] = MainMenu::saved_field(config, k);
 }
 
 void write_fields(const uint8_t in[MainMenu::saved_count]) {
-    for (int k = 0; k < MainMenu::saved_count; ++k) *forced_fields[k] = in[k];
+    for (int k = 0; k < MainMenu::saved_count; ++k) MainMenu::saved_field(config, k) = in[k];
 }
 
-// The world takes the settings that changed from `before`; the zoos and flocks are walked last to first.
-void apply_settings(const uint8_t before[MainMenu::saved_count], bool rebuild_water) {
+// The world takes the settings that changed from `before`.
+void apply_settings(const uint8_t before[MainMenu::saved_count], bool rebuild_water_now) {
     config.apply_options();
-    if (config.dynamic_grass != before[grass_field]) {
-        dynamic_grass.enabled = config.dynamic_grass;
-        if (config.dynamic_grass == 1) ++dynamic_grass.rescan;
-        else dynamic_grass.clear();
-    }
-    if (config.flocks != before[flocks_field])
-        for (int32_t id = flock_list.slot_count(); id >= 1; --id)
-            if (Flock* flock = flock_list.flock(id)) flock->set_shown(config.flocks != 0);
-    if (rebuild_water || config.water_mode != before[water_field])
-        for (int32_t k = zoo_list.count(); k >= 1; --k)
-            if (Zoo* zoo = zoo_list.zoo(k)) {
-                const CellRect all{0, 0, zoo->width - 1, zoo->depth - 1};
-                zoo->rebuild_water_surfaces(all);
-                park_drawing_side().update_water(*zoo, all, 1);
-            }
-    if (config.shadow_detail != before[shadow_field])
-        for (int32_t k = zoo_list.count(); k >= 1; --k)
-            if (Zoo* zoo = zoo_list.zoo(k)) zoo->refresh_scene_settings();
+    if (config.dynamic_grass != before[MainMenu::saved_grass]) switch_grass(config.dynamic_grass);
+    if (config.flocks != before[MainMenu::saved_flocks]) show_flocks(config.flocks != 0);
+    if (rebuild_water_now || config.water_mode != before[MainMenu::saved_water]) rebuild_water(1);
+    if (config.shadow_detail != before[MainMenu::saved_shadows]) refresh_shadows();
 }
 
 } // namespace
@@ -89,7 +63,22 @@ MainMenu::~MainMenu() {
     if (initialised) deinit();
 }
 
-bool MainMenu::leads_somewhere(int button) { return button == free_game_button || button == exit_button; }
+uint8_t& MainMenu::saved_field(ConfigRecord& record, int k) {
+    switch (k) {
+    case saved_grass: return record.dynamic_grass;
+    case saved_flocks: return record.flocks;
+    case saved_particles: return record.particle_effects;
+    case saved_water: return record.water_mode;
+    case saved_marble: return record.show_marble_items;
+    case saved_fish: return record.show_small_fish;
+    case saved_waves: return record.water_waves;
+    default: return record.shadow_detail;
+    }
+}
+
+bool MainMenu::leads_somewhere(int button) {
+    return button == free_game_button || button == load_button || button == options_button || button == exit_button;
+}
 
 int32_t MainMenu::on_init() {
     x1 = y1 = home_x = home_y = rest_x = rest_y = 0;
@@ -159,6 +148,8 @@ int32_t MainMenu::detect(int32_t) {
             game.start_demo_park();
             progress_screen.finish();
             break;
+        case load_button: save_load_panel.open(SaveLoadPanel::load_mode, 0, SaveLoadPanel::no_action); break;
+        case options_button: option_menu.open(); break;
         case exit_button:
             app_quit_requested = 1;
             progress_screen.set_mode(ProgressScreen::mode_exit);

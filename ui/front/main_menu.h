@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class ConfigRecord;
+
 class MainMenu : public Panel {
 public:
     enum ButtonIndex : int {
@@ -29,6 +31,16 @@ public:
     // The saved settings in this order: grass, flocks, particles, water, marble items, small fish, waves,
     // shadows.
     static constexpr int saved_count = 8;
+    enum SavedField : int {
+        saved_grass,
+        saved_flocks,
+        saved_particles,
+        saved_water,
+        saved_marble,
+        saved_fish,
+        saved_waves,
+        saved_shadows
+    };
     // The camera's turn, radians per real millisecond, round this centre at this pitch and distance.
     static constexpr float turn_per_ms = 0.00005f;
     static constexpr float orbit_x = 4050.0f, orbit_y = 4544.0f, orbit_z = 700.0f;
@@ -50,6 +62,8 @@ public:
     void close();
     // Whether the button leads to a screen the game has; the others show greyed and take no click.
     static bool leads_somewhere(int button);
+    // The record's field of that saved setting.
+    static uint8_t& saved_field(ConfigRecord& record, int k);
 
     int16_t layout[layout_count] = {};
     Button buttons[button_count];

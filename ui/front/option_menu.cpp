@@ -12,11 +12,13 @@
 #include "render3d/textures/texture_manager.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/front_screens.h"
+#include "ui/panel_skins.h"
 #include "ui/park_view_calls.h"
 #include "units/unit_array.h"
 #include "view/question_box.h"
 
 #include <cstdio>
+#include <utility>
 
 OptionMenu option_menu;
 
@@ -32,15 +34,14 @@ struct RoundButton {
     bool leads_somewhere;
 };
 
-// In the buttons' array order. The settings, save and load screens and the career flow (next and
-// selection) are not there yet.
+// In the buttons' array order. The career flow (next and selection) is not there yet.
 const RoundButton round_buttons[OptionMenu::round_buttons] = {
-    {OptionMenu::video_id, 43, 46, 81, 84, "grap_", "VideoSet", false},
-    {OptionMenu::graphics_id, 43, 87, 81, 125, "video_", "GraphSet", false},
-    {OptionMenu::audio_id, 43, 128, 81, 166, "audio_", "AudioSet", false},
-    {OptionMenu::input_id, 43, 169, 81, 207, "input_", "InputSet", false},
-    {OptionMenu::load_id, 43, 210, 81, 248, "load_", "LoadMen", false},
-    {OptionMenu::save_id, 43, 251, 81, 289, "save_", "SaveMen", false},
+    {OptionMenu::video_id, 43, 46, 81, 84, "grap_", "VideoSet", true},
+    {OptionMenu::graphics_id, 43, 87, 81, 125, "video_", "GraphSet", true},
+    {OptionMenu::audio_id, 43, 128, 81, 166, "audio_", "AudioSet", true},
+    {OptionMenu::input_id, 43, 169, 81, 207, "input_", "InputSet", true},
+    {OptionMenu::load_id, 43, 210, 81, 248, "load_", "LoadMen", true},
+    {OptionMenu::save_id, 43, 251, 81, 289, "save_", "SaveMen", true},
     {OptionMenu::restart_id, 291, 46, 329, 84, "rstar_", "ReGame", true},
     {OptionMenu::selection_id, 291, 87, 329, 125, "escen_", "", false},
     {OptionMenu::next_id, 291, 128, 329, 166, "nscen_", "", false},
@@ -217,13 +218,7 @@ int32_t OptionMenu::draw() {
     if (!background_texture) background_texture = texture_manager.load("OPMENU", 1);
     const SpriteSet* set = &opmenu_sprites;
     const int32_t x = x1, y = y1;
-    draw_sprite(x, y, "gobgL", set, white);
-    draw_sprite(x + 180, y, "gobgC", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 459, -1);
-    draw_sprite(x + 460, y, "gobgR", set, white);
-    draw_sprite(x, y, "gotitle", set, white);
-    draw_sprite(x + 31, y + 35, "gobg2L", set, white);
-    draw_sprite(x + 63, y + 35, "gobg2C", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 462, -1);
-    draw_sprite(x + 463, y + 35, "gobg2R", set, white);
+    draw_menu_box(x, y, set);
     if (!main_menu.is_open) draw_sprite(x + 261, y + 200, "bolder", set, white);
     font_verdana_12_bold_italic.draw_text(x + 7, y + 9, t_opmenu.get(1), white);
     for (uint16_t id : {video_id, graphics_id, audio_id, input_id, load_id, save_id, restart_id, selection_id,
@@ -238,9 +233,22 @@ int32_t OptionMenu::detect(int32_t) {
         Button& b = *button(id);
         return leads_somewhere(id) && b.detect(0, 0, -1, 0, 0, 0) == Button::left_click;
     };
-    // The settings pages, saving and loading wait for their screens.
-    for (uint16_t id : {video_id, graphics_id, audio_id, input_id, save_id, load_id})
-        if (clicked(id)) return 1;
+    // The settings pages: view, graphics detail, sound and game.
+    const std::pair<uint16_t, int32_t> pages[] = {{video_id, 4}, {graphics_id, 2}, {audio_id, 1}, {input_id, 3}};
+    for (auto [id, page] : pages)
+        if (clicked(id)) {
+            game_option_menu.open(page);
+            return 1;
+        }
+    const uint8_t career = game.scenario_level > 6 ? 1 : 0;
+    if (clicked(save_id)) {
+        save_load_panel.open(SaveLoadPanel::save_mode, career, SaveLoadPanel::no_action);
+        return 1;
+    }
+    if (clicked(load_id)) {
+        save_load_panel.open(SaveLoadPanel::load_mode, career, SaveLoadPanel::no_action);
+        return 1;
+    }
     if (game.scenario_level != 0) {
         if (clicked(restart_id)) {
             ask(leave_restart);
@@ -276,9 +284,10 @@ void OptionMenu::ask(Leave what) {
 
 void OptionMenu::answer(Leave what, uint8_t answer) {
     if (answer != 1 && answer != 5) return;
-    // Saving first goes through the quick-save slot until the save screen can take the leaving step.
-    if (answer == 1 && !tutorial_runs()) game.quick_save();
-    leave(what);
+    // Saving first: the save screen takes the leaving step on, once the game is saved or the player leaves.
+    if (answer == 1 && !tutorial_runs())
+        save_load_panel.open(SaveLoadPanel::save_mode, game.scenario_level > 6 ? 1 : 0, what);
+    else leave(what);
 }
 
 void OptionMenu::leave(Leave what) {

@@ -161,7 +161,6 @@ void ViewModes::quick_save() {
     if (Zoo* zoo = host.current_zoo()) terrain->end_terrain_stroke(*zoo, false);
     terrain->drag_state = 0;
     game.quick_save();
-    view_panels().refill_save_list(game_file_array.find(quick_save_name) ? quick_save_name : nullptr);
 }
 
 // The game's quick load shows the loading screen in the saved game's mode and ends it.

@@ -185,7 +185,7 @@ TEST_F(GameTexts, EveryTableHoldsWhatTheProgramReads) {
         {&t_basic, "51,55-57,77",
          "AMPM:1-2;DATE:1-8;MESSAGE:1-2;NAME:1,4;PHOTOALB:1-7;RENAMEIN:1;SPEED4:1-2;SUFFIX:1;TIP:1-3;WEBSITE:1-8;"
          "YEAR:1;ZOOVIEW:1-4;T:1;TS:1-3;T-A:1;TSA:1-4;D:1;DS:1-3;D-A:1;DSA:1-4"},
-        {&t_gameop, "1-3,6-19,21-23,25,27-28,30-33,35-38,41-44,46-54,56-58,60-65,68-75", ""},
+        {&t_gameop, "1-3,6-19,21-23,25,27-28,30-33,35-38,41-44,46-54,56-58,60-66,68-75", ""},
         {&t_terrai, "1-11", ""},
         {&t_opmenu, "1-25", ""},
         {&t_mainme, "7", ""},

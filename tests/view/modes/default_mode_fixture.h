@@ -87,7 +87,6 @@ public:
         log.push_back("page " + std::to_string(page) + " " + std::to_string(report));
     }
     bool save_load_enabled(bool) override { return save_load_on; }
-    void refill_save_list(const char* file_name) override { refilled.push_back(file_name ? file_name : ""); }
 
     std::string joined() const {
         std::string all;
@@ -100,7 +99,6 @@ public:
     std::vector<std::string> log;
     std::vector<PanelUnit> units;
     std::vector<std::string> names;
-    std::vector<std::string> refilled;
     int tutorial = 0, tutorial_step = 0;
     int16_t report_page = 0, report_number = 0;
     bool locked = false;

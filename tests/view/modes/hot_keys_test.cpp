@@ -1,6 +1,7 @@
 // The park view's hot keys: the panel keys over the key and the game's state, the information centre's
 // pages with their lock, Esc, the grid key, the undo key out of the route modes, and the quick save and
 // quick load through the game's save slots.
+#include "game/app/panel_steps.h"
 #include "game/economy/economy_constants.h"
 #include "tests/game/save/save_fixture.h"
 #include "tests/view/modes/default_mode_fixture.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,8 +201,17 @@ protected:
         test::DefaultModeFixture::clear_input();
     }
 
+    // The save screen's list is refilled by the game's save, once a save.
+    class Refills : public PanelSteps {
+    public:
+        void refill_save_list(const char* file_name) override { refilled.push_back(file_name ? file_name : ""); }
+        std::vector<std::string> refilled;
+    };
+
     test::LoggingPanels panels;
     test::Installed<ViewPanels> panels_scope{panels};
+    Refills refills;
+    test::Installed<PanelSteps> refills_scope{refills};
     Cash cash;
     test::Installed<EconomySide> cash_scope{cash};
 };
@@ -208,8 +219,8 @@ protected:
 TEST_F(QuickKeys, CtrlSThenCtrlLBringTheGameBackAsSaved) {
     press(code_s);
     ASSERT_TRUE(exists("SAVE\\QUICKSAV.SAV"));
-    ASSERT_EQ(panels.refilled.size(), 1u);
-    EXPECT_EQ(panels.refilled[0], "SAVE\\QUICKSAV.SAV");
+    ASSERT_EQ(refills.refilled.size(), 1u);
+    EXPECT_EQ(refills.refilled[0], "SAVE\\QUICKSAV.SAV");
     firm->fee = 30.0f;
     game.world_created = 1;
     press(code_l);
@@ -221,7 +232,7 @@ TEST_F(QuickKeys, CtrlSAndCtrlLWaitForTheOptionMenusButtons) {
     panels.save_load_on = false;
     press(code_s);
     EXPECT_FALSE(exists("SAVE\\QUICKSAV.SAV"));
-    EXPECT_TRUE(panels.refilled.empty());
+    EXPECT_TRUE(refills.refilled.empty());
 }
 
 // Without the interface's panels nothing disables the option menu's buttons: the keys save and load.
