@@ -7,3 +7,6 @@
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes);
 // The running tutorial (1..6, 0 none) and its step, as the park view's panel table reports them.
 void running_tutorial(int& number, int& step);
+// Opens the end-of-month report through its row of the park view's panel table; with the flag set (a
+// scenario runs whose outcome is open) the report shows the goals too.
+void open_month_report(bool scenario_open);

@@ -7,6 +7,7 @@
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/park/message_panel.h"
 #include "ui/park_view_calls.h"
 
 namespace {
@@ -98,18 +99,21 @@ void UiViewPanels::draw(ViewPanel panel) {
 }
 
 bool UiViewPanels::is_open(ViewPanel panel) {
+    if (panel == message_panel_box) return inbox_advice_open();
     const Panel* p = panel_of(panel);
     return p && p->is_open;
 }
 
 void UiViewPanels::close(ViewPanel panel) {
     if (panel == option_menu) return close_pause_menu();
+    if (panel == message_panel_box) return close_inbox_advice();
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
-void UiViewPanels::open(ViewPanel panel, int32_t) {
+void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
     if (panel == tips_panel) return open_tips_window();
+    if (panel == message_panel) return open_inbox(argument == 1);
     if (Panel* p = panel_of(panel); p && p->initialised) p->open();
 }
 
@@ -142,3 +146,5 @@ bool UiViewPanels::text_focus() { return focused_field != nullptr; }
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 
 void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }
+
+void open_month_report(bool scenario_open) { view_panels().open(end_of_month_report, scenario_open ? 1 : 0); }
