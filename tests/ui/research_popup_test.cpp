@@ -2,6 +2,7 @@
 // the popup checks its manager and slot at every draw and closes on a notice that no longer stands; Esc
 // leaves it open, OK takes the notice and puts a researched product on sale in every shop that lists it.
 #include "data/park/goods_res.h"
+#include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "game/economy/firm.h"
