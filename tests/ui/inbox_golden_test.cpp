@@ -78,14 +78,15 @@ protected:
     }
     uint16_t type_for(int16_t kind, int16_t level) {
         for (int k = 1; k <= message_res.count(); ++k)
-            if (const MessageType* t = message_res.get(k); t && t->kind == kind && t->level == level) return uint16_t(k);
+            if (const MessageType* t = message_res.get(k); t && t->kind == kind && t->level == level)
+                return uint16_t(k);
         return 1;
     }
 
     const std::vector<std::pair<SpriteSet*, const char*>> sets = {
-        {&msgin_sprites, "MSGIN"},         {&msgin_second_sprites, "MSGIN"}, {&nnotein_sprites, "NNOTEIN"},
-        {&notein_sprites, "NOTEIN"},       {&reporese_sprites, "REPORESE"},  {&reseprev_sprites, "RESEPREV"},
-        {&commonis_sprites, "COMMONIS"},   {&popup_sprites, "POPUP"},
+        {&msgin_sprites, "MSGIN"},       {&msgin_second_sprites, "MSGIN"}, {&nnotein_sprites, "NNOTEIN"},
+        {&notein_sprites, "NOTEIN"},     {&reporese_sprites, "REPORESE"},  {&reseprev_sprites, "RESEPREV"},
+        {&commonis_sprites, "COMMONIS"}, {&popup_sprites, "POPUP"},
     };
     std::vector<ScenarioInfo> saved_scenarios;
     uint32_t saved_time_limit = 0;
@@ -116,8 +117,8 @@ TEST_P(PanelFrame, MatchesItsReference) {
         message_panel.open();
         if (name == "inbox_message") {
             message_panel.current = 1;
-            message_panel.advice_box.show_text(message_res.get(message_log.get(firm->message_ids[4])->type)->second_text,
-                                               1);
+            message_panel.advice_box.show_text(
+                message_res.get(message_log.get(firm->message_ids[4])->type)->second_text, 1);
             message_panel.consult_button.pressed = 1;
         }
     } else if (name == "goal_note") {
