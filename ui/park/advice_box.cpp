@@ -23,15 +23,6 @@ constexpr int32_t title_text = 64;
 // The text area, from the box's corner.
 constexpr int32_t area_x1 = 6, area_y1 = 33, area_x2 = 230, area_y2 = 100;
 
-int init_button(Button& b, int32_t x, int32_t y, const char* stem, const char* help) {
-    const std::string s(stem);
-    const std::string names[4] = {s + "ou", s + "do", s + "ov", s + "di"};
-    const int ok = b.init(x, y, &msgin_second_sprites, names[0].c_str(), names[1].c_str(), names[2].c_str(),
-                          names[3].c_str(), 1, 0, 0, 1, 1, 0, 0, 0);
-    b.set_help(help);
-    return ok;
-}
-
 } // namespace
 
 void collect_unit_advice(uint16_t unit_id, std::vector<AdviceLine>& lines) {
@@ -50,8 +41,8 @@ void collect_unit_advice(uint16_t unit_id, std::vector<AdviceLine>& lines) {
 int32_t AdviceBox::on_init() {
     sprite_set = &msgin_second_sprites;
     background_texture = nullptr;
-    init_button(close_button, x1 + 211, y1 - 1, "close_", "closeD");
-    init_button(note_button, x1 + 7, y1 + 6, "max_", "CNote");
+    init_state_button(close_button, x1 + 211, y1 - 1, &msgin_second_sprites, "close_", "closeD");
+    init_state_button(note_button, x1 + 7, y1 + 6, &msgin_second_sprites, "max_", "CNote");
     scroll_bar.init_slider(x1 + 243, y1 + 29, x1 + 253, y1 + 115, 5, draw_advice_scrollbar, 0, 1, 1);
     scroll_bar.configure(1, 1, 1);
     scroll_bar.wheel_enabled = 1;
@@ -122,7 +113,7 @@ int32_t AdviceBox::draw() {
     const int32_t x = x1, y = y1;
     const SpriteSet* set = sprite_set;
     draw_sprite(x, y, "sugbgl", set);
-    draw_sprite(x + 12, y, "sugbgC", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 204, -1);
+    draw_stretched(x + 12, y, "sugbgC", set, x + 204);
     draw_sprite(x + 205, y, "sugbgR", set);
     font_verdana_12_bold.draw_text_right(x + 201, y + 8, t_animal.get(title_text), white);
 

@@ -59,18 +59,13 @@ const FilterButton filter_buttons[MessagePanel::filter_count] = {
 };
 
 int init_button(Button& b, int32_t x, int32_t y, const char* stem, const char* help, int32_t push = 1) {
-    const std::string s(stem);
-    const std::string names[4] = {s + "ou", s + "do", s + "ov", s + "di"};
-    const int ok = b.init(x, y, &msgin_sprites, names[0].c_str(), names[1].c_str(), names[2].c_str(), names[3].c_str(),
-                          push, 0, 0, 1, 1, 0, 0, 0);
-    b.set_help(help);
-    return ok;
+    return init_state_button(b, x, y, &msgin_sprites, stem, help, push);
 }
 
 bool clicked(Button& b) { return b.detect(0, 0, -1, 0, 0, 0) == Button::left_click; }
 
 void stretched(int32_t x, int32_t y, const char* name, int32_t right, int32_t bottom = -1) {
-    draw_sprite(x, y, name, &msgin_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, right, bottom);
+    draw_stretched(x, y, name, &msgin_sprites, right, bottom);
 }
 
 const MessageType* type_of(const MessageRecord& m) { return message_res.get(m.type); }

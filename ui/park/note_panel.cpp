@@ -35,12 +35,7 @@ constexpr int32_t advice_title = 65, preferences_title = 62;
 constexpr int32_t advice_x1 = 35, advice_y1 = 41, advice_x2 = 365, advice_y2 = 158;
 
 int init_button(Button& b, const char* stem, const char* help) {
-    const std::string s(stem);
-    const std::string names[4] = {s + "ou", s + "do", s + "ov", s + "di"};
-    const int ok = b.init(0, 0, &nnotein_sprites, names[0].c_str(), names[1].c_str(), names[2].c_str(),
-                          names[3].c_str(), 1, 0, 0, 1, 1, 0, 0, 0);
-    b.set_help(help);
-    return ok;
+    return init_state_button(b, 0, 0, &nnotein_sprites, stem, help);
 }
 
 void init_bar(ScrollBar& bar) {
@@ -59,7 +54,7 @@ bool on_button(const Button& b) { return b.visible && input.mouse_in(b.x1, b.y1,
 bool on_bar(const ScrollBar& b) { return input.mouse_in(b.x1, b.y1, b.x2, b.y2); }
 
 void stretched(int32_t x, int32_t y, const char* name, int32_t right) {
-    draw_sprite(x, y, name, &nnotein_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, right, -1);
+    draw_stretched(x, y, name, &nnotein_sprites, right);
 }
 
 const ScenarioInfo* running_scenario_record() {

@@ -10,6 +10,7 @@
 #include "gx2d/sprite_set.h"
 #include "people/staff/manager.h"
 #include "render3d/textures/texture_manager.h"
+#include "ui/panel_skins.h"
 #include "ui/popup_box.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
@@ -48,7 +49,7 @@ const ResearchSlot* standing_research() {
 }
 
 void stretched(int32_t x, int32_t y, const char* name, int32_t right) {
-    draw_sprite(x, y, name, &reporese_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, right, -1);
+    draw_stretched(x, y, name, &reporese_sprites, right);
 }
 
 int32_t draw_box(bool with_animal) {
