@@ -7,6 +7,7 @@
 #include "engine/app_globals.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
+#include "engine/text/game_text.h"
 #include "game/economy/firm.h"
 #include "game/shell/message_log.h"
 #include "tests/support/gx2d/scripted_input.h"
@@ -230,7 +231,18 @@ struct TimeCase {
     const char* shown;
 };
 
-class InboxTimes : public Inbox, public ::testing::WithParamInterface<TimeCase> {};
+// With the game's texts, as the application loads them.
+class InboxTimes : public Inbox, public ::testing::WithParamInterface<TimeCase> {
+protected:
+    void SetUp() override {
+        Inbox::SetUp();
+        load_game_texts();
+    }
+    void TearDown() override {
+        free_game_texts();
+        Inbox::TearDown();
+    }
+};
 
 TEST_P(InboxTimes, ShowTheTwelveHourClock) {
     post("A");

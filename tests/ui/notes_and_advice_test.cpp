@@ -8,6 +8,7 @@
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "game/shell/game.h"
+#include "gx2d/game_fonts.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/park/park_panels.h"
@@ -22,9 +23,16 @@
 
 namespace {
 
+// With the game's fonts, which measure the advice's lines.
 class ParkNotes : public test::UiGame {
 protected:
+    void SetUp() override {
+        UiGame::SetUp();
+        if (HasFatalFailure()) return;
+        make_game_fonts();
+    }
     void TearDown() override {
+        free_game_fonts();
         for (NotePanel* n : {&note_consultant_panel, &note_goal_panel}) n->close();
         message_panel.advice_box.close();
         input = Input{};
