@@ -3,8 +3,10 @@
 // full size with its committed reference image in tests/ui/data/, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
 #include "data/career/scenario_res.h"
+#include "data/living/disease_res.h"
 #include "data/living/human_res.h"
 #include "data/media/message_res.h"
+#include "engine/calendar.h"
 #include "engine/files/resource_set_list.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
@@ -14,6 +16,7 @@
 #include "game/shell/message_log.h"
 #include "gx2d/sprite_set.h"
 #include "people/staff/manager.h"
+#include "platform/clock.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/panel_roster.h"
 #include "ui/park/park_panels.h"
@@ -49,12 +52,19 @@ protected:
         resource_set_list.select(resource_set_list.find("STD"));
         human_res.init();
         message_res.init();
+        disease_res.init();
         resource_set_list.close_set();
         install_ui();
         saved_time_limit = game.time_limit;
+        saved_clock = game_clock;
+        // The goal note shows the time played: a clock of fixed seconds.
+        platform::set_clock_source(&fixed_clock);
     }
     void TearDown() override {
-        if (popup_box.initialised) popup_box.deinit();
+        if (popup_box.initialised) {
+            popup_box.close();
+            popup_box.deinit();
+        }
         for (Panel* p : std::initializer_list<Panel*>{&message_panel, &note_goal_panel})
             if (p->initialised) p->deinit();
         uninstall_ui();
@@ -62,8 +72,11 @@ protected:
         group_array.clear();
         message_log.clear();
         unit_array.clear();
+        disease_res.deinit();
         message_res.deinit();
         human_res.deinit();
+        game_clock = saved_clock;
+        platform::set_clock_source(nullptr);
         std::swap(saved_scenarios, scenario_res.scenarios);
         game.scenario_level = game.scenario_variant = 0;
         game.time_limit = saved_time_limit;
@@ -90,6 +103,9 @@ protected:
     };
     std::vector<ScenarioInfo> saved_scenarios;
     uint32_t saved_time_limit = 0;
+    GameClock saved_clock;
+    static constexpr int64_t fixed_seconds = 1700000000;
+    const platform::ClockSource fixed_clock{[] { return fixed_time_ms; }, [] { return fixed_seconds; }};
 };
 
 TEST_P(PanelFrame, MatchesItsReference) {
@@ -141,7 +157,11 @@ TEST_P(PanelFrame, MatchesItsReference) {
         }
         game.scenario_level = game.scenario_variant = 1;
         game.time_limit = 24;
-        game_clock.start_day = game_clock.day > 200 ? game_clock.day - 200 : game_clock.day;
+        game_clock.base_year = game_clock.start_year = 2005;
+        game_clock.start_day = uint32_t(calendar.day_number(2005, 3, 1));
+        game_clock.day = game_clock.start_day + 200;
+        game_clock.played_seconds = 0;
+        game_clock.play_start = uint32_t(fixed_seconds - (2 * 3600 + 5 * 60));
         ASSERT_EQ(note_goal_panel.init(102, 129, 565, 322, 0, 1, 0, 1, 0, 0), 1);
         note_goal_panel.note_open_for_message(NotePanel::kind_goals, 0);
         note_goal_panel.run_process();
