@@ -95,3 +95,12 @@ float AnimalProfileAnswers::reputation(const UnitBody* unit) {
     const UAnimal* a = as_animal(unit);
     return a ? a->get_reputation() : 0.0f;
 }
+
+AnimalAdvice::AnimalAdvice(const UAnimal& a) : animal(a), name(a.get_display_name()) {}
+
+char AnimalAdvice::gender() const { return animal.get_gender(); }
+const void* AnimalAdvice::expression_context() const { return static_cast<const Unit*>(&animal); }
+int AnimalAdvice::subspecies() const { return animal.subspecies(); }
+int AnimalAdvice::species_model() const { return animal.species_model(); }
+bool AnimalAdvice::in_cage() const { return animal.cell_cage_id() != 0; }
+bool AnimalAdvice::in_tank() const { return animal.cell_tank_id() != 0; }

@@ -1,5 +1,7 @@
 #pragma once
-// The animals' answers to the park world: an animal by unit id and whether one stands in a rectangle.
+// The animals' answers to the park world: an animal by unit id and whether one stands in a rectangle; and
+// an animal as the advice reads it.
+#include "data/media/advice_res.h"
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 
@@ -37,4 +39,23 @@ public:
 
 private:
     std::string death_text;
+};
+
+// An animal as the advice reads it: its kind, name, gender, subspecies and model row, and whether it stands
+// in an enclosure or a tank; the conditions read the animal.
+class AnimalAdvice : public AdviceUnit {
+public:
+    explicit AnimalAdvice(const UAnimal& a);
+    int advice_kind() const override { return advice_animal; }
+    const char* display_name() const override { return name.c_str(); }
+    char gender() const override;
+    const void* expression_context() const override;
+    int subspecies() const override;
+    int species_model() const override;
+    bool in_cage() const override;
+    bool in_tank() const override;
+
+private:
+    const UAnimal& animal;
+    std::string name;
 };

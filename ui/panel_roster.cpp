@@ -229,6 +229,7 @@ void roster_close(GamePanel panel) {
     if (p == &popup_box) popup_box.close();
     else if (p == &input_box) input_box.close();
     else if (p == &fade_io_box) fade_io_box.hide();
+    else if (p == &message_panel) message_panel.close();
     else if (!p->is_open) return;
     else if (p == &save_load_panel) save_load_panel.close();
     else if (p == &game_option_menu) game_option_menu.close();

@@ -48,6 +48,20 @@ int32_t draw_vertical(ScrollBar& bar, int32_t thumb_lift) {
 
 } // namespace
 
+int init_state_button(Button& button, int32_t x, int32_t y, const SpriteSet* set, const char* stem, const char* help,
+                      int32_t push) {
+    char names[4][9];
+    const char* suffix[4] = {"ou", "do", "ov", "di"};
+    for (int k = 0; k < 4; ++k) std::snprintf(names[k], sizeof names[k], "%s%s", stem, suffix[k]);
+    const int ok = button.init(x, y, set, names[0], names[1], names[2], names[3], push, 0, 0, 1, 1, 0, 0, 0);
+    button.set_help(help);
+    return ok;
+}
+
+void draw_stretched(int32_t x, int32_t y, const char* name, const SpriteSet* set, int32_t right, int32_t bottom) {
+    stretched(x, y, right, bottom, name, set);
+}
+
 void draw_three_part_strip(const Panel& panel, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     draw_band(panel.sprite_set, "28l", "28c", "28r", x1, y1, x2, y2);
 }

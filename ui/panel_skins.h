@@ -9,6 +9,13 @@ class Panel;
 class ScrollBar;
 class SpriteSet;
 
+// A button of the set's four state sprites named stem + "ou", "do", "ov", "di", at (x, y) with its hover
+// help key; push or toggle. Button::init's result.
+int init_state_button(Button& button, int32_t x, int32_t y, const SpriteSet* set, const char* stem, const char* help,
+                      int32_t push = 1);
+// The sprite from (x, y) stretched to the right edge (and to the bottom edge unless -1), untinted.
+void draw_stretched(int32_t x, int32_t y, const char* name, const SpriteSet* set, int32_t right, int32_t bottom = -1);
+
 // The band (x1..x2 inclusive, y1 to y2 exclusive) from the panel's own "28l", "28c", "28r".
 void draw_three_part_strip(const Panel& panel, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // The same from "28l_ou", "28c_ou", "28r_ou".

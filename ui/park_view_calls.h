@@ -10,3 +10,6 @@ void running_tutorial(int& number, int& step);
 // Puts the animal (its unit id, its index in the zoo's animal list and its name) into the animal panel and
 // opens it, as a double click on it does.
 void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name);
+// Opens the end-of-month report through its row of the park view's panel table; with the flag set (a
+// scenario runs whose outcome is open) the report shows the goals too.
+void open_month_report(bool scenario_open);

@@ -9,6 +9,8 @@
 #include "ui/park/action_cost_display.h"
 #include "ui/park/bot_menu_bar.h"
 #include "ui/park/save_load_exhibit_panel.h"
+#include "ui/park/message_panel.h"
+#include "ui/park/research_popup.h"
 #include "ui/ui_question_box.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -57,6 +59,8 @@ void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, 
     roster_cost_display().add(area.x1, area.z1, area.x2, area.z2, amount, bytes, 0, kind, height);
 }
 
+void UiParkPanelNews::open_research_box(const ResearchBox& box) { open_research_popup(box); }
+
 void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }
 
 void UiInterfaceSide::init_panels() { ui_init_panels(); }
@@ -64,6 +68,8 @@ void UiInterfaceSide::init_panels() { ui_init_panels(); }
 void UiInterfaceSide::deinit_panels() { ui_deinit_panels(); }
 
 bool UiInterfaceSide::message_panel_open() { return open(GamePanel::message_panel); }
+
+void UiInterfaceSide::refresh_message_panel(uint16_t firm_id) { mark_message_panel_dirty(firm_id); }
 
 bool UiInterfaceSide::front_end_open() {
     return any_open(

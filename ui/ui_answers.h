@@ -29,6 +29,8 @@ public:
 class UiParkPanelNews : public ParkPanelNews {
 public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
+    // The question box in its research form.
+    void open_research_box(const ResearchBox& box) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {
@@ -37,6 +39,8 @@ public:
     void init_panels() override;
     void deinit_panels() override;
     bool message_panel_open() override;
+    // The open inbox rebuilds its list at its next draw when it shows that firm.
+    void refresh_message_panel(uint16_t firm_id) override;
     bool front_end_open() override;
     void reset_tips() override;
     // The question box with one OK button.

@@ -8,6 +8,7 @@
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/docked_panel.h"
+#include "ui/park/message_panel.h"
 #include "ui/park_view_calls.h"
 
 namespace {
@@ -99,12 +100,14 @@ void UiViewPanels::draw(ViewPanel panel) {
 }
 
 bool UiViewPanels::is_open(ViewPanel panel) {
+    if (panel == message_panel_box) return inbox_advice_open();
     const Panel* p = panel_of(panel);
     return p && p->is_open;
 }
 
 void UiViewPanels::close(ViewPanel panel) {
     if (panel == option_menu) return close_pause_menu();
+    if (panel == message_panel_box) return close_inbox_advice();
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
@@ -112,6 +115,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
     if (panel == save_load_panel) return open_save_screen(argument);
     if (panel == tips_panel) return open_tips_window();
+    if (panel == message_panel) return open_inbox(argument == 1);
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;
     if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);
@@ -161,3 +165,5 @@ void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
     unit.name = name;
     view_panels().show_unit(animal_panel, unit);
 }
+
+void open_month_report(bool scenario_open) { view_panels().open(end_of_month_report, scenario_open ? 1 : 0); }

@@ -3,6 +3,7 @@
 #include "engine/service.h"
 
 void ParkPanelNews::show_cost(CellRect, float, CostColour, uint8_t, float) {}
+void ParkPanelNews::open_research_box(const ResearchBox&) {}
 
 ParkPanelNews& park_panel_news() { return ServiceSlot<ParkPanelNews>::get(); }
 void install_park_panel_news(ParkPanelNews* news) { ServiceSlot<ParkPanelNews>::install(news); }

@@ -131,7 +131,8 @@ public:
     // The default mode's and the hot keys' calls.
     // The panel's own open operation with its argument: a page (staff_panel, report_panel,
     // report_management_panel), a mode (save_load_panel 1 save, 2 load, 4 added for the career's list;
-    // adopt_animal_panel its list mode), an item id (item_detail_panel); 0 otherwise.
+    // adopt_animal_panel its list mode), an item id (item_detail_panel), 1 for message_panel's list view (the
+    // bottom bar; otherwise it keeps its view); 0 otherwise.
     virtual void open(ViewPanel panel, int32_t argument);
     // The one value the park view reads of an open panel: item_detail_panel's item id, animal_panel's unit
     // while it shows one, staff_panel's employee while it shows one, save_load_panel's mode (1 save, 2 load),

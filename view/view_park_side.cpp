@@ -40,6 +40,8 @@ void ViewParkSide::show_message(int32_t t_inter_id) {
 
 void ViewParkSide::show_text(const char* text) { zoo_view.modes().set_status_text(text ? text : ""); }
 
+void ViewParkSide::open_research_box(const ResearchBox& box) { park_panel_news().open_research_box(box); }
+
 void ViewParkSide::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
     park_panel_news().show_cost(area, amount, colour, kind, height);
 }

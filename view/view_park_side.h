@@ -20,6 +20,8 @@ public:
     void show_text(const char* text) override;
     // Passed on to the park panels.
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
+    // The research-complete box goes to the interface's park panels.
+    void open_research_box(const ResearchBox& box) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
     // The terrain tools' running record the view holds.

@@ -6,6 +6,7 @@
 #include "data/living/human_res.h"
 #include "data/living/species_res.h"
 #include "data/park/goods_res.h"
+#include "data/park/item_codes.h"
 #include "data/park/item_res.h"
 #include "people/staff/staff_game_side.h"
 #include "platform/byte_stream.h"
@@ -87,6 +88,32 @@ std::string ResearchTopic::get_name() const {
         break;
     case 4:
         if (const ItemInfo* r = item_res.get_item_info(index)) return text(r->display_name, sizeof r->display_name);
+        break;
+    default: break;
+    }
+    return {};
+}
+
+std::string ResearchTopic::get_code_name() const {
+    auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+    switch (kind) {
+    case 0:
+        if (const SubspeciesInfo* r = species_res.get_subspecies(index)) return text(r->name, sizeof r->name);
+        break;
+    case 1:
+        if (disease_res.get(index)) return "disease";
+        break;
+    case 2:
+        if (const EducationProgramme* r = education_res.get_programme(index)) return text(r->name, sizeof r->name);
+        break;
+    case 3:
+        if (const GoodsInfo* r = goods_res.get_goods(index)) return text(r->name, sizeof r->name);
+        break;
+    case 4:
+        if (const ItemInfo* r = item_res.get_item_info(index)) {
+            if (r->item_class == item_class_fence) return text(r->name, sizeof r->name);
+            if (const ItemType* t = item_res.get_item_type(r->item_type)) return t->name;
+        }
         break;
     default: break;
     }

@@ -30,6 +30,10 @@ struct ResearchTopic {
     float get_max_price() const;
     // The record's shown name; empty for a kind outside 0..4 or a record that is not there.
     std::string get_name() const;
+    // The record's internal name, which also names its picture: "disease" for a disease, an item's own name
+    // when it is a fence piece, else its item type's name. Empty for a kind outside 0..4 or a record that is
+    // not there.
+    std::string get_code_name() const;
 };
 
 // A topic's research by one manager; saved as 21 bytes.

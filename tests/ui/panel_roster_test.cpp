@@ -221,9 +221,10 @@ TEST_F(RosterSteps, TheStartUpsArgumentsPlaceTheNotesAndTheWinAndLoseScreen) {
         int x, y, w, h;
         bool draggable, home_reset;
     } cases[] = {
-        {&note_preference_panel, 250, 60, 209, 322, true, false},
-        {&note_consultant_panel, 250, 60, 209, 322, true, false},
-        {&note_goal_panel, (800 - 565) / 2, (600 - 322) / 2, 565, 322, true, false},
+        // The notes make themselves 400 x 200 once set up.
+        {&note_preference_panel, 250, 60, 400, 200, true, false},
+        {&note_consultant_panel, 250, 60, 400, 200, true, false},
+        {&note_goal_panel, (800 - 565) / 2, (600 - 322) / 2, 400, 200, true, false},
         {&win_lose_screen, 0, 0, 800, 600, false, true},
         {&bot_menu_bar, 0, 417, 178, 184, false, true}, // it places itself in the lower-left corner
         {&option_menu, (800 - 518) / 2, (600 - 306) / 2, 518, 306, false, true},

@@ -266,7 +266,7 @@ int32_t BotMenuBar::detect(int32_t blocked) {
     if (fired(video_button)) return toggle(video_button, video_capture_panel, nullptr), 1;
     if (fired(messages_button)) {
         if (now_pressed(messages_button)) {
-            panels.open(message_panel, 0);
+            panels.open(message_panel, 1);
             play("I_ACMSG");
         } else {
             panels.close(message_panel);

@@ -6,6 +6,8 @@
 #include "ui/park/action_cost_display.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/message_panel.h"
+#include "ui/park/note_panel.h"
 #include "ui/park/save_load_exhibit_panel.h"
 #include "ui/park/terrain_editor_panel.h"
 #include "ui/shell_panel.h"
@@ -18,7 +20,6 @@ public:
     int32_t on_init() override;
 };
 
-class MessagePanel : public ShellPanel {};
 class PhotoAlbum : public ShellPanel {};
 class ItemDetailPanel : public ShellPanel {};
 class TouringFacilityPanel : public ShellPanel {};
@@ -28,8 +29,6 @@ class CareerPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class AnimalEnrichmentPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
-// The three note windows: set up draggable where the game's start-up puts them.
-class NotePanel : public ShellPanel {};
 
 class VideoCapturePanel : public ShellPanel {
 public:
