@@ -47,6 +47,8 @@ void UiPanelSteps::show_fade_text(const char* text, uint32_t ms, uint32_t colour
 
 void UiPanelSteps::show_speed(int speed) { roster_bot_menu_bar().show_speed(speed); }
 
+void UiPanelSteps::unlock_free_game_choices() { ::unlock_free_game_choices(); }
+
 void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
     const uint8_t bytes[4] = {colour.r, colour.g, colour.b, colour.a};
     roster_cost_display().add(area.x1, area.z1, area.x2, area.z2, amount, bytes, 0, kind, height);

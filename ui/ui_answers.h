@@ -20,6 +20,7 @@ public:
     void show_fade_text(const char* text, uint32_t ms, uint32_t colour) override;
     // The bottom bar's speed buttons.
     void show_speed(int speed) override;
+    void unlock_free_game_choices() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.

@@ -11,3 +11,8 @@ void open_tips_window();
 bool tips_window_has_tips();
 // The tips window forgets its topics and its new-tips flag (the world was closed).
 void reset_tips_window();
+// The free game set-up's late draws: its 3D preview, then the special map's screenshot over it.
+void render_free_game_preview();
+void draw_free_game_special_preview();
+// Its special maps become selectable.
+void unlock_free_game_choices();

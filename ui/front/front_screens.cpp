@@ -2,7 +2,6 @@
 
 #include "engine/display_preset.h"
 
-FreeGamePanel free_game_panel;
 CharacterCreationPanel character_creation_panel;
 GameOptionMenu game_option_menu;
 CharacterSelectPanel character_select_panel;
@@ -20,11 +19,6 @@ namespace {
 constexpr int32_t dialog_width = 518, dialog_height = 306;
 
 } // namespace
-
-int32_t FreeGamePanel::on_init() {
-    full_screen();
-    return 1;
-}
 
 int32_t CharacterCreationPanel::on_init() {
     full_screen();

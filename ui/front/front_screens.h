@@ -3,15 +3,11 @@
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
 #include "ui/front/demo_screen.h"
+#include "ui/front/free_game_panel.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/option_menu.h"
 #include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
-
-class FreeGamePanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 class CharacterCreationPanel : public ShellPanel {
 public:
@@ -68,7 +64,6 @@ public:
     uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
 };
 
-extern FreeGamePanel free_game_panel;
 extern CharacterCreationPanel character_creation_panel;
 extern GameOptionMenu game_option_menu;
 extern CharacterSelectPanel character_select_panel;
