@@ -33,6 +33,8 @@ namespace {
 constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr uint32_t highlight = 0xFFFFCC00u;
 constexpr uint32_t black = 0xFF000000u;
+// Text inside the pale field boxes: the frames' deep teal.
+constexpr uint32_t box_ink = 0xFF0F3C48u;
 constexpr uint16_t key_escape = 27;
 constexpr int32_t list_step = 70;  // between list buttons, across and down
 constexpr int32_t box_right = 321; // every text box's right edge
@@ -41,12 +43,12 @@ constexpr int32_t surroundings_y = 50, entrance_y = 150, wall_y = 239, grid_y = 
 constexpr int32_t list_x = 487;
 constexpr const char* surroundings_help[FreeGamePanel::surroundings_count] = {"FreeSurB", "FreeSurF", "FreeSurG",
                                                                               "FreeSurS", "FreeSurV", "FreeSurW"};
-constexpr const char* held_names[FreeGamePanel::held_count] = {nullptr,    "FREEGAM2", "SPREVIEW",
-                                                               "SPREVIE2", "SPREVIE3", "SURROUND"};
+constexpr const char* held_names[FreeGamePanel::held_count] = {nullptr,    "FREEGAM2", "SPREVIEW", "SPREVIE2",
+                                                               "SPREVIE3", "SURROUND", "COMMONIS"};
 
 // The four state sprites of a stem: "<stem>_ou", "_do", "_ov", "_di".
 struct StateNames {
-    char up[9], down[9], over[9], off[9];
+    char up[32], down[32], over[32], off[32];
     explicit StateNames(const char* stem) {
         std::snprintf(up, sizeof up, "%s_ou", stem);
         std::snprintf(down, sizeof down, "%s_do", stem);
@@ -160,7 +162,7 @@ bool FreeGamePanel::terrain_button_texture(const char* label, char state, char* 
 }
 
 void FreeGamePanel::special_map_name(int n, char out[8]) {
-    if (n >= 1 && n <= 6) std::snprintf(out, 8, "TUT0%d", n);
+    if (n >= 1 && n <= 6) std::snprintf(out, 8, "TUT0%d", n % 10);
     else if (n - 6 < 10) std::snprintf(out, 8, "SC0%d", (n - 6) % 10);
     else std::snprintf(out, 8, "SC%02d", (n - 6) % 100);
 }
@@ -192,7 +194,7 @@ int32_t FreeGamePanel::on_init() {
     surround_set = &surround_sprites;
     for (Texture*& t : held) t = nullptr;
 
-    name_field.init_box(lx(40), ly(329), lx(239), ly(347), "test", name_capacity, &font_verdana_12, white, 0, 0, 0,
+    name_field.init_box(lx(40), ly(329), lx(239), ly(347), "test", name_capacity, &font_verdana_12, box_ink, 1, 2, 0,
                         0x11, 0);
     init_buttons();
     init_lists();
@@ -239,7 +241,7 @@ void FreeGamePanel::init_buttons() {
 
 void FreeGamePanel::init_lists() {
     for (int n = 0; n < surroundings_count; ++n) {
-        char stem[8];
+        char stem[24];
         std::snprintf(stem, sizeof stem, "out%d", n + 1);
         init_sprite_button(surroundings_buttons[n], lx(list_x), ly(surroundings_y), &surround_sprites, stem, false,
                            surroundings_help[n]);
@@ -252,7 +254,7 @@ void FreeGamePanel::init_lists() {
     surroundings_slider.wheel_enabled = 1;
 
     for (int n = 0; n < entrance_count; ++n) {
-        char key[16], stem[8];
+        char key[24], stem[24];
         std::snprintf(key, sizeof key, "ENTRANC%d", n + 1);
         std::snprintf(stem, sizeof stem, "ent%d", n + 1);
         Button& b = entrance_buttons[n];
@@ -264,7 +266,7 @@ void FreeGamePanel::init_lists() {
         b.visible = b.user_value != 0;
     }
     for (int n = 0; n < wall_count; ++n) {
-        char key[16], stem[8], item[48];
+        char key[24], stem[24], item[48];
         std::snprintf(key, sizeof key, "WALL%d", n + 1);
         std::snprintf(stem, sizeof stem, "wall%d", n + 1);
         Button& b = wall_buttons[n];
@@ -279,7 +281,7 @@ void FreeGamePanel::init_lists() {
     press_only(wall_buttons, wall_count, 0);
 
     for (int n = 0; n < terrain_count; ++n) {
-        char key[16];
+        char key[24];
         std::snprintf(key, sizeof key, "TERRA%d", n + 1);
         Button& b = terrain_buttons[n];
         b.init_plain(0, 0, list_step - 1, list_step - 1, draw_terrain_button, 0, 0, 0, 1, 1);
@@ -645,7 +647,7 @@ void FreeGamePanel::draw_left_column() {
 
     label.draw_text(lx(34), ly(375), t_freeg.get(4), white);
     draw_text_box(lx(34), ly(392), lx(box_right));
-    value.draw_text(lx(40), ly(397), t_freeg.get_in_section("FREEGAME", 15, int32_t(settings.size + 1)), white);
+    value.draw_text(lx(40), ly(397), t_freeg.get_in_section("FREEGAME", 15, int32_t(settings.size + 1)), box_ink);
     smaller_zoo.draw();
     larger_zoo.draw();
     edit_name.draw();
@@ -653,14 +655,14 @@ void FreeGamePanel::draw_left_column() {
     label.draw_text(lx(34), ly(444), t_freeg.get(5), white);
     draw_text_box(lx(34), ly(460), lx(box_right));
     value.draw_text(lx(40), ly(465),
-                    settings.cash == unlimited_money ? t_freeg.get(23) : Misc::number_text(settings.cash, 2), white);
+                    settings.cash == unlimited_money ? t_freeg.get(23) : Misc::number_text(settings.cash, 2), box_ink);
     more_money.draw();
     less_money.draw();
 
     label.draw_wrapped(lx(34), ly(511), lx(284), ly(544), t_freeg.get(6), white, 0, 0, 1, 1, 2, 0, 1.0f, 1.0f, 1, -1,
                        highlight);
     draw_text_box(lx(34), ly(542), lx(box_right));
-    value.draw_text(lx(40), ly(547), t_freeg.get_in_section("FREEGAME", 7, int32_t(settings.species_share)), white);
+    value.draw_text(lx(40), ly(547), t_freeg.get_in_section("FREEGAME", 7, int32_t(settings.species_share)), box_ink);
     fewer_animals.draw();
     more_animals.draw();
 

@@ -38,6 +38,7 @@ public:
     static constexpr int max_wall_objects = 12;
     static constexpr uint32_t entrance_kind = 4, wall_kind = 18;
     // The held textures, each loaded by the first draw that needs it.
+    // The last is the shared page of the text boxes, which no other holder keeps loaded.
     enum HeldTexture : int {
         background_picture,
         second_sprites,
@@ -45,6 +46,7 @@ public:
         preview_two,
         preview_three,
         surround,
+        shared_boxes,
         held_count
     };
     static constexpr const char surroundings_letters[surroundings_count + 1] = "bfgsvw";
