@@ -1,5 +1,6 @@
 #include "ui/ui_install.h"
 
+#include "ui/park/adopt_animal_panel.h"
 #include "ui/ui_answers.h"
 #include "ui/ui_question_box.h"
 #include "ui/ui_settings.h"
@@ -14,6 +15,7 @@ UiFlowScreens flow_answers;
 UiViewPanels view_panel_answers;
 UiQuestionBox question_answers;
 UiParkPanelNews park_news_answers;
+UiAdoptionSide adoption_answers;
 } // namespace
 
 void install_ui() {
@@ -27,9 +29,12 @@ void install_ui() {
     install_question_box(&question_answers);
     install_flow_screens(&flow_answers);
     install_park_panel_news(&park_news_answers);
+    // The animal placement and move tools ask the adoption panel.
+    install_adoption_side(&adoption_answers);
 }
 
 void uninstall_ui() {
+    install_adoption_side(nullptr);
     install_park_panel_news(nullptr);
     install_flow_screens(nullptr);
     install_question_box(nullptr);

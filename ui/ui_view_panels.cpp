@@ -7,6 +7,7 @@
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/park/docked_panel.h"
 #include "ui/park_view_calls.h"
 
 namespace {
@@ -109,10 +110,18 @@ void UiViewPanels::close(ViewPanel panel) {
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
-void UiViewPanels::open(ViewPanel panel, int32_t) {
+void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
     if (panel == tips_panel) return open_tips_window();
-    if (Panel* p = panel_of(panel); p && p->initialised) p->open();
+    Panel* p = panel_of(panel);
+    if (!p || !p->initialised) return;
+    if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);
+    else p->open();
+}
+
+int32_t UiViewPanels::shown_value(ViewPanel panel) {
+    const auto* docked = dynamic_cast<const DockedPanel*>(panel_of(panel));
+    return docked && docked->initialised && docked->is_open ? docked->shown_value() : 0;
 }
 
 bool UiViewPanels::save_load_enabled(bool load) { return pause_menu_allows(load); }
@@ -144,3 +153,11 @@ bool UiViewPanels::text_focus() { return focused_field != nullptr; }
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 
 void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }
+
+void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
+    PanelUnit unit;
+    unit.unit_id = unit_id;
+    unit.index = index;
+    unit.name = name;
+    view_panels().show_unit(animal_panel, unit);
+}

@@ -156,15 +156,10 @@ public:
     virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
     // The icon name of a thought bubble type, which is also its hover help's key; null for none.
     virtual const char* thought_balloon_icon(int type);
-    // Opens the panel again as it was asked for: the adoption panel at its list page, the staff panel
-    // afresh (the move tool hands back to them when its move is cancelled).
+    // Opens the panel again as it was asked for: the staff panel afresh (the move tool hands back to it
+    // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);
 
-    // The placement modes' calls. The adoption list shows the other gender (1 female, 0 male) and is
-    // built again; the adoption panel steps its list's selection by -1 or +1, which sets the animal to
-    // place and enters the animal placement mode again.
-    virtual void adopt_gender_changed(bool female);
-    virtual void adopt_step_selection(int step);
     // The record of the player's animal store selected on the career panel's animals page (1-based, 0
     // none), and setting it.
     virtual int32_t career_selected_animal();

@@ -430,6 +430,8 @@ void SpeciesRes::load_relations() {
 uint32_t* SpeciesRes::get_relation(int a, int b) {
     const int n = subspecies.count();
     if (a < 1 || a > n || b < 1 || b > n) return nullptr;
+    // A table whose relations were never read (or are short of the count) has no cell to give.
+    if (relations.size() < static_cast<size_t>(n) * static_cast<size_t>(n)) return nullptr;
     return &relations[static_cast<size_t>(a - 1) * static_cast<size_t>(n) + static_cast<size_t>(b - 1)];
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/ui/cost_timing.h"
 #include "ui/panel_roster.h"
 #include "ui/ui_install.h"
+#include "view/adoption_side.h"
 #include "view/park_panel_news.h"
 #include "view/view_panels.h"
 
@@ -21,14 +22,14 @@ bool all_installed() {
     return ServiceSlot<PanelSettings>::current() && ServiceSlot<PanelSteps>::current() &&
            ServiceSlot<InterfaceSide>::current() && ServiceSlot<ScreenSide>::current() &&
            ServiceSlot<ViewPanels>::current() && ServiceSlot<FlowScreens>::current() &&
-           ServiceSlot<ParkPanelNews>::current();
+           ServiceSlot<ParkPanelNews>::current() && ServiceSlot<AdoptionSide>::current();
 }
 
 bool none_installed() {
     return !ServiceSlot<PanelSettings>::current() && !ServiceSlot<PanelSteps>::current() &&
            !ServiceSlot<InterfaceSide>::current() && !ServiceSlot<ScreenSide>::current() &&
            !ServiceSlot<ViewPanels>::current() && !ServiceSlot<FlowScreens>::current() &&
-           !ServiceSlot<ParkPanelNews>::current();
+           !ServiceSlot<ParkPanelNews>::current() && !ServiceSlot<AdoptionSide>::current();
 }
 
 TEST(InterfaceInstall, FillsItsSlotsAndEmptiesThemAgain) {

@@ -4,6 +4,7 @@
 // small boxes. Each is one global panel; those whose place depends on nothing but the screen place
 // themselves when they are set up.
 #include "ui/park/action_cost_display.h"
+#include "ui/park/adopt_animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
 #include "ui/shell_panel.h"
 
@@ -24,7 +25,6 @@ class ItemDetailPanel : public ShellPanel {};
 class TouringFacilityPanel : public ShellPanel {};
 class GoodsPanel : public ShellPanel {};
 class AddItemVisitorPanel : public ShellPanel {};
-class AdoptAnimalPanel : public ShellPanel {};
 class CareerPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class AnimalEnrichmentPanel : public ShellPanel {};

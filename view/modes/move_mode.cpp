@@ -20,6 +20,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "view/adoption_side.h"
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/place_item_mode.h"
 #include "view/modes/track_mode.h"
@@ -265,7 +266,7 @@ void MoveMode::process_move() {
         if (input.mouse_clicked(BUTTON_RIGHT)) {
             set_mode(ZOOVIEW_MODE_DEFAULT, 1);
             // Back to the panel that handed the move over.
-            if (panels.is_open(adopt_animal_panel)) panels.open_again(adopt_animal_panel);
+            if (panels.is_open(adopt_animal_panel)) adoption_side().open_again();
             else if (panels.is_open(staff_panel)) panels.open_again(staff_panel);
             return;
         }

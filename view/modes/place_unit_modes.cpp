@@ -24,6 +24,7 @@
 #include "render3d/scene/view3d.h"
 #include "units/unit.h"
 #include "units/zoo_units.h"
+#include "view/adoption_side.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/park/zoo.h"
@@ -211,13 +212,13 @@ void PlaceUnitModes::process_place_animal() {
             if (const uint16_t found = model_species_res.find_model(m->subspecies, other, m->variant)) {
                 if (animal_preview) animal_preview->release_model(false);
                 animal_model = int16_t(found);
-                panels.adopt_gender_changed(other == 'F');
+                adoption_side().gender_changed(other == 'F');
             }
         }
         int tutorial = 0, step = 0;
         panels.tutorial_state(tutorial, step);
-        if (tutorial == 0 && input.key_pressed(place_unit_prev_key)) panels.adopt_step_selection(-1);
-        if (tutorial == 0 && input.key_pressed(place_unit_next_key)) panels.adopt_step_selection(1);
+        if (tutorial == 0 && input.key_pressed(place_unit_prev_key)) adoption_side().step_selection(-1);
+        if (tutorial == 0 && input.key_pressed(place_unit_next_key)) adoption_side().step_selection(1);
     }
 
     const SpeciesModelInfo* m = place_unit_species(animal_model);

@@ -14,6 +14,7 @@
 #include "tests/support/world/mesh_models.h"
 #include "tests/view/view_fixture.h"
 #include "tests/world/zoo_map_fixture.h"
+#include "view/adoption_side.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/view_panels.h"
@@ -101,6 +102,14 @@ public:
     void open_again(ViewPanel panel) override { opened_again.push_back(panel); }
     std::vector<ViewPanel> open, opened_again;
     int tutorial = 0, tutorial_step = 0;
+};
+
+// The adoption panel's answer: opening it again is logged with the panels'.
+class EditAdoption : public AdoptionSide {
+public:
+    explicit EditAdoption(EditPanels& p) : panels(p) {}
+    void open_again() override { panels.opened_again.push_back(adopt_animal_panel); }
+    EditPanels& panels;
 };
 
 class ParkEdit : public ViewFixture {
@@ -307,6 +316,8 @@ public:
     Installed<ParkViewSide> park_side_scope{park_side};
     EditPanels panels;
     Installed<ViewPanels> panels_scope{panels};
+    EditAdoption adoption{panels};
+    Installed<AdoptionSide> adoption_scope{adoption};
     EditQuestions questions;
     Installed<QuestionBox> questions_scope{questions};
 };

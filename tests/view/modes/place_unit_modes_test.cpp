@@ -14,6 +14,7 @@
 #include "tests/view/modes/construction_fixture.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "view/adoption_side.h"
 #include "view/modes/performer_mode.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
@@ -38,8 +39,6 @@ public:
         rects[panel].open = true;
         log.push_back("open " + std::to_string(panel) + " " + std::to_string(argument));
     }
-    void adopt_gender_changed(bool female) override { log.push_back(female ? "female" : "male"); }
-    void adopt_step_selection(int step) override { log.push_back("step " + std::to_string(step)); }
     void tutorial_state(int& number, int& step) override { number = tutorial, step = 0; }
     int tutorial = 0;
     int32_t career_selected_animal() override { return selected; }
@@ -47,6 +46,15 @@ public:
     uint32_t last_show_item() override { return 77; }
     std::vector<std::string> log;
     int32_t selected = 0;
+};
+
+// The adoption panel's answers, logged with the panels'.
+class PlaceAdoption : public AdoptionSide {
+public:
+    explicit PlaceAdoption(PlacePanels& p) : panels(p) {}
+    void gender_changed(bool female) override { panels.log.push_back(female ? "female" : "male"); }
+    void step_selection(int step) override { panels.log.push_back("step " + std::to_string(step)); }
+    PlacePanels& panels;
 };
 
 // A fixture animal that keeps the record it was made from.
@@ -65,6 +73,7 @@ protected:
     void SetUp() override {
         ConstructionFixture::SetUp();
         install_view_panels(&place_panels);
+        install_adoption_side(&place_adoption);
         test::build_item_catalogue({{"STAGE", 30, item_type_animal_theater, 2, 2}});
         item_res.get_item_info(1)->max_inside_count = 12;
         make_park();
@@ -110,6 +119,7 @@ protected:
         model_species_res.deinit();
         species_res.deinit();
         game_clock = GameClock();
+        install_adoption_side(nullptr);
         install_view_panels(nullptr);
         ConstructionFixture::TearDown();
     }
@@ -164,6 +174,7 @@ protected:
     }
 
     PlacePanels place_panels;
+    PlaceAdoption place_adoption{place_panels};
     std::unique_ptr<test::SmallZoo> units;
     Firm* firm_record = nullptr;
 };
