@@ -23,6 +23,7 @@ public:
     void refill_exhibit_list() override;
     // The save and load screen, when open.
     void refill_save_list(const char* selected_file) override;
+    void unlock_free_game_choices() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.

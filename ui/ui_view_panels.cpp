@@ -96,6 +96,8 @@ void UiViewPanels::draw(ViewPanel panel) {
         roster_cost_display().draw(app_real_time_ms);
         return;
     }
+    if (panel == free_game_preview) return render_free_game_preview();
+    if (panel == free_game_second_layer) return draw_free_game_special_preview();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 

@@ -1,20 +1,27 @@
 // The game as it starts for the player, on the null device with the interface installed: it opens on the
-// title screen over the menu park with every effect forced on; free game starts the demo park with the
-// player's own settings back; the exit leaves the player's settings, never the forced ones, in CONFIG.DAT.
+// title screen over the menu park with every effect forced on; free game opens the set-up screen, whose Play
+// starts a park of the chosen size with the player's own settings back; the exit leaves the player's
+// settings, never the forced ones, in CONFIG.DAT.
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
+#include "game/economy/firm.h"
 #include "game/interface_side.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_file_record.h"
 #include "tests/support/game/demo_game.h"
+#include "tests/support/gx2d/panel_click.h"
 #include "tests/support/gx2d/scripted_input.h"
+#include "ui/front/free_game_panel.h"
 #include "ui/front/main_menu.h"
 #include "ui/ui_install.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,18 +80,31 @@ TEST_F(TitleGame, OpensOnTheTitleScreenOverTheMenuPark) {
     EXPECT_EQ(Settings(main_menu.saved_settings, main_menu.saved_settings + 8), player);
 }
 
-TEST_F(TitleGame, FreeGameStartsTheDemoParkWithThePlayersSettings) {
+TEST_F(TitleGame, FreeGameOpensTheSetUpWhosePlayStartsTheChosenPark) {
     click(MainMenu::free_game_button);
     EXPECT_FALSE(main_menu.is_open);
+    ASSERT_TRUE(free_game_panel.is_open);
+    EXPECT_TRUE(interface_side().front_end_open());
+    Settings in_set_up = player;
+    in_set_up[7] = 3; // the preview's shadows
+    EXPECT_EQ(settings_of(config), in_set_up);
+    EXPECT_EQ(game_app.running, 0) << "paused behind the screen";
+
+    free_game_panel.settings.size = 1;
+    const uint8_t terrain = free_game_panel.settings.terrain;
+    ASSERT_NE(terrain, 0);
+    const std::string name = free_game_panel.name_field.text();
+    test::click_button(free_game_panel, free_game_panel.play_button);
+    EXPECT_FALSE(free_game_panel.is_open);
     EXPECT_FALSE(interface_side().front_end_open());
     EXPECT_EQ(settings_of(config), player);
     ASSERT_EQ(zoo_list.count(), 1);
     Zoo* park = zoo_list.zoo(1);
-    const ZooFileRecord* harbour = zoo_file_array.find(Game::demo_park_map());
-    ASSERT_NE(harbour, nullptr);
-    EXPECT_EQ(park->width, harbour->width);
-    EXPECT_NE(park->firm(), nullptr);
-    EXPECT_EQ(park->open_flag, 1) << "the demo opens to visitors at once";
+    EXPECT_EQ(park->width, 150) << "a medium park";
+    EXPECT_EQ(park->corner(10, 10)->flags & ZooCorner::terrain_mask, terrain);
+    const Firm* firm = firm_array.get(park->firm_id);
+    ASSERT_NE(firm, nullptr);
+    EXPECT_EQ(std::string(firm->name), name);
     EXPECT_EQ(progress_screen.mode, ProgressScreen::mode_off) << "the loading screen was finished";
 }
 

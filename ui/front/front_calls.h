@@ -18,3 +18,8 @@ void open_save_screen(int32_t argument);
 int32_t save_screen_value();
 // An open save and load screen fills its list again with the slot of that file selected (none: null).
 void refill_save_screen(const char* file_name);
+// The free game set-up's late draws: its 3D preview, then the special map's screenshot over it.
+void render_free_game_preview();
+void draw_free_game_special_preview();
+// Its special maps become selectable.
+void unlock_free_game_choices();

@@ -2,7 +2,6 @@
 
 #include "engine/display_preset.h"
 
-FreeGamePanel free_game_panel;
 CharacterCreationPanel character_creation_panel;
 CharacterSelectPanel character_select_panel;
 ScenarioPanel scenario_panel;
@@ -12,10 +11,6 @@ ScenarioPathPanel scenario_path_panel;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;
 
-int32_t FreeGamePanel::on_init() {
-    full_screen();
-    return 1;
-}
 
 int32_t CharacterCreationPanel::on_init() {
     full_screen();

@@ -4,16 +4,12 @@
 // one global panel that places itself when it is set up.
 #include "ui/front/demo_screen.h"
 #include "ui/front/game_option_menu.h"
+#include "ui/front/free_game_panel.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/option_menu.h"
 #include "ui/front/save_load_panel.h"
 #include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
-
-class FreeGamePanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 class CharacterCreationPanel : public ShellPanel {
 public:
@@ -59,7 +55,6 @@ public:
     uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
 };
 
-extern FreeGamePanel free_game_panel;
 extern CharacterCreationPanel character_creation_panel;
 extern CharacterSelectPanel character_select_panel;
 extern ScenarioPanel scenario_panel;

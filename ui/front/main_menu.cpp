@@ -140,13 +140,8 @@ int32_t MainMenu::detect(int32_t) {
         if (buttons[k].detect(0, 0, -1, 0, 0, 0) != Button::left_click) continue;
         switch (k) {
         case free_game_button:
-            // The free game's own set-up comes later: the demo park's game starts.
             close();
-            progress_screen.set_mode(ProgressScreen::mode_start_free);
-            progress_screen.step("");
-            progress_screen.step("");
-            game.start_demo_park();
-            progress_screen.finish();
+            free_game_panel.open();
             break;
         case load_button: save_load_panel.open(SaveLoadPanel::load_mode, 0, SaveLoadPanel::no_action); break;
         case options_button: option_menu.open(); break;
