@@ -5,6 +5,8 @@
 // themselves when they are set up.
 #include "ui/park/action_cost_display.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/enrichment_shop.h"
+#include "ui/park/facility_catalogue.h"
 #include "ui/shell_panel.h"
 
 // The terrain and exhibit editor's toolbar (the world's own editor is TerrainEditor).
@@ -23,11 +25,9 @@ class PhotoAlbum : public ShellPanel {};
 class ItemDetailPanel : public ShellPanel {};
 class TouringFacilityPanel : public ShellPanel {};
 class GoodsPanel : public ShellPanel {};
-class AddItemVisitorPanel : public ShellPanel {};
 class AdoptAnimalPanel : public ShellPanel {};
 class CareerPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
-class AnimalEnrichmentPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
 // The three note windows: set up draggable where the game's start-up puts them.
 class NotePanel : public ShellPanel {};
