@@ -20,9 +20,11 @@
 #include "tools/pack_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <strings.h>
 
 namespace tools {
 
@@ -317,6 +319,192 @@ void stop_sheet_device() {
     std::error_code ec;
     if (!sheet_scratch.empty()) std::filesystem::remove_all(sheet_scratch, ec);
     sheet_scratch.clear();
+}
+
+} // namespace tools
+
+namespace tools {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : line) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) out.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) out.push_back(word);
+    return out;
+}
+
+// Letters, digits, '_' and '-', short enough for a texture name with its prefix and state letter.
+bool picture_name_ok(const std::string& name) {
+    if (name.empty() || name.size() > 30) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
+// "MODEL\ANIMAL\zebra.AM1": folders under MODEL\ of plain names, a .SMO or .AM1 file.
+bool model_path(const std::string& path, SheetModel& out) {
+    size_t cut = path.rfind('\\');
+    if (cut == std::string::npos) return false;
+    std::string folder = path.substr(0, cut + 1), file = path.substr(cut + 1);
+    std::string upper = folder;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.rfind("MODEL\\", 0) != 0) return false;
+    size_t start = 0;
+    for (size_t end = folder.find('\\'); end != std::string::npos; start = end + 1, end = folder.find('\\', start)) {
+        const std::string part = folder.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || !picture_name_ok(part)) return false;
+    }
+    const bool smo = has_suffix(file, ".SMO"), am1 = has_suffix(file, ".AM1");
+    if (!smo && !am1) return false;
+    const std::string stem = file.substr(0, file.size() - 4);
+    if (!picture_name_ok(stem)) return false;
+    out = {folder, stem, am1};
+    return true;
+}
+
+uint32_t mix(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0xFF000000u;
+    for (int shift : {16, 8, 0}) {
+        const float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
+        out |= uint32_t(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
+struct CardLook {
+    uint32_t ground_top, ground_bottom, border, inner;
+    uint32_t width; // of the border
+};
+
+CardLook card_look(CardState state) {
+    switch (state) {
+    case CardState::over: return {0xFF7FA6B8u, 0xFF3E6072u, 0xFFF2F8FFu, 0xFFB8D4E2u, 2};
+    case CardState::down: return {0xFF6A8C7Au, 0xFF34503Eu, 0xFFF0B428u, 0xFF8A6410u, 3};
+    default: return {0xFF5E8294u, 0xFF2C4654u, 0xFF16222Au, 0xFF86A8B8u, 1};
+    }
+}
+
+} // namespace
+
+bool parse_picture_list(const std::string& text, PictureList& out, std::string& error) {
+    out = PictureList();
+    size_t start = 0;
+    int number = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (size_t c = line.find(';'); c != std::string::npos) line.resize(c);
+        line = trimmed(line);
+        if (line.empty()) continue;
+        const std::vector<std::string> w = words_of(line);
+        auto fault = [&](const std::string& what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (w[0] == "size") {
+            if (w.size() != 2) return fault("size takes one number");
+            char* rest = nullptr;
+            const long v = std::strtol(w[1].c_str(), &rest, 10);
+            if (*rest || v < 16 || v > 256) return fault("the size is 16 to 256");
+            if (!out.entries.empty()) return fault("the size comes before the pictures");
+            out.size = uint32_t(v);
+        } else if (w[0] == "picture") {
+            if (w.size() < 2 || w.size() > 3) return fault("picture takes a model and an optional name");
+            PictureList::Entry e;
+            if (!model_path(w[1], e.model)) return fault("\"" + w[1] + "\" is no model file under MODEL\\");
+            e.name = w.size() == 3 ? w[2] : e.model.name;
+            if (!picture_name_ok(e.name)) return fault("\"" + e.name + "\" is no picture name");
+            for (const PictureList::Entry& other : out.entries)
+                if (strcasecmp(other.name.c_str(), e.name.c_str()) == 0) return fault("\"" + e.name + "\" twice");
+            out.entries.push_back(e);
+        } else {
+            return fault("unknown word \"" + w[0] + "\"");
+        }
+    }
+    if (out.entries.empty()) {
+        error = "no pictures";
+        return false;
+    }
+    return true;
+}
+
+const char* card_letter(CardState state) {
+    return state == CardState::over ? "O" : state == CardState::down ? "D" : "U";
+}
+
+Picture picture_card(const Picture& shot, uint32_t size, CardState state) {
+    const CardLook look = card_look(state);
+    Picture card;
+    card.width = card.height = size;
+    card.argb.resize(size_t(size) * size);
+    const bool fits = size && shot.width == shot.height && shot.width % size == 0 && shot.width >= size;
+    const uint32_t k = fits ? shot.width / size : 1;
+    for (uint32_t y = 0; y < size; ++y) {
+        const uint32_t ground = mix(look.ground_top, look.ground_bottom, size > 1 ? float(y) / float(size - 1) : 0.0f);
+        for (uint32_t x = 0; x < size; ++x) {
+            if (!fits) {
+                card.at(x, y) = ground;
+                continue;
+            }
+            float sum[3] = {0, 0, 0};
+            for (uint32_t by = 0; by < k; ++by)
+                for (uint32_t bx = 0; bx < k; ++bx) {
+                    uint32_t p = shot.at(x * k + bx, y * k + by);
+                    if ((p | 0xFF000000u) == ModelShot::background) p = ground;
+                    sum[0] += float((p >> 16) & 0xFF), sum[1] += float((p >> 8) & 0xFF), sum[2] += float(p & 0xFF);
+                }
+            const float n = float(k * k);
+            card.at(x, y) = 0xFF000000u | uint32_t(std::lround(sum[0] / n)) << 16 |
+                            uint32_t(std::lround(sum[1] / n)) << 8 | uint32_t(std::lround(sum[2] / n));
+        }
+    }
+    // The border, then one inner line of the state's second colour.
+    for (uint32_t y = 0; y < size; ++y)
+        for (uint32_t x = 0; x < size; ++x) {
+            const uint32_t edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+            if (edge < look.width) card.at(x, y) = look.border;
+            else if (edge == look.width) card.at(x, y) = look.inner;
+        }
+    return card;
+}
+
+bool write_model_pictures(const PictureList& list, const std::string& folder, std::string& error) {
+    const uint32_t shot_size = list.size * 3;
+    for (const PictureList::Entry& e : list.entries) {
+        ModelShot shot;
+        Picture picture;
+        if (!shot.load(e.model)) {
+            error = e.model.folder + e.model.name + ": cannot be read";
+            return false;
+        }
+        shot.pose_mid_action();
+        if (!shot.draw(shot_size, picture)) {
+            error = e.model.folder + e.model.name + ": cannot be drawn";
+            return false;
+        }
+        for (CardState state : {CardState::up, CardState::over, CardState::down}) {
+            const std::string path = folder + "/_" + e.name + card_letter(state) + ".TGA";
+            if (!write_host_file(path, tga_file(picture_card(picture, list.size, state), 32), error)) return false;
+        }
+    }
+    return true;
 }
 
 } // namespace tools

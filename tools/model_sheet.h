@@ -62,6 +62,46 @@ private:
 bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_t columns, Picture& out,
                    std::string& error);
 
+// Model pictures: the interface's pictures of models (the adoption grid's portraits and the like), drawn at
+// build time by `tw_content pictures <game dir> <list> <folder> <stamp>` once the models and their paints are
+// in the game folder. Each entry of a list becomes three cards of size x size, "_" + name + "U" (plain),
+// "O" (the mouse over it) and "D" (pressed), written as TGA into the folder; the texture manager finds them
+// by bare name anywhere under TEXTURE/.
+//
+// A list is a content file <folder>/<X>.pictures (content/CMakeLists.txt runs the command on every such
+// file, after the models and paints, with the game folder's <folder> as its folder). Its lines, ';' starting
+// a comment:
+//   size <pixels>                        the cards' side, 16 to 256; 70 unless given, before the pictures
+//   picture <model> [<name>]             a model file of the game folder, as the game names it
+//                                        ("MODEL\ANIMAL\zebra.AM1"); the name defaults to the file's
+// Another content list adds its pictures by writing its own .pictures file in the folder its pictures belong
+// in; the names must not repeat within a list.
+struct PictureList {
+    struct Entry {
+        SheetModel model;
+        std::string name; // the cards are "_" + name + "U", "O", "D"
+    };
+    uint32_t size = 70;
+    std::vector<Entry> entries;
+};
+
+// Reads a list; false with the line's number and fault in error.
+bool parse_picture_list(const std::string& text, PictureList& out, std::string& error);
+
+enum class CardState { up, over, down };
+// A card of size x size from a square shot of a whole multiple of that size (each card pixel averages its
+// block): the shot's plain background (ModelShot::background) becomes the card's shaded ground, and the
+// state's border frames it (up dark, over light, down gold and thicker). An empty card (ground and border)
+// for a shot of another size.
+Picture picture_card(const Picture& shot, uint32_t size, CardState state);
+// The letter of the state in the card's name: "U", "O", "D".
+const char* card_letter(CardState state);
+
+// Draws every entry of the list (a model shot at three times the card's size, reduced) and writes its three
+// cards into the host folder; needs the started device (start_sheet_device). False, naming the model, when a
+// model cannot be read or drawn, or a file cannot be written.
+bool write_model_pictures(const PictureList& list, const std::string& folder, std::string& error);
+
 // Sets up what the drawing needs: the GL device (its video settings from a scratch folder), the game file
 // system on the game folder, the texture manager and the bone names. Headless: SDL's offscreen video and
 // Mesa's software GL. stop() undoes it.

@@ -6,6 +6,7 @@
 #include "ui/centre/centre_panels.h"
 #include "ui/fade_io_box.h"
 #include "ui/front/front_screens.h"
+#include "ui/park/docked_panel.h"
 #include "ui/park/park_panels.h"
 #include "ui/popup_box.h"
 
@@ -228,7 +229,9 @@ void roster_close(GamePanel panel) {
     if (p == &popup_box) popup_box.close();
     else if (p == &input_box) input_box.close();
     else if (p == &fade_io_box) fade_io_box.hide();
-    else if (p->is_open) p->close();
+    else if (!p->is_open) return;
+    else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
+    else p->close();
 }
 
 BotMenuBar& roster_bot_menu_bar() { return bot_menu_bar; }

@@ -7,6 +7,7 @@
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/park/docked_panel.h"
 #include "ui/park_view_calls.h"
 
 namespace {
@@ -107,10 +108,18 @@ void UiViewPanels::close(ViewPanel panel) {
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
-void UiViewPanels::open(ViewPanel panel, int32_t) {
+void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
     if (panel == tips_panel) return open_tips_window();
-    if (Panel* p = panel_of(panel); p && p->initialised) p->open();
+    Panel* p = panel_of(panel);
+    if (!p || !p->initialised) return;
+    if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);
+    else p->open();
+}
+
+int32_t UiViewPanels::shown_value(ViewPanel panel) {
+    const auto* docked = dynamic_cast<const DockedPanel*>(panel_of(panel));
+    return docked && docked->initialised && docked->is_open ? docked->shown_value() : 0;
 }
 
 bool UiViewPanels::save_load_enabled(bool load) { return pause_menu_allows(load); }

@@ -9,7 +9,9 @@ public:
     void draw(ViewPanel panel) override;
     bool is_open(ViewPanel panel) override;
     void close(ViewPanel panel) override;
+    // A docked panel opens, closes and answers through its own operations.
     void open(ViewPanel panel, int32_t argument) override;
+    int32_t shown_value(ViewPanel panel) override;
     // The pause menu's save and load buttons.
     bool save_load_enabled(bool load) override;
     bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2) override;

@@ -23,6 +23,10 @@
 //   tw_content sheet <game dir> <out.png> [<cell> [<columns>]]
 //                                                          every model of a built game folder drawn on
 //                                                          (software) GL into one labelled contact sheet
+//   tw_content pictures <game dir> <list.pictures> <folder> <stamp>
+//                                                          the pictures of models a list names, drawn on
+//                                                          (software) GL as "_<name>U/O/D" cards into the
+//                                                          folder, then the stamp file (tools/model_sheet.h)
 //   tw_content zoomap <source.zoo.txt> <file>              a zoo map (the newest version) from its description
 //   tw_content atlas <source.atlas> <page> <table.dbf.txt>  an atlas page of pictures and the source of its
 //                                                          sprite table (tools/atlas_packer.h)
@@ -80,6 +84,7 @@ int usage() {
         "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
         "tw_content paints <game dir> <stamp> <source>... | "
         "tw_content font <source> <file> [<texture>] | tw_content sheet <game dir> <out.png> [<cell> [<columns>]] | "
+        "tw_content pictures <game dir> <list> <folder> <stamp> | "
         "tw_content zoomap <source> <file> | tw_content atlas <source> <page> <table.dbf.txt>");
 }
 
@@ -317,6 +322,22 @@ int main(int argc, char** argv) {
         if (!ok) return fail(error);
         if (!tools::write_host_file(argv[3], tools::png_file(sheet), error)) return fail(error);
         std::printf("%zu models drawn into %s\n", models.size(), argv[3]);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "pictures") == 0) {
+        if (argc != 6) return usage();
+        std::string text;
+        tools::PictureList list;
+        if (!tools::read_host_file(argv[3], text, error)) return fail(error);
+        if (!tools::parse_picture_list(text, list, error)) return fail(std::string(argv[3]) + ": " + error);
+        std::error_code ec;
+        std::filesystem::create_directories(argv[4], ec);
+        if (!tools::start_sheet_device(std::filesystem::absolute(argv[2]).string(), error)) return fail(error);
+        const bool ok = tools::write_model_pictures(list, std::filesystem::absolute(argv[4]).string(), error);
+        tools::stop_sheet_device();
+        if (!ok) return fail(std::string(argv[3]) + ": " + error);
+        if (!tools::write_host_file(argv[5], std::to_string(list.entries.size()) + " pictures\n", error))
+            return fail(error);
         return 0;
     }
     if (std::strcmp(argv[1], "zoomap") == 0) {
