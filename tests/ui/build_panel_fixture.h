@@ -132,7 +132,7 @@ protected:
         zoo_list.clear();
         road_res.types.clear();
         item_res.deinit();
-        for (SpriteSet* s : {&commonis_sprites, &stafhire_sprites, &vitem_sprites, &enrich_sprites}) s->free();
+        for (SpriteSet* s : {&commonis_sprites, &stafhire_sprites, &vitem_sprites, &enrich_sprites, &vpanel2_sprites}) s->free();
         overlay_2d.deinit();
         texture_manager.deinit();
         device_object.deinit();
@@ -157,17 +157,21 @@ protected:
         for (const char* stem :
              {"Tabvpa", "Tabvfl", "Tabvfe", "Tabvsm", "Tabvbu", "Tabshe", "Tabtoy", "Tabenh", "Tabflo", "Tabroc"})
             for (const std::string& n : faces(stem, {"U", "D", "O", "Di"})) common.push_back(n);
+        for (const char* stem : {"CVLIST", "CVITEM", "CEXH", "CANI", "CENH"})
+            for (const std::string& n : faces(stem, {"U", "D", "O", "DI"})) common.push_back(n);
         for (const char* stem : {"SHE", "TOY", "ENH", "FLO", "ROC"})
             for (const char* kind : {"COM", "DES"})
                 for (const std::string& n : faces(std::string(stem) + kind, {"U", "D", "O", "DI"})) enrich.push_back(n);
         write_sprite_tables(dir, {{"COMMONIS", rows(common)},
                                   {"STAFHIRE", rows({"closeU", "closeD", "closeO", "closedis"})},
                                   {"VITEM", rows({"dec_ou", "dec_do", "dec_ov", "dec_di"})},
-                                  {"ENRICH", rows(enrich)}});
+                                  {"ENRICH", rows(enrich)},
+                                  {"VPANEL2", rows({"rcomp_u", "rcomp_d", "rcomp_o", "rcomp_di"})}});
         load_sprite_sets({{&commonis_sprites, "COMMONIS"},
                           {&stafhire_sprites, "STAFHIRE"},
                           {&vitem_sprites, "VITEM"},
-                          {&enrich_sprites, "ENRICH"}});
+                          {&enrich_sprites, "ENRICH"},
+                          {&vpanel2_sprites, "VPANEL2"}});
     }
 
     struct ItemLine {

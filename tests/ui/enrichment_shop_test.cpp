@@ -233,6 +233,26 @@ TEST_F(EnrichmentShop, PricesRoundedWhole) {
     t_animal.free();
 }
 
+// The exhibit editor's and the adoption panel's faces close the shop and open their panel; in scenario 1
+// the exhibit editor's and the shop's faces are drawn disabled.
+TEST_F(EnrichmentShop, SideButtonsSwitchFaces) {
+    shop.select_tab(Shop::toy_tab);
+    shop.open();
+    shop.run_draw();
+    EXPECT_TRUE(shop.side.buttons[SideButtons::enrichment_face].pressed);
+    click(shop, shop.side.buttons[SideButtons::adoption_face]);
+    EXPECT_FALSE(shop.is_open);
+    ASSERT_EQ(panels.opened.size(), 1u);
+    EXPECT_EQ(panels.opened[0], std::make_pair(adopt_animal_panel, int32_t(0)));
+
+    game.scenario_level = 1;
+    shop.open();
+    shop.run_draw();
+    EXPECT_FALSE(shop.side.buttons[SideButtons::exhibit_face].enabled);
+    EXPECT_FALSE(shop.side.buttons[SideButtons::enrichment_face].enabled);
+    EXPECT_TRUE(shop.side.buttons[SideButtons::adoption_face].enabled);
+}
+
 // Closing drops the placement.
 TEST_F(EnrichmentShop, CloseEndsThePlacement) {
     shop.select_tab(Shop::rock_tab);

@@ -230,6 +230,31 @@ TEST_F(FacilityCatalogue, CloseEndsThePlacement) {
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
 
+// The visitor window's faces close the catalogue and open the visitor window on its visitor list or its
+// complaint list; the catalogue's own face stays pressed and keeps it open.
+TEST_F(FacilityCatalogue, SideButtonsOpenTheVisitorWindow) {
+    show_tab(AddItemVisitorPanel::small_objects_tab);
+    click(catalogue, catalogue.side.buttons[SideButtons::catalogue_face]);
+    EXPECT_TRUE(catalogue.is_open);
+    EXPECT_TRUE(catalogue.side.buttons[SideButtons::catalogue_face].pressed);
+    EXPECT_TRUE(panels.opened.empty());
+
+    pick(1);
+    click(catalogue, catalogue.side.buttons[SideButtons::complaints_face]);
+    EXPECT_FALSE(catalogue.is_open);
+    EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
+    ASSERT_EQ(panels.opened.size(), 1u);
+    EXPECT_EQ(panels.opened[0], std::make_pair(visitor_panel2, int32_t(1)));
+}
+
+// In scenario 1 the catalogue's own face is drawn disabled.
+TEST_F(FacilityCatalogue, ScenarioOneDisablesTheCatalogueFace) {
+    game.scenario_level = 1;
+    show_tab(AddItemVisitorPanel::paths_tab);
+    EXPECT_FALSE(catalogue.side.buttons[SideButtons::catalogue_face].enabled);
+    EXPECT_TRUE(catalogue.side.buttons[SideButtons::visitor_list_face].enabled);
+}
+
 // The entries sit two to a column from the strip's first shown entry; the bar scrolls by columns.
 TEST_F(FacilityCatalogue, EntriesFillColumnsOfTwo) {
     show_tab(AddItemVisitorPanel::flora_tab);

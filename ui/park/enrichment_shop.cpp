@@ -117,6 +117,7 @@ int32_t AnimalEnrichmentPanel::on_init() {
     for (int k = 0; k < tab_count; ++k) init_tab_button(tabs[k], k, y);
     select_tab(tab);
     tabs[shelter_tab].set_disabled_help("ShelteDD");
+    side.init(SideButtons::animals, SideButtons::enrichment_face);
     for (int k = 0; k < tab_count; ++k) {
         const InfoLook& look = info_looks[k];
         init_info_button(compare_buttons[k], look.stem, "COM", look.compare_help, x + 114, y + 158);
@@ -131,6 +132,7 @@ int32_t AnimalEnrichmentPanel::on_deinit() {
     if (stafhire_texture) texture_manager.release(stafhire_texture);
     enrich_texture = stafhire_texture = nullptr;
     for (Button& b : tabs) b.reset();
+    side.reset();
     info_bar.reset();
     strip_bar.reset();
     free_items();
@@ -250,6 +252,14 @@ void AnimalEnrichmentPanel::step_selection(int delta) {
 int32_t AnimalEnrichmentPanel::detect(int32_t blocked) {
     if (!is_open || blocked) return 0;
     bool consumed = false;
+    if (const int face = side.detect(); face != SideButtons::none) {
+        consumed = true;
+        if (face != side.own_face) {
+            close();
+            side.open(face);
+            return 1;
+        }
+    }
     for (int k = 0; k < tab_count && !consumed; ++k) {
         if (tabs[k].detect(0, 0, -1, 0, 0, 0) <= 0) continue;
         select_tab(k);
@@ -289,6 +299,8 @@ int32_t AnimalEnrichmentPanel::draw() {
     draw_sprite(434, y, "tab_c", &commonis_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, strip_end);
     draw_sprite(cap_x, y, "tab_r", &commonis_sprites);
 
+    side.enable_for_scenario(game.scenario_level);
+    side.draw();
     for (int k = 0; k < tab; ++k) tabs[k].draw();
     for (int k = tab_count - 1; k > tab; --k) tabs[k].draw();
     tabs[tab].draw();

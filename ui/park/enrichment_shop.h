@@ -8,9 +8,10 @@
 /// The one shop, animal_enrichment_panel, is the roster's (ui/park/park_panels.h). It owns its item
 /// buttons and holds one reference of each of its two background textures while drawn.
 #include "gx2d/button.h"
-#include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
+#include "ui/park/docked_panel.h"
 #include "ui/park/entry_strip.h"
+#include "ui/park/side_buttons.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@
 
 class Texture;
 
-class AnimalEnrichmentPanel : public Panel {
+class AnimalEnrichmentPanel : public DockedPanel {
 public:
     static constexpr int tab_count = 5;
     enum Tab : int16_t { shelter_tab, toy_tab, enhancement_tab, flora_tab, rock_tab };
@@ -42,6 +43,9 @@ public:
     void open_category(uint16_t info);
     // The park view back to its default mode, then closed.
     void close();
+    // The panel table's open and close (the "E" key, the bottom bar, the other faces' side buttons).
+    void open_docked(int32_t) override { open(); }
+    void close_docked() override { close(); }
     // Tab t current, its button alone pressed.
     void select_tab(int t);
     // The current tab's items built afresh: every enrichment ITEM record of the tab's category researched
@@ -72,6 +76,8 @@ public:
     int32_t frame_y() const { return panel_y; }
 
     Button tabs[tab_count];
+    // The animal trio: the exhibit editor, the adoption panel and this shop.
+    SideButtons side;
     Button compare_buttons[tab_count];
     Button describe_buttons[tab_count];
     ScrollBar info_bar;

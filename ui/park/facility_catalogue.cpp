@@ -113,6 +113,7 @@ int32_t AddItemVisitorPanel::on_init() {
     delete_path_button.set_help("VDELPATH");
     for (int k = 0; k < tab_count; ++k) init_tab_button(tabs[k], k, y);
     set_tab(tab);
+    side.init(SideButtons::visitors, SideButtons::catalogue_face);
 
     description_bar.init_slider(x + 259, y + 52, x + 269, y + 152, 18, draw_vscroll_bar_flush, 0, 1, 1);
     description_bar.wheel_enabled = 1;
@@ -132,6 +133,7 @@ int32_t AddItemVisitorPanel::on_deinit() {
     vitem_texture = animalin_texture = nullptr;
     for (Button& b : tabs) b.reset();
     close_button.reset();
+    side.reset();
     delete_path_button.reset();
     description_bar.reset();
     entry_bar.reset();
@@ -257,6 +259,11 @@ int32_t AddItemVisitorPanel::detect(int32_t blocked) {
             zoo_view.set_mode(ZOOVIEW_MODE_PATH, 1);
             zoo_view.modes().build_modes().path_road_type = 0;
         }
+    } else if (const int face = side.detect(); face != SideButtons::none) {
+        if (face != side.own_face) {
+            close();
+            side.open(face);
+        }
     } else if ((input.key_value == key_previous || input.key_value == key_next) && !tutorial_running() &&
                strip.count() > 0) {
         step_selection(input.key_value == key_next ? 1 : -1);
@@ -345,6 +352,8 @@ int32_t AddItemVisitorPanel::draw() {
     for (int k = tab_count - 1; k > tab; --k) tabs[k].draw();
     tabs[tab].draw();
     delete_path_button.draw();
+    side.enable_for_scenario(game.scenario_level);
+    side.draw();
 
     draw_details();
     if (description_bar.range >= 1) description_bar.draw();

@@ -9,15 +9,16 @@
 /// The one catalogue, add_item_visitor_panel, is the roster's (ui/park/park_panels.h). It owns its entry
 /// buttons and holds one reference of each of its two background textures while drawn.
 #include "gx2d/button.h"
-#include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
+#include "ui/park/docked_panel.h"
 #include "ui/park/entry_strip.h"
+#include "ui/park/side_buttons.h"
 
 #include <cstdint>
 
 class Texture;
 
-class AddItemVisitorPanel : public Panel {
+class AddItemVisitorPanel : public DockedPanel {
 public:
     static constexpr int tab_count = 5;
     enum Tab : int16_t { paths_tab, flora_tab, fences_tab, small_objects_tab, large_structures_tab };
@@ -38,6 +39,9 @@ public:
     void open();
     // Closes; the park view returns to its default mode.
     void close();
+    // The panel table's open and close (the "V" key, the bottom bar, the visitor window's side button).
+    void open_docked(int32_t) override { open(); }
+    void close_docked() override { close(); }
     // The current tab's entries built afresh (below), selecting the last entry of that ITEM record, else
     // entry 1. Paths: one per road type; items: every ITEM record of the tab's category shown in the build
     // menus and researched (progress 100 or more for the firm of the park on screen), one entry per
@@ -60,6 +64,8 @@ public:
 
     Button tabs[tab_count];
     Button close_button;
+    // The visitor trio: the visitor window's two lists and this catalogue.
+    SideButtons side;
     Button delete_path_button;
     ScrollBar description_bar;
     ScrollBar entry_bar;
