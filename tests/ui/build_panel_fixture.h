@@ -40,7 +40,7 @@
 namespace test {
 
 // Reports the tutorial the test sets and counts the panels closed and opened through it.
-class RecordingPanels : public ViewPanels {
+class BuildPanelTable : public ViewPanels {
 public:
     void tutorial_state(int& n, int& s) override { n = number, s = step; }
     void open(ViewPanel panel, int32_t argument) override { opened.emplace_back(panel, argument); }
@@ -132,7 +132,8 @@ protected:
         zoo_list.clear();
         road_res.types.clear();
         item_res.deinit();
-        for (SpriteSet* s : {&commonis_sprites, &stafhire_sprites, &vitem_sprites, &enrich_sprites, &vpanel2_sprites}) s->free();
+        for (SpriteSet* s : {&commonis_sprites, &stafhire_sprites, &vitem_sprites, &enrich_sprites, &vpanel2_sprites})
+            s->free();
         overlay_2d.deinit();
         texture_manager.deinit();
         device_object.deinit();
@@ -267,7 +268,7 @@ protected:
     TempGameDir dir;
     d3d::Backend old_backend{};
     Zoo* zoo = nullptr;
-    RecordingPanels panels;
+    BuildPanelTable panels;
 };
 
 } // namespace test
