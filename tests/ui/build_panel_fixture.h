@@ -4,6 +4,7 @@
 // with its firm, subspecies with like lists, a panel table that reports the tutorial and records what is
 // opened, and the panels' sprites in a scratch interface set, on the null device.
 #include "data/career/scenario_res.h"
+#include "data/game_play_res.h"
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
 #include "data/park/road_res.h"
@@ -104,6 +105,8 @@ protected:
         texture_manager.init();
         overlay_2d.init();
         write_sprites();
+        dir.write("RESOURCE/GAMEPLAY.RES", pack_image({{"ECONCOST", "{ECONCOST}\r\n[ADDPATH] 10.0\r\n"}}));
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         build_catalogue();
         road_res.types.resize(2);
         std::strcpy(road_res.types[0].code, "PAVED");
@@ -132,6 +135,7 @@ protected:
         zoo_list.clear();
         road_res.types.clear();
         item_res.deinit();
+        game_play_res.release();
         for (SpriteSet* s : {&commonis_sprites, &stafhire_sprites, &vitem_sprites, &enrich_sprites, &vpanel2_sprites})
             s->free();
         overlay_2d.deinit();

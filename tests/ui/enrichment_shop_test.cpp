@@ -225,7 +225,7 @@ TEST_F(EnrichmentShop, ViewButtonsSwitch) {
 
 // Prices reach the text rounded half away from zero as 32-bit numbers: 1234.5 is 1235, 40000 stays whole.
 TEST_F(EnrichmentShop, PricesRoundedWhole) {
-    dir.write("RESOURCE/T_ANIMAL.TXR", "Animal texts\r\n1\r\n# id|section|number|text\r\n70|TXT|0|%1d\r\n");
+    dir.write("RESOURCE/T_ANIMAL.TXR", "Animal texts\r\n1\r\n# id|section|number|text\r\n70|TXT|0|%1,4d\r\n");
     ASSERT_NE(t_animal.load("RESOURCE\\T_ANIMAL.TXR"), 0);
     EXPECT_STREQ(entry_price_text(70, 1234.5f), "1235");
     EXPECT_STREQ(entry_price_text(70, 40000.0f), "40000");
