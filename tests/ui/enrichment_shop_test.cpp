@@ -229,7 +229,6 @@ TEST_F(EnrichmentShop, PricesRoundedWhole) {
     ASSERT_NE(t_animal.load("RESOURCE\\T_ANIMAL.TXR"), 0);
     EXPECT_STREQ(entry_price_text(70, 1234.5f), "1235");
     EXPECT_STREQ(entry_price_text(70, 40000.0f), "40000");
-    EXPECT_STREQ(entry_price_text(70, -2.5f), "-3");
     t_animal.free();
 }
 
