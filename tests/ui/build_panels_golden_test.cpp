@@ -2,6 +2,7 @@
 // liked-by list, over the demo park on Mesa's GL at 800 x 600, drawn by the application's frame. Each frame,
 // halved, is compared with its committed reference image in tests/ui/data/, which is only rewritten on
 // purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
+#include "data/living/species_res.h"
 #include "data/park/item_res.h"
 #include "engine/files/resource_set_list.h"
 #include "game/economy/firm.h"
@@ -35,12 +36,16 @@ protected:
                                   std::pair{&vpanel2_sprites, "VPANEL2"}})
             set->load(table);
         resource_set_list.close_set();
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        resource_set_list.close_set();
         install_ui();
     }
     void TearDown() override {
         for (Panel* p : {static_cast<Panel*>(&add_item_visitor_panel), static_cast<Panel*>(&animal_enrichment_panel)})
             if (p->initialised) p->deinit();
         uninstall_ui();
+        species_res.deinit();
         firm_array.clear();
         for (SpriteSet* s : {&commonis_sprites, &stafhire_sprites, &vitem_sprites, &enrich_sprites, &vpanel2_sprites})
             s->free();

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr uint32_t white = 0xFFFFFFFFu;
+// The texts on the info area's pale sand: the frame's deep teal.
+constexpr uint32_t ink = 0xFF0F4C5Cu;
 // The view box's width, where the description is wrapped.
 constexpr int32_t view_width = 138;
 
@@ -109,16 +110,16 @@ void AnimalEnrichmentPanel::draw_info() {
     draw_entry_header(x, y, entry, item->display_name);
     draw_sprite(x + 144, y + 158, "pricem", &commonis_sprites);
     help_text.hover_key(x + 180, y + 158, x + 220, y + 184, "iprice");
-    font_verdana_10_bold.draw_text_right(x + 260, y + 163, entry_price_text(70, item->price), white);
+    font_verdana_10_bold.draw_text_right(x + 260, y + 163, entry_price_text(70, item->price), ink);
     compare_buttons[tab].draw();
     describe_buttons[tab].draw();
     if (liked_view()) {
         const int32_t step = font_verdana_10.line_height(1.0f) + 2;
         const std::vector<std::string> rows = liked_rows();
         for (size_t r = 0; r < rows.size(); ++r)
-            font_verdana_10.draw_text(x + 114, y + 54 + step * int32_t(r), rows[r].c_str(), white, x + 252);
+            font_verdana_10.draw_text(x + 114, y + 54 + step * int32_t(r), rows[r].c_str(), ink, x + 252);
     } else if (item->description) {
-        font_verdana_10.draw_wrapped(x + 114, y + 54, x + 252, y + 154, item->description, white, 0,
+        font_verdana_10.draw_wrapped(x + 114, y + 54, x + 252, y + 154, item->description, ink, 0,
                                      info_bar.position - 1, 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
     }
     if (info_bar.range > 1) info_bar.draw();

@@ -130,7 +130,8 @@ int32_t AnimalEnrichmentPanel::on_init() {
 int32_t AnimalEnrichmentPanel::on_deinit() {
     if (enrich_texture) texture_manager.release(enrich_texture);
     if (stafhire_texture) texture_manager.release(stafhire_texture);
-    enrich_texture = stafhire_texture = nullptr;
+    if (common_texture) texture_manager.release(common_texture);
+    enrich_texture = stafhire_texture = common_texture = nullptr;
     for (Button& b : tabs) b.reset();
     side.reset();
     info_bar.reset();
@@ -280,13 +281,15 @@ void AnimalEnrichmentPanel::process() {
     if (is_open || close_time_ms == 0 || uint32_t(app_real_time_ms - close_time_ms) <= texture_keep_ms) return;
     if (enrich_texture) texture_manager.release(enrich_texture);
     if (stafhire_texture) texture_manager.release(stafhire_texture);
-    enrich_texture = stafhire_texture = nullptr;
+    if (common_texture) texture_manager.release(common_texture);
+    enrich_texture = stafhire_texture = common_texture = nullptr;
 }
 
 int32_t AnimalEnrichmentPanel::draw() {
     if (!is_open) return 0;
     if (!enrich_texture) enrich_texture = texture_manager.load("ENRICH", 1);
     if (!stafhire_texture) stafhire_texture = texture_manager.load("STAFHIRE", 1);
+    if (!common_texture) common_texture = texture_manager.load("COMMONIS", 1);
     const int32_t y = panel_y;
     draw_sprite(81, y + 8, "subcatB", &stafhire_sprites);
     draw_sprite(417, y + 5, "Conn1", &stafhire_sprites);

@@ -86,6 +86,8 @@ public:
     int16_t tab = shelter_tab;
     Texture* enrich_texture = nullptr;
     Texture* stafhire_texture = nullptr;
+    // The page of the shared sprites (COMMONIS) the frame, the tabs and the side buttons are drawn from.
+    Texture* common_texture = nullptr;
 
 private:
     // "[" / "]": the selection steps and is handed to item placement again.

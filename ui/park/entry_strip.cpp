@@ -16,6 +16,8 @@
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
+// The texts on the info area's pale sand: the frame's deep teal.
+constexpr uint32_t ink = 0xFF0F4C5Cu;
 // Marks a path entry's button; only its address is used.
 const char path_tag = 0;
 
@@ -116,7 +118,7 @@ void draw_entry_header(int32_t x, int32_t y, const Button& entry, const char* na
     draw_sprite(x + 114, y + 24, "28lU", &commonis_sprites);
     draw_sprite(x + 132, y + 24, "28cU", &commonis_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 250);
     draw_sprite(x + 251, y + 24, "28rU", &commonis_sprites);
-    font_verdana_10_bold.draw_text(x + 120, y + 31, name, white, x + 264);
+    font_verdana_10_bold.draw_text(x + 120, y + 31, name, ink, x + 264);
 }
 
 const char* entry_price_text(int32_t text_id, float amount) { return t_animal.get(text_id, Misc::round(amount)); }

@@ -31,6 +31,8 @@ const char* const AddItemVisitorPanel::tab_categories[tab_count] = {"", "FLORA",
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
+// The texts on the info area's pale sand: the frame's deep teal.
+constexpr uint32_t ink = 0xFF0F4C5Cu;
 constexpr uint32_t empty_entry_colour = 0xE0284A5Au;
 constexpr int16_t research_done = 100;
 constexpr int description_rows = 7;
@@ -130,7 +132,8 @@ int32_t AddItemVisitorPanel::on_init() {
 int32_t AddItemVisitorPanel::on_deinit() {
     if (vitem_texture) texture_manager.release(vitem_texture);
     if (animalin_texture) texture_manager.release(animalin_texture);
-    vitem_texture = animalin_texture = nullptr;
+    if (common_texture) texture_manager.release(common_texture);
+    vitem_texture = animalin_texture = common_texture = nullptr;
     for (Button& b : tabs) b.reset();
     close_button.reset();
     side.reset();
@@ -144,6 +147,7 @@ int32_t AddItemVisitorPanel::on_deinit() {
 void AddItemVisitorPanel::set_tab(int t) {
     tab = int16_t(t >= 0 && t < tab_count ? t : 0);
     for (int k = 0; k < tab_count; ++k) tabs[k].pressed = k == tab ? 1 : 0;
+    delete_path_button.visible = delete_path_button.enabled = tab == paths_tab ? 1 : 0;
 }
 
 void AddItemVisitorPanel::open() {
@@ -312,21 +316,21 @@ void AddItemVisitorPanel::draw_details() {
     draw_entry_header(x, y, entry, entry_display_name(entry));
     draw_sprite(326, y + 158, "price", &commonis_sprites);
     if (tab == paths_tab) {
-        font_verdana_10_bold.draw_text_right(
-            406, y + 165 - 7, entry_price_text(71, game_play_res.get_float("ECONCOST", "ADDPATH")), white);
+        font_verdana_10_bold.draw_text_right(406, y + 165 - 7,
+                                             entry_price_text(71, game_play_res.get_float("ECONCOST", "ADDPATH")), ink);
         return;
     }
     const ItemInfo* info = item_res.get_item_info(EntryStrip::record_of(entry));
     if (!info) return;
-    font_verdana_10_bold.draw_text_right(406, y + 165 - 7, entry_price_text(71, info->price), white);
+    font_verdana_10_bold.draw_text_right(406, y + 165 - 7, entry_price_text(71, info->price), ink);
     if (info->description)
-        font_verdana_10.draw_wrapped(x + 114, y + 54, x + 256, y + 154, info->description, white, 0,
+        font_verdana_10.draw_wrapped(x + 114, y + 54, x + 256, y + 154, info->description, ink, 0,
                                      description_bar.position, 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
     // The visitor price of small objects and large structures: what a visitor pays to use it.
     if ((tab == small_objects_tab || tab == large_structures_tab) && info->use_fee != 0.0f) {
         draw_sprite(236, y + 158, "money", &commonis_sprites);
         help_text.hover_key(236, y + 158, 276, y + 184, "vprice");
-        font_verdana_10_bold.draw_text_right(316, y + 165 - 7, entry_price_text(71, info->use_fee), white);
+        font_verdana_10_bold.draw_text_right(316, y + 165 - 7, entry_price_text(71, info->use_fee), ink);
     }
 }
 
@@ -334,6 +338,7 @@ int32_t AddItemVisitorPanel::draw() {
     if (!is_open) return 0;
     if (!vitem_texture) vitem_texture = texture_manager.load("VITEM", 1);
     if (!animalin_texture) animalin_texture = texture_manager.load("ANIMALIN", 1);
+    if (!common_texture) common_texture = texture_manager.load("COMMONIS", 1);
     const int32_t x = panel_x, y = panel_y;
     draw_sprite(417, y + 6, "Conn1", &stafhire_sprites);
     draw_sprite(107, y + 94, "subcatB", &stafhire_sprites);

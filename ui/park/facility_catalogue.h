@@ -73,6 +73,8 @@ public:
     int16_t tab = paths_tab;
     Texture* vitem_texture = nullptr;
     Texture* animalin_texture = nullptr;
+    // The page of the shared sprites (COMMONIS) the frame, the tabs and the side buttons are drawn from.
+    Texture* common_texture = nullptr;
 
 private:
     // The description slider's range for the selected entry: its DESC lines past seven (paths: 0).
