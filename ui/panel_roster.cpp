@@ -240,6 +240,10 @@ void roster_close(GamePanel panel) {
 BotMenuBar& roster_bot_menu_bar() { return bot_menu_bar; }
 ActionCostDisplay& roster_cost_display() { return action_cost_display; }
 
+void roster_refresh_facility_catalogue() {
+    if (add_item_visitor_panel.initialised) add_item_visitor_panel.rebuild_list();
+}
+
 void ui_init_panels() {
     for (int i = 0; i < panel_init_steps; ++i) {
         progress_screen.step(panel_init_labels[i]);

@@ -21,6 +21,9 @@ void roster_close(GamePanel panel);
 BotMenuBar& roster_bot_menu_bar();
 ActionCostDisplay& roster_cost_display();
 
+// Research finished an item: the visitor facility catalogue, when open, rebuilds its list.
+void roster_refresh_facility_catalogue();
+
 // Every panel set up in the start-up order with its arguments: bot_menu_bar open, the note windows
 // draggable where the player leaves them, win_lose_screen full-screen, the rest closed and placing
 // themselves.

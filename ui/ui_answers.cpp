@@ -81,6 +81,8 @@ void UiInterfaceSide::reset_tips() { reset_tips_window(); }
 
 void UiInterfaceSide::show_popup(const char* text) { show_notice_box(text); }
 
+void UiInterfaceSide::refresh_facility_catalogue() { roster_refresh_facility_catalogue(); }
+
 bool UiScreenSide::menu_scene_open() const {
     return any_open(
         {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel});

@@ -46,6 +46,8 @@ public:
     void reset_tips() override;
     // The question box with one OK button.
     void show_popup(const char* text) override;
+    // The visitor facility catalogue's list.
+    void refresh_facility_catalogue() override;
 };
 
 class UiScreenSide : public ScreenSide {

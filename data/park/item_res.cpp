@@ -124,6 +124,7 @@ const TableColumns<ItemInfo> item_info_columns{
         column::yes_flag("ADDWATER", &ItemInfo::more_flags, item_add_in_water),
         column::yes_flag("ONLYWATER", &ItemInfo::more_flags, item_only_in_water),
         column::yes_flag("WALKON", &ItemInfo::flags, item_walk_on),
+        column::yes_flag("ENRICH", &ItemInfo::more_flags, item_enrichment),
     }};
 
 // ItemInfo

@@ -92,6 +92,7 @@ enum ItemMoreFlag : uint8_t {
     item_height_range_known = 1u << 0,
     item_add_in_water = 1u << 1,
     item_only_in_water = 1u << 2,
+    item_enrichment = 1u << 3, // offered by the enrichment shop
 };
 
 // The catalogue record of one placeable item. Records live in item_res, which clears them; one is never

@@ -6,6 +6,8 @@
 #include "ui/park/action_cost_display.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/enrichment_shop.h"
+#include "ui/park/facility_catalogue.h"
 #include "ui/park/message_panel.h"
 #include "ui/park/note_panel.h"
 #include "ui/park/save_load_exhibit_panel.h"
@@ -24,10 +26,8 @@ class PhotoAlbum : public ShellPanel {};
 class ItemDetailPanel : public ShellPanel {};
 class TouringFacilityPanel : public ShellPanel {};
 class GoodsPanel : public ShellPanel {};
-class AddItemVisitorPanel : public ShellPanel {};
 class CareerPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
-class AnimalEnrichmentPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
 
 class VideoCapturePanel : public ShellPanel {
