@@ -50,12 +50,11 @@ void UnitRoute::prepend(UnitRoute& other) {
         current = other.current;
         return;
     }
-    // This route's waypoint 0 is the other's last (where the other leg ends): it is dropped.
-    std::vector<RouteWaypoint> joined;
-    joined.reserve(static_cast<size_t>(other.count + count + 1));
-    joined.insert(joined.end(), other.points.begin(), other.points.begin() + other.count + 1);
-    joined.insert(joined.end(), points.begin() + 1, points.begin() + count + 1);
-    points = std::move(joined);
+    // This route's waypoint 0 is the other's last (where the other leg ends): it is dropped. Joined in place,
+    // so that a route that has room already does not allocate.
+    points.resize(static_cast<size_t>(count) + 1);
+    points.erase(points.begin());
+    points.insert(points.begin(), other.points.begin(), other.points.begin() + other.count + 1);
     count += other.count;
     current += other.current;
 }

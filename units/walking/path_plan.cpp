@@ -15,17 +15,29 @@ namespace {
 
 constexpr int16_t koala_subspecies = 19;
 
-// The entries of the last search, copied into a route; the buffer is the finder's to grow and ours to free.
+// The finders' route entries are copied out through one buffer kept from plan to plan, so that planning does
+// not allocate once the buffer has grown to the longest route; the finders grow it, it is freed at exit.
+struct EntryBuffer {
+    EntryBuffer() = default;
+    ~EntryBuffer() { engine_free(entries); }
+    EntryBuffer(const EntryBuffer&) = delete;
+    EntryBuffer& operator=(const EntryBuffer&) = delete;
+
+    RouteEntry* entries = nullptr;
+    int16_t capacity = 0;
+};
+EntryBuffer entry_buffer;
+
+// The entries of the last search, copied into a route.
 class RetrievedEntries {
 public:
-    RetrievedEntries() = default;
-    ~RetrievedEntries() { engine_free(buffer); }
-    RetrievedEntries(const RetrievedEntries&) = delete;
-    RetrievedEntries& operator=(const RetrievedEntries&) = delete;
-
     // False when the search left nothing to follow (the route is then left as it was).
-    bool from_grid(UnitRoute& route) { return copy(path_finder.retrieve(&count, &length, &buffer, &capacity), route); }
-    bool from_roads(UnitRoute& route) { return copy(road_finder.retrieve(&count, &length, &buffer, &capacity), route); }
+    bool from_grid(UnitRoute& route) {
+        return copy(path_finder.retrieve(&count, &length, &entry_buffer.entries, &entry_buffer.capacity), route);
+    }
+    bool from_roads(UnitRoute& route) {
+        return copy(road_finder.retrieve(&count, &length, &entry_buffer.entries, &entry_buffer.capacity), route);
+    }
 
 private:
     bool copy(const RouteEntry* entries, UnitRoute& route) {
@@ -34,8 +46,6 @@ private:
         return true;
     }
 
-    RouteEntry* buffer = nullptr;
-    int16_t capacity = 0;
     int32_t count = 0;
     int32_t length = 0;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 PathFinder path_finder;
 
@@ -23,6 +24,9 @@ constexpr int poll_interval = 500;
 // Directions 0, 2, 4, 6: z - 1, x + 1, z + 1, x - 1.
 constexpr int step_x[8] = {0, 0, 1, 0, 0, 0, -1, 0};
 constexpr int step_z[8] = {-1, 0, 0, 0, 1, 0, 0, 0};
+
+// Misc::chebyshev_distance, inlined into the search loop.
+int steps_apart(int x1, int z1, int x2, int z2) { return std::max(std::abs(x1 - x2), std::abs(z1 - z2)); }
 
 int direction_of(int dx, int dz) {
     if (dz < 0) return 0;
@@ -67,9 +71,16 @@ void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_fl
     stop_test = stop;
     set_rule_masks();
     switch (m & path_mode::test_mask) {
-    case path_mode::test_not_blocked: cell_test = &PathFinder::test_not_blocked; break;
-    case path_mode::test_road: cell_test = &PathFinder::test_road; break;
-    default: cell_test = &PathFinder::test_default; break;
+    case path_mode::test_not_blocked: test_kind = test_kind_not_blocked; break;
+    case path_mode::test_road: test_kind = test_kind_road; break;
+    default:
+        switch (m & path_mode::class_mask) {
+        case path_mode::class_human: test_kind = test_kind_human; break;
+        case path_mode::class_animal: test_kind = test_kind_animal; break;
+        case path_mode::class_animal2: test_kind = test_kind_animal2; break;
+        default: test_kind = test_kind_default; break;
+        }
+        break;
     }
 }
 
@@ -148,6 +159,22 @@ bool PathFinder::test_road(int x, int z, const UnitBody*) const {
     return (c.kind() == cell_free || c.kind() == cell_walkable) && c.road_tile_id() != 0;
 }
 
+// The default test for the common classes, as test_default answers it for them.
+template <PathFinder::CellTestKind kind>
+inline bool PathFinder::passes(int x, int z, const UnitBody* unit) const {
+    if constexpr (kind == test_kind_default) return test_default(x, z, unit);
+    else if constexpr (kind == test_kind_not_blocked) return test_not_blocked(x, z, unit);
+    else if constexpr (kind == test_kind_road) return test_road(x, z, unit);
+    else {
+        const ZooCell& c = zoo->cells[static_cast<int64_t>(zoo_width) * z + x];
+        if (!common_rules(c) || (c.kind() != cell_free && c.kind() != cell_walkable)) return false;
+        if constexpr (kind == test_kind_human) return c.human_passable();
+        else if constexpr (kind == test_kind_animal)
+            return c.has_flag(cell_animal_passable) && c.water_kind() != water_pool;
+        else return c.has_flag(cell_animal_passable2) && c.water_kind() != water_pool;
+    }
+}
+
 // Searching
 
 int PathFinder::heuristic(int x, int z) const { return std::abs(to_x - x) + std::abs(to_z - z); }
@@ -172,7 +199,9 @@ void PathFinder::begin_search() {
         generation = 0;
     }
     node_count = 0;
-    std::fill(buckets.begin(), buckets.end(), nullptr);
+    if (used_low <= used_high) std::fill(buckets.begin() + used_low, buckets.begin() + used_high + 1, nullptr);
+    used_low = bucket_count;
+    used_high = -1;
     low_bucket = bucket_count;
     high_bucket = -1;
     closed_list = nullptr;
@@ -214,6 +243,9 @@ PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
 }
 
 void PathFinder::insert_open(PathNode* n) {
+    const int32_t bucket = std::min(n->f, static_cast<int32_t>(sorted_bucket));
+    used_low = std::min(used_low, bucket);
+    used_high = std::max(used_high, bucket);
     if (n->f < sorted_bucket) {
         n->next = buckets[n->f];
         buckets[n->f] = n;
@@ -282,7 +314,7 @@ bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
         if (!n) return false;
     }
     int count = node->child_count();
-    if (count < 8) {
+    if (count < static_cast<int>(std::size(node->children))) {
         node->children[count] = n;
         node->flags = static_cast<uint8_t>((node->flags & 3) | ((count + 1) << 2));
     }
@@ -296,14 +328,7 @@ bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
     return true;
 }
 
-bool PathFinder::expand(PathNode* node, const Direction* heading) {
-    // The test is fixed for a search: each kind gets its own loop with the test inlined.
-    if (cell_test == &PathFinder::test_default) return expand_by<&PathFinder::test_default>(node, heading);
-    if (cell_test == &PathFinder::test_road) return expand_by<&PathFinder::test_road>(node, heading);
-    return expand_by<&PathFinder::test_not_blocked>(node, heading);
-}
-
-template <PathFinder::CellTest test>
+template <PathFinder::CellTestKind kind>
 bool PathFinder::expand_by(PathNode* node, const Direction* heading) {
     int order[4];
     int n_dirs;
@@ -352,16 +377,16 @@ bool PathFinder::expand_by(PathNode* node, const Direction* heading) {
             bool pass = true;
             switch (dir) {
             case 0:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = (this->*test)(cx, z - 1, unit);
+                for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z - 1, unit);
                 break;
             case 2:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = (this->*test)(x + width, cz, unit);
+                for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x + width, cz, unit);
                 break;
             case 4:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = (this->*test)(cx, z + depth, unit);
+                for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z + depth, unit);
                 break;
             default:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = (this->*test)(x - 1, cz, unit);
+                for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x - 1, cz, unit);
                 break;
             }
             if (!pass) continue;
@@ -389,6 +414,19 @@ bool PathFinder::goal_accepts(const PathNode* node, UnitBody* unit, bool& refuse
 }
 
 uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit) {
+    // The test is fixed for a search: each kind gets its own loop with the test inlined.
+    switch (test_kind) {
+    case test_kind_human: return search_by<test_kind_human>(budget, reach, heading, unit);
+    case test_kind_animal: return search_by<test_kind_animal>(budget, reach, heading, unit);
+    case test_kind_animal2: return search_by<test_kind_animal2>(budget, reach, heading, unit);
+    case test_kind_not_blocked: return search_by<test_kind_not_blocked>(budget, reach, heading, unit);
+    case test_kind_road: return search_by<test_kind_road>(budget, reach, heading, unit);
+    default: return search_by<test_kind_default>(budget, reach, heading, unit);
+    }
+}
+
+template <PathFinder::CellTestKind kind>
+uint8_t PathFinder::search_by(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit) {
     if (budget < 1) budget = default_budget;
     PathNode* start = new_node(from_x, from_z, 0, nullptr);
     low_bucket = high_bucket;
@@ -411,7 +449,7 @@ uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* headi
         node->next = closed_list;
         closed_list = node;
 
-        if (Misc::chebyshev_distance(node->x, node->z, to_x, to_z) <= reach) {
+        if (steps_apart(node->x, node->z, to_x, to_z) <= reach) {
             bool refuse = false;
             if (!goal_accepts(node, unit, refuse)) return 0;
             final_node = node;
@@ -422,7 +460,7 @@ uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* headi
             final_node = node;
             return 0;
         }
-        if (!expand(node, node->parent ? nullptr : heading)) return 0;
+        if (!expand_by<kind>(node, node->parent ? nullptr : heading)) return 0;
         ++expanded;
         if (--poll == 0) {
             game_app_side().poll_input();

@@ -22,7 +22,8 @@ struct PathNode {
     uint8_t flags; // bit 0 closed; bits 2-7 the number of children
     PathNode* parent;
     PathNode* next; // open bucket or closed list
-    PathNode* children[8];
+    // A node is expanded once and a grid step has four neighbours, so four slots hold every child.
+    PathNode* children[4];
 
     int child_count() const { return flags >> 2; }
     bool closed() const { return (flags & 1) != 0; }
@@ -103,20 +104,32 @@ public:
     uint32_t generation = 0;
 
 private:
-    using CellTest = bool (PathFinder::*)(int x, int z, const UnitBody* unit) const;
+    // The cell test of a search, chosen once by the mode: the default test has a kind of its own for the
+    // common movement classes, so that the search loop inlines it.
+    enum CellTestKind : uint8_t {
+        test_kind_human,
+        test_kind_animal,
+        test_kind_animal2,
+        test_kind_default,
+        test_kind_not_blocked,
+        test_kind_road,
+    };
 
     bool common_rules(const struct ZooCell& c) const;
     void set_rule_masks();
     bool test_default(int x, int z, const UnitBody* unit) const;
     bool test_not_blocked(int x, int z, const UnitBody* unit) const;
     bool test_road(int x, int z, const UnitBody* unit) const;
+    template <CellTestKind kind>
+    bool passes(int x, int z, const UnitBody* unit) const;
     int body_limit(const UnitBody* unit) const;
 
     void begin_search();
     uint8_t search(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit);
+    template <CellTestKind kind>
+    uint8_t search_by(int32_t budget, int32_t reach, const Direction* heading, UnitBody* unit);
     bool goal_accepts(const PathNode* node, UnitBody* unit, bool& refuse) const;
-    bool expand(PathNode* node, const Direction* heading);
-    template <CellTest test>
+    template <CellTestKind kind>
     bool expand_by(PathNode* node, const Direction* heading);
     bool relax(PathNode* node, int nx, int nz, PathNode* existing);
     bool propagate(PathNode* node);
@@ -136,7 +149,7 @@ private:
     int32_t area_id = 0;
     // The mode's area and road-edge rules as one flags test: (flags & rule_mask) == rule_want.
     uint16_t rule_mask = 0, rule_want = 0;
-    CellTest cell_test = &PathFinder::test_default;
+    CellTestKind test_kind = test_kind_default;
     PathStopTest stop_test = nullptr;
 
     // The current unit, kept by id and serial.
@@ -153,6 +166,8 @@ private:
     int32_t visit_stride = 0, visit_rows = 0;
     std::vector<PathNode*> buckets;
     int32_t low_bucket = 0, high_bucket = -1;
+    // The buckets the last search filled, cleared by the next one.
+    int32_t used_low = 0, used_high = bucket_count - 1;
     PathNode* closed_list = nullptr;
     PathNode* final_node = nullptr;
     // The least estimate among the nodes made, how many have it and the first that did.

@@ -93,6 +93,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PrependCase{"EmptyRouteTakesTheLeg", {}, {{3, 5}, {3, 0}}, {{3, 5}, {3, 0}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Points past a route's count (left by a shorter route before it) are not part of it: the joined route
+// holds the leg and the route's own points only, in the room the route already had.
+TEST(UnitRouteTest, PrependLeavesPointsPastTheCountOut) {
+    UnitRoute route, leg;
+    route.init(10, 240.0f);
+    leg.init(10, -1.0f);
+    fill(route, {{3, 0}, {0, 0}, {9, 9}, {8, 8}});
+    route.count = 1;
+    route.current = 1;
+    route.points.reserve(16);
+    const RouteWaypoint* room = route.points.data();
+    fill(leg, {{3, 5}, {3, 2}, {3, 0}});
+    route.prepend(leg);
+    EXPECT_EQ(route.points.size(), 4u);
+    EXPECT_EQ(cells_of(route), (Cells{{3, 5}, {3, 2}, {3, 0}, {0, 0}}));
+    EXPECT_EQ(route.count, 3);
+    EXPECT_EQ(route.current, 3);
+    EXPECT_EQ(route.points.data(), room);
+}
+
 // A swimmer's straight legs longer than 4 cells get points on them, at heights on the leg's slope.
 struct SplitCase {
     const char* name;

@@ -507,7 +507,22 @@ INSTANTIATE_TEST_SUITE_P(
                      c.set_flag(cell_animal_passable, false);
                  },
                  -1, 0},
-        ModeCase{"OtherClassNoRule", 0x80000, 0, [](ZooCell& c) { c.set_human_passable(false); }, -1, 1}),
+        ModeCase{"OtherClassNoRule", 0x80000, 0, [](ZooCell& c) { c.set_human_passable(false); }, -1, 1},
+        // People and land animals keep the common rules of the default test.
+        ModeCase{"HumanWalkable", 0x10000, 0, [](ZooCell& c) { c.set_kind(cell_walkable); }, -1, 1},
+        ModeCase{"HumanUnitCell", 0x10000, 0, [](ZooCell& c) { c.set_kind(cell_walkable_unit); }, -1, 0},
+        ModeCase{"HumanBlocked", 0x10000, 0, [](ZooCell& c) { c.set_kind(cell_blocked); }, -1, 0},
+        ModeCase{"HumanOtherCage", 0x10000, 0, [](ZooCell& c) { c.set_cage_id(5); }, -1, 0},
+        ModeCase{"HumanInsideOnlyRefusesOutside", 0x10020, 0,
+                 [](ZooCell& c) { c.set_flag(cell_outside_area, true); }, -1, 0},
+        ModeCase{"HumanRoadEdgeRefused", 0x10100, 0, [](ZooCell& c) { c.set_flag(cell_road_edge, true); }, -1, 0},
+        ModeCase{"AnimalPasses", 0x20000, 0, [](ZooCell&) {}, -1, 1},
+        ModeCase{"AnimalUnitCell", 0x20000, 0, [](ZooCell& c) { c.set_kind(cell_free_unit); }, -1, 0},
+        ModeCase{"AnimalOwnCage", 0x20000, 5, [](ZooCell& c) { c.set_cage_id(5); }, -1, 1},
+        ModeCase{"AnimalInPond", 0x20000, 0, [](ZooCell& c) { water(c, water_pond, 500); }, -1, 1},
+        ModeCase{"SecondAnimalPasses", 0x40000, 0, [](ZooCell&) {}, -1, 1},
+        ModeCase{"SecondAnimalInPool", 0x40000, 0, [](ZooCell& c) { water(c, water_pool, 500); }, -1, 0},
+        ModeCase{"SecondAnimalOutsideOnlyRefusesInside", 0x40010, 0, [](ZooCell&) {}, -1, 0}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 // Marine animals must end in the tank they start in.
@@ -621,6 +636,77 @@ TEST_P(PathAgainstBfs, MatchesOnRandomGrids) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// A search leaves its open buckets, nodes and visit marks behind; the next one answers as a fresh finder does:
+// the same outcome, route, expansions and nodes, whether the one before it found its target or failed.
+TEST(PathFinder, SearchAfterAnotherMatchesAFreshFinder) {
+    uint32_t seed = 777u;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    struct Search {
+        int fx, fz, tx, tz, budget, reach;
+        int32_t mode;
+    };
+    struct Outcome {
+        Route route;
+        int32_t expansions, nodes;
+    };
+    auto outcome = [](Zoo& zoo, const Search& s) {
+        path_finder.set_filter(1, 1, s.mode, 0, 0, nullptr);
+        Outcome o{run(zoo, s.fx, s.fz, s.tx, s.tz, s.budget, s.reach), path_finder.expansions(),
+                  path_finder.nodes_used()};
+        return o;
+    };
+    int failed = 0;
+    for (int grid = 0; grid < 60; ++grid) {
+        Zoo zoo;
+        const int w = 8 + static_cast<int>(next(30)), d = 8 + static_cast<int>(next(30));
+        ASSERT_TRUE(zoo.init(nullptr, 1, w, d));
+        for (int z = 0; z < d; ++z)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t roll = next(100);
+                if (roll < 20) zoo.cell(x, z)->set_kind(cell_blocked);
+                else if (roll < 25) zoo.cell(x, z)->set_kind(cell_free_unit);
+                else if (roll < 28) zoo.cell(x, z)->set_human_passable(false);
+            }
+        const int32_t modes[] = {0, path_mode::class_human, path_mode::class_animal, path_mode::test_not_blocked};
+        Search searches[2];
+        for (Search& s : searches) {
+            s = Search{static_cast<int>(next(static_cast<uint32_t>(w))),
+                       static_cast<int>(next(static_cast<uint32_t>(d))),
+                       static_cast<int>(next(static_cast<uint32_t>(w))),
+                       static_cast<int>(next(static_cast<uint32_t>(d))),
+                       next(4) == 0 ? 1 + static_cast<int>(next(30)) : 0,
+                       static_cast<int>(next(2)),
+                       modes[next(4)]};
+            zoo.set_cell_kind({s.fx, s.fz, s.fx, s.fz}, cell_free);
+        }
+        Outcome after, fresh;
+        {
+            FinderGuard guard;
+            failed += outcome(zoo, searches[0]).route.found ? 0 : 1;
+            after = outcome(zoo, searches[1]);
+        }
+        {
+            FinderGuard guard;
+            fresh = outcome(zoo, searches[1]);
+        }
+        EXPECT_EQ(after.route.found, fresh.route.found) << "grid " << grid;
+        EXPECT_EQ(after.route.count, fresh.route.count) << "grid " << grid;
+        EXPECT_EQ(after.route.length, fresh.route.length) << "grid " << grid;
+        EXPECT_EQ(after.expansions, fresh.expansions) << "grid " << grid;
+        EXPECT_EQ(after.nodes, fresh.nodes) << "grid " << grid;
+        ASSERT_EQ(after.route.entries.size(), fresh.route.entries.size()) << "grid " << grid;
+        for (size_t k = 0; k < after.route.entries.size(); ++k) {
+            EXPECT_EQ(after.route.entries[k].x, fresh.route.entries[k].x) << "grid " << grid << " entry " << k;
+            EXPECT_EQ(after.route.entries[k].z, fresh.route.entries[k].z) << "grid " << grid << " entry " << k;
+            EXPECT_EQ(after.route.entries[k].tag, fresh.route.entries[k].tag) << "grid " << grid << " entry " << k;
+        }
+    }
+    EXPECT_GT(failed, 0); // some first searches failed and left their whole open list behind
 }
 
 // The grid where that happens among the random ones: the route found is two steps longer than the shortest.
