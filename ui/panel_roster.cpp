@@ -228,6 +228,8 @@ void roster_close(GamePanel panel) {
     if (p == &popup_box) popup_box.close();
     else if (p == &input_box) input_box.close();
     else if (p == &fade_io_box) fade_io_box.hide();
+    else if (p == &report_panel) report_panel.close();
+    else if (p == &report_management_panel) report_management_panel.close();
     else if (p->is_open) p->close();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/ui_install.h"
 
+#include "ui/centre/centre_calls.h"
 #include "ui/ui_answers.h"
 #include "ui/ui_question_box.h"
 #include "ui/ui_settings.h"
@@ -14,6 +15,7 @@ UiFlowScreens flow_answers;
 UiViewPanels view_panel_answers;
 UiQuestionBox question_answers;
 UiParkPanelNews park_news_answers;
+UiInfoCentre centre_answers;
 } // namespace
 
 void install_ui() {
@@ -27,9 +29,11 @@ void install_ui() {
     install_question_box(&question_answers);
     install_flow_screens(&flow_answers);
     install_park_panel_news(&park_news_answers);
+    install_info_centre_side(&centre_answers);
 }
 
 void uninstall_ui() {
+    install_info_centre_side(nullptr);
     install_park_panel_news(nullptr);
     install_flow_screens(nullptr);
     install_question_box(nullptr);

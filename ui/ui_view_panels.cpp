@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/centre/centre_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
@@ -94,6 +95,7 @@ void UiViewPanels::draw(ViewPanel panel) {
         roster_cost_display().draw(app_real_time_ms);
         return;
     }
+    if (panel == report_panel_overlay_text) return draw_centre_overlay();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 
@@ -107,9 +109,12 @@ void UiViewPanels::close(ViewPanel panel) {
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
-void UiViewPanels::open(ViewPanel panel, int32_t) {
+void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == option_menu) return open_pause_menu();
     if (panel == tips_panel) return open_tips_window();
+    // The centre opens on the page it showed last; the management page on the section asked for.
+    if (panel == report_panel) return open_information_centre();
+    if (panel == report_management_panel) return open_management_section(argument);
     if (Panel* p = panel_of(panel); p && p->initialised) p->open();
 }
 

@@ -5,6 +5,7 @@
 // themselves when they are set up.
 #include "ui/park/action_cost_display.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
 // The terrain and exhibit editor's toolbar (the world's own editor is TerrainEditor).
@@ -42,8 +43,6 @@ public:
     int32_t on_init() override;
 };
 
-class ZooOpenPanel : public ShellPanel {};
-
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
 extern ActionCostDisplay action_cost_display;
@@ -68,4 +67,3 @@ extern NotePanel note_consultant_panel;
 extern NotePanel note_goal_panel;
 extern VideoCapturePanel video_capture_panel;
 extern PhotoCapturePanel photo_capture_panel;
-extern ZooOpenPanel zoo_open_panel;

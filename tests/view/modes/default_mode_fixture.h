@@ -14,6 +14,7 @@
 #include "tests/support/units/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "units/unit_array.h"
+#include "view/info_centre_side.h"
 #include "view/modes/default_mode.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
@@ -55,9 +56,9 @@ inline std::string panel_name(ViewPanel p) {
     }
 }
 
-// The panels: open flags kept as a set; every call logged as "open <panel> <argument>", "close <panel>",
-// "unit <panel> <id> <index>", "page <page> <report>".
-class LoggingPanels : public ViewPanels {
+// The panels and the information centre: open flags kept as a set; every call logged as "open <panel>
+// <argument>", "close <panel>", "unit <panel> <id> <index>", "page <page> <report>".
+class LoggingPanels : public ViewPanels, public InfoCentreSide {
 public:
     bool is_open(ViewPanel p) override { return opened.count(p) != 0; }
     void close(ViewPanel p) override {
@@ -226,6 +227,7 @@ protected:
     std::unique_ptr<SmallZoo> park;
     LoggingPanels panels;
     Installed<ViewPanels> panels_scope{panels};
+    Installed<InfoCentreSide> centre_scope{panels};
     RecordingQuestions questions;
     Installed<QuestionBox> questions_scope{questions};
     ViewParkSide park_side;
