@@ -24,6 +24,7 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
+#include "tests/support/ui/centre_state.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/panel_roster.h"
 #include "ui/park/zoo_open_panel.h"
@@ -92,7 +93,7 @@ protected:
     }
     void TearDown() override {
         hold_mouse(BUTTON_LEFT, 0, 0, false);
-        forget_centre_state();
+        test::forget_centre_state();
         if (focused_field) focused_field->unfocus();
         for (GamePanel p : centre_panels)
             if (roster_panel(p)->initialised) roster_panel(p)->deinit();
@@ -116,25 +117,6 @@ protected:
         use_display_preset(1);
         d3d::set_backend(old_backend);
         d3d::reset_null_device_knobs();
-    }
-
-public:
-    // The state the centre keeps across openings, as a new program has it.
-    static void forget_centre_state() {
-        report_panel.current_page = ReportPanel::management_page;
-        report_panel.report_firm = 0;
-        ReportManagementPanel& m = report_management_panel;
-        m.section = ReportManagementPanel::policy_section;
-        m.borrow_amount = m.repay_amount = 0;
-        report_goal_panel.current_tab = 0;
-        report_list_panel.list_kind = 1;
-        report_list_panel.star_row = report_list_panel.selected_unit = 0;
-        report_list_panel.preview_stale = report_list_panel.criterion_list_open = 0;
-        report_report_panel.report = report_report_panel.period = 0;
-        report_report_panel.period_list_open = report_report_panel.groups_stale = 0;
-        zoo_name_cursor = 0;
-        zoo_open_panel.callback = nullptr;
-        zoo_open_panel.asked_zoo = 0;
     }
 
 protected:

@@ -56,7 +56,7 @@ protected:
         if (app_started) {
             for (GamePanel p : panels)
                 if (roster_panel(p)->initialised) roster_panel(p)->deinit();
-            test::CentreBench::forget_centre_state();
+            test::forget_centre_state();
             uninstall_ui();
             firm_array.clear();
             group_array.clear();

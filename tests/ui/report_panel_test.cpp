@@ -136,7 +136,7 @@ protected:
         input.key_value = 0;
         game.scenario_level = 0;
         game.scenario_result = 0;
-        test::CentreBench::forget_centre_state();
+        test::forget_centre_state();
         UiGame::TearDown();
     }
     static void key(uint16_t value) {

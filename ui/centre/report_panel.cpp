@@ -126,26 +126,16 @@ Panel* ReportPanel::page_panel(int16_t page) {
     }
 }
 
+// The management page stamps its close and drops its field's focus; the other pages open and close as
+// panels do.
 void ReportPanel::open_page(int16_t page) {
-    switch (page) {
-    case management_page: report_management_panel.open(); break;
-    case lists_page: report_list_panel.open(); break;
-    case statistics_page: report_report_panel.open(); break;
-    case goals_page: report_goal_panel.open(); break;
-    case research_page: report_research_panel.open(); break;
-    default: break;
-    }
+    if (page == management_page) report_management_panel.open();
+    else if (Panel* p = page_panel(page)) p->open();
 }
 
 void ReportPanel::close_page(int16_t page) {
-    switch (page) {
-    case management_page: report_management_panel.close(); break;
-    case lists_page: report_list_panel.close(); break;
-    case statistics_page: report_report_panel.close(); break;
-    case goals_page: report_goal_panel.close(); break;
-    case research_page: report_research_panel.close(); break;
-    default: break;
-    }
+    if (page == management_page) report_management_panel.close();
+    else if (Panel* p = page_panel(page)) p->close();
 }
 
 Firm* ReportPanel::report_firm_record() const {

@@ -8,11 +8,10 @@
 #include "gx2d/panel.h"
 #include "gx2d/panel_settings.h"
 #include "render3d/screen_side.h"
-#include "ui/centre/centre_panels.h"
+#include "tests/support/ui/centre_state.h"
 #include "ui/fade_io_box.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
-#include "ui/park/zoo_open_panel.h"
 #include "ui/popup_box.h"
 #include "ui/ui_install.h"
 #include "view/info_centre_side.h"
@@ -73,38 +72,6 @@ std::string boxes_left() {
                 "a modal box left set up or showing");
 }
 
-// The information centre's state the frame, its keys and the management page keep across openings, the
-// run-long zoo-name cursor and the zoo-open box's question.
-void reset_centre() {
-    report_panel.current_page = ReportPanel::management_page;
-    report_panel.report_scope = ReportPanel::scope_one_firm;
-    report_panel.report_firm = 0;
-    ReportManagementPanel& m = report_management_panel;
-    m.section = ReportManagementPanel::policy_section;
-    m.borrow_amount = m.repay_amount = 0;
-    m.fee_shown = -1.0f;
-    m.zoo_open_shown = 0;
-    m.seen_scope = m.seen_firm = 0;
-    report_goal_panel.current_tab = 0;
-    report_list_panel.list_kind = 1;
-    report_list_panel.star_row = report_list_panel.selected_unit = 0;
-    report_list_panel.criterion_list_open = report_list_panel.preview_stale = 0;
-    report_report_panel.report = report_report_panel.period = 0;
-    report_report_panel.period_list_open = report_report_panel.groups_stale = 0;
-    zoo_name_cursor = 0;
-    zoo_open_panel.callback = nullptr;
-    zoo_open_panel.asked_zoo = 0;
-}
-
-std::string centre_left() {
-    const ReportManagementPanel& m = report_management_panel;
-    return when(report_panel.current_page != 0 || report_panel.report_firm != 0 || m.section != 0 ||
-                    m.borrow_amount != 0 || m.repay_amount != 0 || zoo_name_cursor != 0 ||
-                    report_list_panel.list_kind != 1 || report_report_panel.report != 0 ||
-                    zoo_open_panel.callback != nullptr || zoo_open_panel.asked_zoo != 0,
-                "the information centre's state left changed");
-}
-
 } // namespace
 
 std::vector<GlobalRow> ui_globals() {
@@ -119,7 +86,7 @@ std::vector<GlobalRow> ui_globals() {
                          "the interface's answers left installed");
          }},
         {"modal boxes", reset_boxes, boxes_left},
-        {"information centre", reset_centre, centre_left},
+        {"information centre", forget_centre_state, centre_state_left},
         {"action_cost_display", [] { roster_cost_display().deinit(); },
          [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
         panel_row<GamePanel::bot_menu_bar>("bot_menu_bar"),
