@@ -25,12 +25,12 @@
 
 namespace {
 
-enum Scene { policy, loans, question };
+enum Shown { show_policy, show_loans, show_question };
 
 struct CentreFrameCase {
     const char* name;
     uint32_t width, height;
-    Scene scene;
+    Shown shown;
 };
 
 const GamePanel panels[] = {GamePanel::report_panel,        GamePanel::report_goal_panel,
@@ -99,9 +99,9 @@ TEST_P(CentreFrame, MatchesItsReference) {
 
     report_panel.open();
     ASSERT_TRUE(report_management_panel.is_open);
-    if (c.scene == loans) report_management_panel.section = ReportManagementPanel::loans_section;
-    if (c.scene == loans) report_management_panel.borrow_amount = 15000.0f;
-    if (c.scene == question)
+    if (c.shown == show_loans) report_management_panel.section = ReportManagementPanel::loans_section;
+    if (c.shown == show_loans) report_management_panel.borrow_amount = 15000.0f;
+    if (c.shown == show_question)
         zoo_open_panel.open(ZooOpenPanel::closing, 1, t_botbar.get(1), confirm_close_zoo, int16_t(zoo->zoo_id));
 
     test::Image image;
@@ -113,10 +113,10 @@ TEST_P(CentreFrame, MatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, CentreFrame,
-                         ::testing::Values(CentreFrameCase{"centre_policy_800", 800, 600, policy},
-                                           CentreFrameCase{"centre_loans_800", 800, 600, loans},
-                                           CentreFrameCase{"centre_frame_1024", 1024, 768, policy},
-                                           CentreFrameCase{"zoo_open_question_800", 800, 600, question}),
+                         ::testing::Values(CentreFrameCase{"centre_policy_800", 800, 600, show_policy},
+                                           CentreFrameCase{"centre_loans_800", 800, 600, show_loans},
+                                           CentreFrameCase{"centre_frame_1024", 1024, 768, show_policy},
+                                           CentreFrameCase{"zoo_open_question_800", 800, 600, show_question}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,10 +14,10 @@
 
 namespace {
 
-struct Segment {
+struct PenLine {
     int32_t x1, y1, x2, y2;
     uint32_t colour;
-    bool operator==(const Segment&) const = default;
+    bool operator==(const PenLine&) const = default;
 };
 
 class RecordingPen : public GraphPen {
@@ -36,7 +36,7 @@ public:
         std::string text;
         uint8_t align;
     };
-    std::vector<Segment> lines, bands;
+    std::vector<PenLine> lines, bands;
     std::vector<Label> labels;
 };
 
@@ -47,7 +47,7 @@ TEST(LineGraph, PlacesThePointsAcrossTheRectangle) {
     const int32_t values[] = {0, 0, 0, 0, 100, 50};
     RecordingPen pen;
     EXPECT_EQ(plot_line_graph(10, 20, 110, 120, values, 3, 5, 100, 0, ink, pen), 120) << "0 at the bottom edge";
-    const std::vector<Segment> expected = {{10, 120, 60, 20, ink}, {60, 20, 110, 70, ink}};
+    const std::vector<PenLine> expected = {{10, 120, 60, 20, ink}, {60, 20, 110, 70, ink}};
     EXPECT_EQ(pen.lines, expected);
     EXPECT_TRUE(pen.bands.empty());
 }
@@ -75,7 +75,7 @@ TEST_P(LineGraphRanges, ScaleTheValuesAndAnswerTheZeroLine) {
         EXPECT_EQ(pen.lines[i].y2, c.ys[i + 1]) << i;
     }
     ASSERT_EQ(pen.bands.size(), c.band ? 1u : 0u);
-    if (c.band) EXPECT_EQ(pen.bands[0], (Segment{0, c.zero - 1, 100, c.zero + 1, 0xFFFFFFFFu}));
+    if (c.band) EXPECT_EQ(pen.bands[0], (PenLine{0, c.zero - 1, 100, c.zero + 1, 0xFFFFFFFFu}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,15 +112,15 @@ TEST(MonthChart, DrawsAxesScaleMonthsAndTheLine) {
 
     int32_t px1, py1, px2, py2;
     month_chart_plot_rect(chart, px1, py1, px2, py2);
-    auto has_line = [&](Segment s) {
-        for (const Segment& l : pen.lines)
+    auto has_line = [&](PenLine s) {
+        for (const PenLine& l : pen.lines)
             if (l.x1 == s.x1 && l.y1 == s.y1 && l.x2 == s.x2 && l.y2 == s.y2) return true;
         return false;
     };
     EXPECT_TRUE(has_line({px1, py1, px1, py2, 0})) << "the value axis";
     EXPECT_TRUE(has_line({px1, py2, px2, py2, 0})) << "the month axis";
     int black = 0;
-    for (const Segment& l : pen.lines) black += l.colour == ink;
+    for (const PenLine& l : pen.lines) black += l.colour == ink;
     EXPECT_EQ(black, 2 * 11) << "eleven segments, twice";
 
     auto label_at = [&](const std::string& text) -> const RecordingPen::Label* {
