@@ -75,7 +75,9 @@ TEST_P(LineGraphRanges, ScaleTheValuesAndAnswerTheZeroLine) {
         EXPECT_EQ(pen.lines[i].y2, c.ys[i + 1]) << i;
     }
     ASSERT_EQ(pen.bands.size(), c.band ? 1u : 0u);
-    if (c.band) EXPECT_EQ(pen.bands[0], (PenLine{0, c.zero - 1, 100, c.zero + 1, 0xFFFFFFFFu}));
+    if (c.band) {
+        EXPECT_EQ(pen.bands[0], (PenLine{0, c.zero - 1, 100, c.zero + 1, 0xFFFFFFFFu}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

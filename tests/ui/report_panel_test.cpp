@@ -23,7 +23,7 @@ struct TabCase {
     int profile_status; // the profile's record of the level; -1 none
     int16_t page_before;
     std::array<int, 5> enabled;
-    const char* goals_help; // the goals tab's disabled help, "" none
+    const char* goals_help; // the goals tab's disabled help ("Earlier" as it was)
     int16_t page_opened;
 };
 
@@ -41,21 +41,25 @@ TEST_P(CentreTabs, FollowTheKindOfGame) {
     game.scenario_result = c.result;
     if (c.profile_status >= 0) player_profile.progress.push_back({c.level, uint8_t(c.profile_status), 0.0f});
     report_panel.current_page = c.page_before;
+    report_panel.tabs[Page::goals_page].set_disabled_help("Earlier");
     report_panel.open();
     tick();
     EXPECT_EQ(report_panel.current_page, c.page_opened);
     EXPECT_TRUE(ReportPanel::page_panel(c.page_opened)->is_open);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(report_panel.tabs[i].enabled, c.enabled[size_t(i)]) << "tab " << i;
     EXPECT_STREQ(report_panel.tabs[Page::goals_page].disabled_help_key, c.goals_help);
-    if (c.level == 1) EXPECT_STREQ(report_panel.tabs[Page::research_page].disabled_help_key, "RepoSeDS");
+    if (c.level == 1) {
+        EXPECT_STREQ(report_panel.tabs[Page::research_page].disabled_help_key, "RepoSeDS");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CentreTabs,
     ::testing::Values(
         TabCase{"FreeGameHasNoGoals", 0, 0, -1, Page::goals_page, {1, 1, 1, 0, 1}, "RepoGoFG", Page::management_page},
-        TabCase{"FirstScenarioShowsOnlyGoals", 1, 0, -1, Page::lists_page, {0, 0, 0, 1, 0}, "", Page::goals_page},
-        TabCase{"RunningScenarioHasAll", 3, 0, -1, Page::goals_page, {1, 1, 1, 1, 1}, "", Page::goals_page},
+        TabCase{
+            "FirstScenarioShowsOnlyGoals", 1, 0, -1, Page::lists_page, {0, 0, 0, 1, 0}, "Earlier", Page::goals_page},
+        TabCase{"RunningScenarioHasAll", 3, 0, -1, Page::goals_page, {1, 1, 1, 1, 1}, "Earlier", Page::goals_page},
         TabCase{
             "WonWithTheProfilesRecord", 3, 1, 2, Page::goals_page, {1, 1, 1, 0, 1}, "RepoGoEn", Page::management_page},
         TabCase{"LostWithTheProfilesRecord",
@@ -72,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                 -1,
                 Page::goals_page,
                 {1, 1, 1, 0, 1},
-                "",
+                "Earlier",
                 Page::management_page}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -178,7 +182,9 @@ TEST_F(CentreKeys, OpenSwitchAndCloseTheCentre) {
         key(s.key);
         EXPECT_EQ(bool(report_panel.is_open), s.open_after);
         EXPECT_EQ(report_panel.current_page, s.page_after);
-        if (s.open_after) EXPECT_TRUE(ReportPanel::page_panel(s.page_after)->is_open);
+        if (s.open_after) {
+            EXPECT_TRUE(ReportPanel::page_panel(s.page_after)->is_open);
+        }
     }
 }
 

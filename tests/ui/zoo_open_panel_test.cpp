@@ -126,6 +126,9 @@ TEST_F(ZooOpenBox, ConfirmCloseReportsTheClosingAnswers) {
 
 // Centred on 800 x 600; a notice has Confirm alone where Cancel stands, a question both.
 TEST_F(ZooOpenBox, PlacesItsButtonsForANoticeAndAQuestion) {
+    use_display_preset(0);
+    zoo_open_panel.deinit();
+    ASSERT_EQ(zoo_open_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
     EXPECT_EQ(zoo_open_panel.x1, 162);
     EXPECT_EQ(zoo_open_panel.y1, 147);
     zoo_open_panel.open(1, 0, "Open", nullptr);
