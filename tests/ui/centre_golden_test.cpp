@@ -80,6 +80,9 @@ TEST_P(CentreFrame, MatchesItsReference) {
     const CentreFrameCase& c = GetParam();
     Zoo* zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
+    // The park's group and firm are the first of their lists, as in a game.
+    firm_array.clear();
+    group_array.clear();
     const uint16_t group_id = group_array.add(48250.0f);
     zoo->group_id = group_id;
     Firm* firm = firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo");
