@@ -233,6 +233,8 @@ void roster_close(GamePanel panel) {
     else if (!p->is_open) return;
     else if (p == &save_load_panel) save_load_panel.close();
     else if (p == &game_option_menu) game_option_menu.close();
+    else if (p == &report_panel) report_panel.close();
+    else if (p == &report_management_panel) report_management_panel.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

@@ -1,5 +1,6 @@
 #include "ui/ui_install.h"
 
+#include "ui/centre/centre_calls.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/terrain_editor_panel.h"
 #include "ui/ui_answers.h"
@@ -18,6 +19,7 @@ UiQuestionBox question_answers;
 UiParkPanelNews park_news_answers;
 UiAdoptionSide adoption_answers;
 UiExhibitEditorSide exhibit_editor_answers;
+UiInfoCentre centre_answers;
 } // namespace
 
 void install_ui() {
@@ -35,9 +37,12 @@ void install_ui() {
     install_adoption_side(&adoption_answers);
     // The exhibit modes hand back to the editor's save and load tabs; the grid key shows on its buttons.
     install_exhibit_editor_side(&exhibit_editor_answers);
+    // The function keys switch the information centre's pages.
+    install_info_centre_side(&centre_answers);
 }
 
 void uninstall_ui() {
+    install_info_centre_side(nullptr);
     install_exhibit_editor_side(nullptr);
     install_adoption_side(nullptr);
     install_park_panel_news(nullptr);

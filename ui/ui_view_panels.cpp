@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/centre/centre_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
@@ -98,6 +99,7 @@ void UiViewPanels::draw(ViewPanel panel) {
     }
     if (panel == free_game_preview) return render_free_game_preview();
     if (panel == free_game_second_layer) return draw_free_game_special_preview();
+    if (panel == report_panel_overlay_text) return draw_centre_overlay();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 
@@ -118,6 +120,9 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == save_load_panel) return open_save_screen(argument);
     if (panel == tips_panel) return open_tips_window();
     if (panel == message_panel) return open_inbox(argument == 1);
+    // The centre opens on the page it showed last; the management page on the section asked for.
+    if (panel == report_panel) return open_information_centre();
+    if (panel == report_management_panel) return open_management_section(argument);
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;
     if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);

@@ -19,11 +19,6 @@ bool ViewPanels::panel_rect(ViewPanel, int&, int&, int&, int&) { return false; }
 void ViewPanels::open(ViewPanel, int32_t) {}
 int32_t ViewPanels::shown_value(ViewPanel) { return 0; }
 void ViewPanels::show_unit(ViewPanel, const PanelUnit&) {}
-void ViewPanels::report_state(int16_t& page, int16_t& report, bool& locked) {
-    page = report = 0;
-    locked = false;
-}
-void ViewPanels::show_report_page(int16_t, int16_t) {}
 bool ViewPanels::save_load_enabled(bool) { return true; }
 void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
     x1 = z1 = x2 = z2 = 0;

@@ -141,10 +141,6 @@ public:
     // Puts the unit into animal_panel, staff_panel or visitor_panel2 (and visitor_panel) and opens it, as a
     // double click does; with an advice entry the panel's advice box opens on it.
     virtual void show_unit(ViewPanel panel, const PanelUnit& unit);
-    // The information centre: its page (1 lists, 2 statistics, 3 goals, 4 research), the statistics page's
-    // report and the page lock; show_report_page opens it and the page's own panel on that page and report.
-    virtual void report_state(int16_t& page, int16_t& report, bool& locked);
-    virtual void show_report_page(int16_t page, int16_t report);
     // option_menu's save (false) or load (true) button is enabled; nothing disables them without the menu.
     virtual bool save_load_enabled(bool load);
     // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).

@@ -1,9 +1,7 @@
 #include "ui/centre/centre_panels.h"
 
-ReportPanel report_panel;
 ReportGoalPanel report_goal_panel;
 ReportListPanel report_list_panel;
-ReportManagementPanel report_management_panel;
 ReportReportPanel report_report_panel;
 ReportResearchPanel report_research_panel;
 ResearchPanel research_panel;
@@ -12,3 +10,9 @@ StaffPanel staff_panel;
 StaffInfoPanel staff_info_panel;
 VisitorPanel visitor_panel;
 VisitorPanel2 visitor_panel2;
+
+int32_t ReportPage::on_init() {
+    place(ReportPanel::frame_x, ReportPanel::frame_y + ReportPanel::layout_dy(), ReportManagementPanel::page_width,
+          ReportManagementPanel::page_height);
+    return 1;
+}

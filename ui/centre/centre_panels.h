@@ -1,14 +1,49 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel.
+// windows. Each is one global panel. The frame and the management page have files of their own; the
+// other four pages are here with their place in the frame, their open and close and the state the
+// frame's keys set, until their contents are written.
+#include "ui/centre/report_management_panel.h"
+#include "ui/centre/report_panel.h"
 #include "ui/shell_panel.h"
 
-class ReportPanel : public ShellPanel {};
-class ReportGoalPanel : public ShellPanel {};
-class ReportListPanel : public ShellPanel {};
-class ReportManagementPanel : public ShellPanel {};
-class ReportReportPanel : public ShellPanel {};
-class ReportResearchPanel : public ShellPanel {};
+#include <cstdint>
+
+// A page of the information centre: the frame's inner area in either layout.
+class ReportPage : public ShellPanel {
+public:
+    int32_t on_init() override;
+};
+
+class ReportGoalPanel : public ReportPage {
+public:
+    int16_t current_tab = 0; // 0 the goals
+};
+
+class ReportListPanel : public ReportPage {
+public:
+    // The animal preview is built anew from the selection at the page's next draw.
+    void build_animal_preview() { preview_stale = 1; }
+
+    int16_t list_kind = 1; // 1 the star animals
+    int16_t star_row = 0;
+    int16_t selected_unit = 0;
+    uint8_t criterion_list_open = 0;
+    uint8_t preview_stale = 0;
+};
+
+class ReportReportPanel : public ReportPage {
+public:
+    // The complaint groups are gathered anew at the page's next draw.
+    void rebuild() { groups_stale = 1; }
+
+    int16_t report = 0; // 0 zoo rating, 1 sales, 3 income, 4 graph, 5 complaints
+    int16_t period = 0;
+    uint8_t period_list_open = 0;
+    uint8_t groups_stale = 0;
+};
+
+class ReportResearchPanel : public ReportPage {};
 class ResearchPanel : public ShellPanel {};
 class EndOfMonthReport : public ShellPanel {};
 class StaffPanel : public ShellPanel {};
@@ -16,10 +51,8 @@ class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};
 
-extern ReportPanel report_panel;
 extern ReportGoalPanel report_goal_panel;
 extern ReportListPanel report_list_panel;
-extern ReportManagementPanel report_management_panel;
 extern ReportReportPanel report_report_panel;
 extern ReportResearchPanel report_research_panel;
 extern ResearchPanel research_panel;

@@ -21,7 +21,6 @@ NotePanel note_consultant_panel;
 NotePanel note_goal_panel;
 VideoCapturePanel video_capture_panel;
 PhotoCapturePanel photo_capture_panel;
-ZooOpenPanel zoo_open_panel;
 
 int32_t MiniMap::on_init() {
     place(0, 0, 286, 221);

@@ -12,6 +12,7 @@
 #include "ui/park/note_panel.h"
 #include "ui/park/save_load_exhibit_panel.h"
 #include "ui/park/terrain_editor_panel.h"
+#include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
 class AnimalPanel : public ShellPanel {};
@@ -40,8 +41,6 @@ public:
     int32_t on_init() override;
 };
 
-class ZooOpenPanel : public ShellPanel {};
-
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
 extern ActionCostDisplay action_cost_display;
@@ -67,4 +66,3 @@ extern NotePanel note_consultant_panel;
 extern NotePanel note_goal_panel;
 extern VideoCapturePanel video_capture_panel;
 extern PhotoCapturePanel photo_capture_panel;
-extern ZooOpenPanel zoo_open_panel;

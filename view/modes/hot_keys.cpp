@@ -4,6 +4,7 @@
 #include "game/save/game_file_array.h"
 #include "game/shell/game.h"
 #include "view/exhibit_editor_side.h"
+#include "view/info_centre_side.h"
 #include "view/modes/mode_host.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/terrain_modes.h"
@@ -39,20 +40,22 @@ void hot_toggle(ViewPanel panel, int32_t argument) {
     else panels.open(panel, argument);
 }
 
-// The information centre on a page (and a report of the statistics page, -1 for none): a locked centre
-// answers only the key of the page it shows, the key of the page shown closes it, any other opens it.
+// The information centre on a page (and the lists page's list kind or the statistics page's report, -1
+// for none): a locked centre answers only the key of the page it shows, the key of the page shown closes
+// it, any other opens it.
 void hot_report_page(int16_t page, int16_t report) {
-    ViewPanels& panels = view_panels();
+    InfoCentreSide& centre = info_centre_side();
     int16_t shown_page = 0, shown_report = 0;
     bool locked = false;
-    panels.report_state(shown_page, shown_report, locked);
+    centre.report_state(shown_page, shown_report, locked);
     const bool same = shown_page == page && (report < 0 || shown_report == report);
     if (locked && !same) return;
+    ViewPanels& panels = view_panels();
     if (panels.is_open(report_panel) && same) {
         panels.close(report_panel);
         return;
     }
-    panels.show_report_page(page, report);
+    centre.show_report_page(page, report);
 }
 
 bool hot_front_end_open() {
@@ -142,7 +145,7 @@ int32_t ViewModes::hot_keys() {
         if (scenario != 0) hot_report_page(3, -1); // the game keeps no debug flag yet
     } else if (scenario != 1) {
         switch (key) {
-        case key_f6: hot_report_page(1, -1); break;
+        case key_f6: hot_report_page(1, 1); break;
         case key_f7: hot_report_page(4, -1); break;
         case key_f8: hot_report_page(2, 0); break;
         case key_f9: hot_report_page(2, 1); break;

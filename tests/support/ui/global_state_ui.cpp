@@ -8,11 +8,13 @@
 #include "gx2d/panel.h"
 #include "gx2d/panel_settings.h"
 #include "render3d/screen_side.h"
+#include "tests/support/ui/centre_state.h"
 #include "ui/fade_io_box.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/popup_box.h"
 #include "ui/ui_install.h"
+#include "view/info_centre_side.h"
 #include "view/park_panel_news.h"
 #include "view/question_box.h"
 
@@ -79,10 +81,12 @@ std::vector<GlobalRow> ui_globals() {
              return when(ServiceSlot<PanelSettings>::current() || ServiceSlot<PanelSteps>::current() ||
                              ServiceSlot<InterfaceSide>::current() || ServiceSlot<ScreenSide>::current() ||
                              ServiceSlot<ViewPanels>::current() || ServiceSlot<FlowScreens>::current() ||
-                             ServiceSlot<ParkPanelNews>::current() || ServiceSlot<QuestionBox>::current(),
+                             ServiceSlot<ParkPanelNews>::current() || ServiceSlot<QuestionBox>::current() ||
+                             ServiceSlot<InfoCentreSide>::current(),
                          "the interface's answers left installed");
          }},
         {"modal boxes", reset_boxes, boxes_left},
+        {"information centre", forget_centre_state, centre_state_left},
         {"action_cost_display", [] { roster_cost_display().deinit(); },
          [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
         panel_row<GamePanel::bot_menu_bar>("bot_menu_bar"),

@@ -15,6 +15,7 @@
 #include "tests/view/view_fixture.h"
 #include "units/unit_array.h"
 #include "view/exhibit_editor_side.h"
+#include "view/info_centre_side.h"
 #include "view/modes/default_mode.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
@@ -56,9 +57,9 @@ inline std::string panel_name(ViewPanel p) {
     }
 }
 
-// The panels: open flags kept as a set; every call logged as "open <panel> <argument>", "close <panel>",
-// "unit <panel> <id> <index>", "page <page> <report>".
-class LoggingPanels : public ViewPanels {
+// The panels and the information centre: open flags kept as a set; every call logged as "open <panel>
+// <argument>", "close <panel>", "unit <panel> <id> <index>", "page <page> <report>".
+class LoggingPanels : public ViewPanels, public InfoCentreSide {
 public:
     bool is_open(ViewPanel p) override { return opened.count(p) != 0; }
     void close(ViewPanel p) override {
@@ -234,6 +235,7 @@ protected:
     Installed<ViewPanels> panels_scope{panels};
     LoggingEditor editor{panels};
     Installed<ExhibitEditorSide> editor_scope{editor};
+    Installed<InfoCentreSide> centre_scope{panels};
     RecordingQuestions questions;
     Installed<QuestionBox> questions_scope{questions};
     ViewParkSide park_side;

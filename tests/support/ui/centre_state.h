@@ -1,0 +1,44 @@
+#pragma once
+// The state the information centre keeps across openings (the frame's page and report firm, the management
+// page's section and amounts, the other pages' key state), the run-long zoo-name cursor and the zoo-open
+// box's question: put back as a new program has it, and what a test left changed.
+#include "ui/centre/centre_panels.h"
+#include "ui/park/zoo_open_panel.h"
+
+#include <string>
+
+namespace test {
+
+inline void forget_centre_state() {
+    report_panel.current_page = ReportPanel::management_page;
+    report_panel.report_scope = ReportPanel::scope_one_firm;
+    report_panel.report_firm = 0;
+    ReportManagementPanel& m = report_management_panel;
+    m.section = ReportManagementPanel::policy_section;
+    m.borrow_amount = m.repay_amount = 0;
+    m.fee_shown = -1.0f;
+    m.zoo_open_shown = 0;
+    m.seen_scope = m.seen_firm = 0;
+    report_goal_panel.current_tab = 0;
+    report_list_panel.list_kind = 1;
+    report_list_panel.star_row = report_list_panel.selected_unit = 0;
+    report_list_panel.criterion_list_open = report_list_panel.preview_stale = 0;
+    report_report_panel.report = report_report_panel.period = 0;
+    report_report_panel.period_list_open = report_report_panel.groups_stale = 0;
+    zoo_name_cursor = 0;
+    zoo_open_panel.callback = nullptr;
+    zoo_open_panel.asked_zoo = 0;
+}
+
+// Empty when nothing is left changed.
+inline std::string centre_state_left() {
+    const ReportManagementPanel& m = report_management_panel;
+    const bool changed = report_panel.current_page != 0 || report_panel.report_firm != 0 || m.section != 0 ||
+                         m.borrow_amount != 0 || m.repay_amount != 0 || zoo_name_cursor != 0 ||
+                         report_list_panel.list_kind != 1 || report_report_panel.report != 0 ||
+                         report_goal_panel.current_tab != 0 || zoo_open_panel.callback != nullptr ||
+                         zoo_open_panel.asked_zoo != 0;
+    return changed ? "the information centre's state left changed" : "";
+}
+
+} // namespace test

@@ -1,0 +1,54 @@
+#include "ui/centre/centre_calls.h"
+
+#include "game/shell/game.h"
+#include "ui/centre/centre_panels.h"
+
+void open_information_centre() { report_panel.open(); }
+
+void open_management_section(int32_t section) {
+    if (section >= 0 && section < ReportManagementPanel::section_count)
+        report_management_panel.section = uint16_t(section);
+    report_panel.current_page = ReportPanel::management_page;
+    if (report_panel.is_open) report_management_panel.open();
+    else report_panel.open();
+}
+
+void draw_centre_overlay() { report_panel.draw_overlay(); }
+
+void UiInfoCentre::report_state(int16_t& page, int16_t& report, bool& locked) {
+    page = report_panel.current_page;
+    report = page == ReportPanel::lists_page        ? report_list_panel.list_kind
+             : page == ReportPanel::statistics_page ? report_report_panel.report
+                                                    : 0;
+    locked = false;
+}
+
+void UiInfoCentre::show_report_page(int16_t page, int16_t report) {
+    if (page < 0 || page >= ReportPanel::page_count) return;
+    switch (page) {
+    case ReportPanel::goals_page:
+        // A decided scenario has no goals page to show.
+        if (game.scenario_result != 0) return;
+        report_goal_panel.current_tab = 0;
+        break;
+    case ReportPanel::lists_page:
+        report_list_panel.list_kind = report < 0 ? 1 : report;
+        report_list_panel.star_row = 0;
+        report_list_panel.selected_unit = 0;
+        report_list_panel.criterion_list_open = 0;
+        report_list_panel.build_animal_preview();
+        break;
+    case ReportPanel::statistics_page:
+        if (report >= 0) report_report_panel.report = report;
+        if (report == 0 || report == 5) report_report_panel.period_list_open = 0;
+        if (report == 5) {
+            report_report_panel.period = 0;
+            report_report_panel.rebuild();
+        }
+        break;
+    default: break;
+    }
+    report_panel.current_page = page;
+    if (report_panel.is_open) ReportPanel::open_page(page);
+    else report_panel.open();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The information centre's steps the park view's panel table and hot keys reach. The view names its panels
+// as plain enumerators, which the centre's files, holding the panel globals of the same names, cannot see;
+// these go between them.
+#include "view/info_centre_side.h"
+
+#include <cstdint>
+
+// The centre on the page it showed last.
+void open_information_centre();
+// The management page on a section (0..3): the page's own open when the centre is open, else the centre
+// on that page.
+void open_management_section(int32_t section);
+// The frame's layer after the scene.
+void draw_centre_overlay();
+
+// The centre as the hot keys see it: the page shown with its list kind or report, no page lock (nothing
+// locks it yet), and a page opened with the further state its key sets.
+class UiInfoCentre : public InfoCentreSide {
+public:
+    void report_state(int16_t& page, int16_t& report, bool& locked) override;
+    void show_report_page(int16_t page, int16_t report) override;
+};

@@ -1,0 +1,145 @@
+#pragma once
+// The information centre's management page: four sections chosen by tabs down its left edge, the zoo's
+// policy (name, open or closed, admission fee), staff training, advertising and the group's loans. It works
+// on the frame's report firm (its zoo) and on the first group. The training and advertising sections share
+// a list of up to nine visible 24-pixel rows with one scroll bar; their contents come with their own
+// screens, and until then the sections draw their frames only.
+//
+/// The page holds one reference of its texture "REPOMANA" (released 10 s after a close) and owns its list
+/// rows and the name field's text; its sprite sets are borrowed. The one page, report_management_panel, is
+/// the roster's.
+#include "gx2d/button.h"
+#include "gx2d/panel.h"
+#include "gx2d/scroll_bar.h"
+#include "gx2d/text_field.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Firm;
+class Group;
+class Texture;
+
+// The rows of a management list (a row's user value holds the unit id of its employee or animal).
+using ManagementRows = std::vector<std::unique_ptr<Button>>;
+
+class ReportManagementPanel : public Panel {
+public:
+    enum Section : uint16_t { policy_section, training_section, advertising_section, loans_section, section_count };
+    enum PolicyButton : uint8_t {
+        open_zoo_button,
+        close_zoo_button,
+        previous_name_button,
+        next_name_button,
+        rename_button,
+        fee_plus_button,
+        fee_minus_button,
+        policy_button_count
+    };
+    enum LoanButton : uint8_t {
+        borrow_plus_button,
+        borrow_minus_button,
+        repay_plus_button,
+        repay_minus_button,
+        borrow_confirm_button,
+        repay_confirm_button,
+        loan_button_count
+    };
+    static constexpr int16_t page_width = 655, page_height = 389;
+    static constexpr int32_t visible_rows = 9, row_step = 24;
+    static constexpr float fee_step = 5.0f, loan_step = 5000.0f;
+    static constexpr int16_t name_capacity = 64;
+    static constexpr uint32_t loan_line_colour = 0xFF000000u;
+
+    ~ReportManagementPanel() override;
+
+    int32_t on_init() override;
+    int32_t on_deinit() override;
+    // The section tabs, then the shown section's input; a press or release on the page is consumed.
+    int32_t detect(int32_t blocked) override;
+    int32_t draw() override;
+    // Closed: the portrait and goods textures go 10 s after the close. Open: the tab looks, the lists and
+    // their selections of the shown section.
+    void process() override;
+    // The fixed buttons whose place follows the page's corner.
+    void relayout() override;
+
+    // Opens with both drop-downs shut, the list at its top and the firm's values read again at the next
+    // draw. Nothing for a page open already.
+    void open();
+    // Shut drop-downs, the close time stamped, the name field without the focus.
+    void close();
+
+    // Zoo policy.
+    void draw_zoo_frames();
+    void draw_zoo_texts();
+    bool detect_zoo();
+    // Writes the fee, the name and the open state into the report firm and its zoo; nothing without one.
+    // Closing a zoo with visitors asks first; the zoo-open box tells of the rest.
+    void apply_zoo_settings();
+    // The name field, fee and open state taken from the report firm when the frame's choice changed (or the
+    // group has no firm); without a firm the field shows the no-firm text and no fee.
+    void refresh_from_frame(bool with_open_state);
+
+    // Loans.
+    void draw_loans();
+    void draw_loan_texts();
+    bool detect_loans();
+    void draw_loan_graph();
+    // The months of the loan history the graph shows: January of this year, or the month the game began in
+    // its first year, to the running month (indices of the 120-month history).
+    static void loan_graph_range(int32_t& first, int32_t& last);
+    // The most the repay amount may be: the loan or the cash, the smaller, not below 0.
+    static float repay_limit(const Group& group);
+
+    // The training and advertising sections' frames.
+    void draw_training_frames();
+    void draw_advertising_frames();
+
+    // The shared list: the scroll bar's range for that many rows (more than nine scroll); each row placed
+    // at its visible number from the bar's position, rows outside the nine disabled, the selected row
+    // pressed (1-based, 0 none).
+    static int32_t list_scroll_range(int32_t rows) { return rows > visible_rows ? rows - visible_rows : 0; }
+    void lay_out_rows(ManagementRows& rows, int16_t selected);
+    static void clear_rows(ManagementRows& rows);
+    // Draw callbacks of the rows, the drop-down entries and the scroll bar.
+    static int32_t draw_management_row(Button& row);
+    static int32_t draw_management_dropdown_entry(Button& entry);
+    static int32_t draw_management_scroll_bar(ScrollBar& bar);
+
+    // The report firm and its group, or null.
+    static Group* first_group();
+    static Firm* selected_firm();
+
+    Button section_tabs[section_count];
+    Button policy_buttons[policy_button_count];
+    Button loan_buttons[loan_button_count];
+    Button animal_list_button, back_to_media_button, all_rows_plus, all_rows_minus;
+    Button dropdown_open_button, dropdown_close_button, auto_advertise_toggle;
+    ScrollBar list_bar;
+    TextField name_field;
+    Texture* goods_texture = nullptr;
+    Texture* portrait_texture = nullptr;
+
+    uint8_t animal_view = 0;
+    int16_t selected_animal_row = 0, selected_animal = 0;
+    float total_animal_budget = 0;
+    ManagementRows animal_rows, animal_plus, animal_minus;
+    float borrow_amount = 0, repay_amount = 0;
+    // Staff-type drop-down open, its filter (human type, 0 all), sort drop-down open, the animal sort key.
+    int16_t dropdown_words[4] = {};
+    int16_t selected_staff_row = 0, selected_staff = 0;
+    ManagementRows training_rows, training_plus, training_minus;
+    float total_training_budget = 0;
+    ManagementRows type_entries, sort_entries;
+    float fee_shown = -1.0f;
+    uint8_t zoo_open_shown = 0;
+    uint16_t section = policy_section;
+    uint16_t seen_scope = 0, seen_firm = 0;
+};
+
+// The zoo-name table's record offered last (1-based, 0 none yet): one place for the whole run.
+extern uint16_t zoo_name_cursor;
+
+extern ReportManagementPanel report_management_panel;

@@ -1,0 +1,13 @@
+#include "view/info_centre_side.h"
+
+#include "engine/service.h"
+
+void InfoCentreSide::report_state(int16_t& page, int16_t& report, bool& locked) {
+    page = report = 0;
+    locked = false;
+}
+
+void InfoCentreSide::show_report_page(int16_t, int16_t) {}
+
+InfoCentreSide& info_centre_side() { return ServiceSlot<InfoCentreSide>::get(); }
+void install_info_centre_side(InfoCentreSide* side) { ServiceSlot<InfoCentreSide>::install(side); }
