@@ -11,7 +11,6 @@ ScenarioPathPanel scenario_path_panel;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;
 
-
 int32_t CharacterCreationPanel::on_init() {
     full_screen();
     return 1;

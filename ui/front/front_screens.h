@@ -3,8 +3,8 @@
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
 #include "ui/front/demo_screen.h"
-#include "ui/front/game_option_menu.h"
 #include "ui/front/free_game_panel.h"
+#include "ui/front/game_option_menu.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/option_menu.h"
 #include "ui/front/save_load_panel.h"
