@@ -87,14 +87,19 @@ bool ModelShot::load(const SheetModel& model) {
     Loaded& l = *loaded;
     l.skinned = model.skinned;
     std::string base = model.folder + model.name;
+    // A missing file is a refusal here, not the reader's fatal error.
+    const std::string mesh_name = base + (model.skinned ? ".AM1" : ".SMO");
+    if (!Misc::file_exists(mesh_name.c_str())) return false;
     MemFile file;
-    if (!file.open((base + (model.skinned ? ".AM1" : ".SMO")).c_str(), 0)) return false;
+    if (!file.open(mesh_name.c_str(), 0)) return false;
     int32_t read = model.skinned ? l.mesh->read_skinned_mesh_file(file, l.skin, false) : l.mesh->read_mesh_file(file);
     file.close();
     if (read != 1) return false;
     if (!model.skinned) return true;
     MemFile bone_file;
-    if (!bone_file.open((base + ".AM3").c_str(), 0) || !l.bones.read_am3(bone_file)) return false;
+    const std::string bone_name = base + ".AM3";
+    if (!Misc::file_exists(bone_name.c_str()) || !bone_file.open(bone_name.c_str(), 0) || !l.bones.read_am3(bone_file))
+        return false;
     bone_file.close();
     if (l.bones.bone_count != l.mesh->frame_count) return false;
     for (int32_t b = 0; b < l.bones.bone_count; ++b)

@@ -118,6 +118,11 @@ protected:
         ASSERT_NE(zoo, nullptr);
         firm_array.add(int16_t(zoo->zoo_id), "Park");
         zoo_view.zoo_id = zoo->zoo_id;
+        // What an earlier test placed is not this test's choice.
+        zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+        zoo_view.modes().place_item_type = 0;
+        zoo_view.modes().place_variant = 0;
+        zoo_view.modes().build_modes().path_road_type = 0;
         install_view_panels(&panels);
         hold_mouse(BUTTON_LEFT, 0, 0, false);
     }

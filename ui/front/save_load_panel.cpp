@@ -292,8 +292,11 @@ bool SaveLoadPanel::save_game(GameFileRecord* over, const char* name) {
     // The save replaces the old file only once it is whole: a failure keeps it, and its thumbnail.
     if (!over->save(name ? name : "", save_kind_player)) {
         show_save_error();
+        // The rescan clears the list's message; the failure's text stays readable after it.
+        const std::string error = game_file_array.message;
         game_file_array.scan(".\\", 1);
         fill_list(0);
+        game_file_array.set_message(error.c_str());
         return false;
     }
     if (zoo_view.view) over->save_thumbnail(*zoo_view.view);
