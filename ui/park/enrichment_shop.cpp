@@ -3,7 +3,6 @@
 #include "data/career/scenario_res.h"
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
-#include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "game/economy/firm.h"
 #include "game/shell/game.h"
@@ -88,20 +87,7 @@ AnimalEnrichmentPanel::~AnimalEnrichmentPanel() {
 }
 
 int32_t AnimalEnrichmentPanel::on_init() {
-    const bool large = current_display.resolution_index > 0;
-    panel_x = 146;
-    panel_y = large ? 536 : 368;
-    strip_end = large ? 989 : 779;
-    cap_x = large ? 990 : 780;
-    wheel_right = large ? 1009 : 799;
-    visible_columns = large ? 6 : 5;
-    x1 = home_x = rest_x = int16_t(panel_x);
-    y1 = home_y = rest_y = int16_t(panel_y);
-    width = int16_t(large ? 878 : 654);
-    height = 232;
-    x2 = int16_t(x1 + width - 1);
-    y2 = int16_t(y1 + height - 1);
-    sprite_set = &commonis_sprites;
+    dock(*this);
     const int32_t x = panel_x, y = panel_y;
 
     info_bar.init_slider(x + 259, y + 52, x + 269, y + 156, 18, draw_vscroll_bar_flush, 0, 1, 1);

@@ -19,7 +19,7 @@
 
 class Texture;
 
-class AnimalEnrichmentPanel : public DockedPanel {
+class AnimalEnrichmentPanel : public DockedPanel, private BuildPanelPlace {
 public:
     static constexpr int tab_count = 5;
     enum Tab : int16_t { shelter_tab, toy_tab, enhancement_tab, flora_tab, rock_tab };
@@ -99,8 +99,4 @@ private:
     // Whether the subspecies likes the item on the current tab.
     bool likes(int subspecies, const Button& entry) const;
     void draw_info();
-
-    int32_t panel_x = 146, panel_y = 536;
-    int32_t strip_end = 989, cap_x = 990, wheel_right = 1009;
-    int visible_columns = 6;
 };

@@ -2,9 +2,11 @@
 
 #include "data/park/item_res.h"
 #include "data/park/road_res.h"
+#include "engine/display_preset.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
 #include "gx2d/game_fonts.h"
+#include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
@@ -130,4 +132,21 @@ const char* entry_display_name(const Button& entry) {
     }
     const ItemInfo* info = item_res.get_item_info(EntryStrip::record_of(entry));
     return info ? info->display_name : "";
+}
+
+void BuildPanelPlace::dock(Panel& panel) {
+    const bool large = current_display.resolution_index > 0;
+    panel_x = 146;
+    panel_y = large ? 536 : 368;
+    strip_end = large ? 989 : 779;
+    cap_x = large ? 990 : 780;
+    wheel_right = large ? 1009 : 799;
+    visible_columns = large ? 6 : 5;
+    panel.x1 = panel.home_x = panel.rest_x = int16_t(panel_x);
+    panel.y1 = panel.home_y = panel.rest_y = int16_t(panel_y);
+    panel.width = int16_t(large ? 878 : 654);
+    panel.height = 232;
+    panel.x2 = int16_t(panel.x1 + panel.width - 1);
+    panel.y2 = int16_t(panel.y1 + panel.height - 1);
+    panel.sprite_set = &commonis_sprites;
 }

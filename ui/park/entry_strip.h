@@ -12,7 +12,19 @@
 #include <cstdint>
 #include <vector>
 
+class Panel;
 class ScrollBar;
+
+// Where the two build panels dock at the current display: the panel's corner, the strip's last column and
+// its end cap, the wheel area's right edge and the strip's columns.
+struct BuildPanelPlace {
+    int32_t panel_x = 146, panel_y = 536;
+    int32_t strip_end = 989, cap_x = 990, wheel_right = 1009;
+    int visible_columns = 6;
+
+    // Takes the place of the current display and puts the panel's rectangle, rest place and sprite set there.
+    void dock(Panel& panel);
+};
 
 class EntryStrip {
 public:

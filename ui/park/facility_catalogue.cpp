@@ -93,19 +93,8 @@ AddItemVisitorPanel::~AddItemVisitorPanel() {
 }
 
 int32_t AddItemVisitorPanel::on_init() {
+    dock(*this);
     const bool large = current_display.resolution_index > 0;
-    panel_x = 146;
-    panel_y = large ? 536 : 368;
-    strip_end = large ? 989 : 779;
-    cap_x = large ? 990 : 780;
-    visible_columns = large ? 6 : 5;
-    x1 = home_x = rest_x = int16_t(panel_x);
-    y1 = home_y = rest_y = int16_t(panel_y);
-    width = int16_t(large ? 878 : 654);
-    height = 232;
-    x2 = int16_t(x1 + width - 1);
-    y2 = int16_t(y1 + height - 1);
-    sprite_set = &commonis_sprites;
     const int32_t x = panel_x, y = panel_y;
 
     close_button.init(large ? 956 : 746, y + 1, &stafhire_sprites, "closeU", "closeD", "closeO", "closedis", 1, 0, 0, 1,

@@ -18,7 +18,7 @@
 
 class Texture;
 
-class AddItemVisitorPanel : public DockedPanel {
+class AddItemVisitorPanel : public DockedPanel, private BuildPanelPlace {
 public:
     static constexpr int tab_count = 5;
     enum Tab : int16_t { paths_tab, flora_tab, fences_tab, small_objects_tab, large_structures_tab };
@@ -85,8 +85,4 @@ private:
     int8_t tab_mode() const;
     void hand_to_mode(const Button& entry, bool skip_if_same);
     void draw_details();
-
-    int32_t panel_x = 146, panel_y = 536;
-    int32_t strip_end = 989, cap_x = 990;
-    int visible_columns = 6;
 };
