@@ -342,7 +342,7 @@ int32_t AddItemVisitorPanel::draw() {
     draw_sprite(cap_x, y, "tab_r", &commonis_sprites);
 
     close_button.draw();
-    verdana12_bold_outline.draw_text(x + 24, y + 8, t_additv.get(1), white);
+    verdana12_bold_outline.draw_text(x + 24, y + 8, t_additv.get(1), ink);
     for (int k = 0; k < tab; ++k) tabs[k].draw();
     for (int k = tab_count - 1; k > tab; --k) tabs[k].draw();
     tabs[tab].draw();
