@@ -20,6 +20,8 @@
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
+// The header's field is pale: its name is written in the frames' deep teal to stay readable.
+constexpr uint32_t header_ink = 0xFF0B3B4Au;
 constexpr uint32_t kind_goods = 3, kind_item = 4;
 constexpr int32_t row_width = 202, keep_width = 196, keep_rows_height = 112;
 
@@ -147,7 +149,8 @@ void ResearchCategoryList::draw_header(int8_t category) const {
     draw_sprite(x, y, "28lU", &commonis_sprites);
     draw_sprite(x + 18, y, "28cU", &commonis_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 172, -1);
     draw_sprite(x + 173, y, "28rU", &commonis_sprites);
-    font_verdana_10_bold.draw_text_centred(x, y, x + header_width, y + header_height, filter_name(category + 1), white);
+    font_verdana_10_bold.draw_text_centred(x, y, x + header_width, y + header_height, filter_name(category + 1),
+                                           header_ink);
     help_text.hover_key(x, y, x + header_width, y + header_height, "ReseDrop");
 }
 
