@@ -235,6 +235,8 @@ void roster_close(GamePanel panel) {
     else if (p == &game_option_menu) game_option_menu.close();
     else if (p == &report_panel) report_panel.close();
     else if (p == &report_management_panel) report_management_panel.close();
+    else if (p == &report_research_panel) report_research_panel.close();
+    else if (p == &research_panel) research_panel.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

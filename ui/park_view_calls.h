@@ -7,6 +7,8 @@
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes);
 // The running tutorial (1..6, 0 none) and its step, as the park view's panel table reports them.
 void running_tutorial(int& number, int& step);
+// Sets a progress flag of the running tutorial.
+void set_tutorial_progress(uint32_t flag);
 // Puts the animal (its unit id, its index in the zoo's animal list and its name) into the animal panel and
 // opens it, as a double click on it does.
 void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name);

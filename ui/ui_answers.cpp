@@ -3,6 +3,7 @@
 #include "game/shell/game.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/centre/centre_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
@@ -31,6 +32,8 @@ bool any_open(std::initializer_list<GamePanel> panels) {
 }
 
 } // namespace
+
+void UiPanelSteps::refresh_research_panels() { ::refresh_research_panels(); }
 
 void UiPanelSteps::run_process(GamePanel panel) {
     if (Panel* p = roster_panel(panel); p && p->initialised) p->run_process();
@@ -75,6 +78,10 @@ void UiInterfaceSide::refresh_message_panel(uint16_t firm_id) { mark_message_pan
 bool UiInterfaceSide::front_end_open() {
     return any_open(
         {GamePanel::main_menu, GamePanel::free_game_panel, GamePanel::demo_screen, GamePanel::scenario_panel});
+}
+
+void UiParkPanelNews::unit_removed(uint16_t, UnitKind, bool manager) {
+    if (manager) ::refresh_research_panels();
 }
 
 void UiInterfaceSide::reset_tips() { reset_tips_window(); }

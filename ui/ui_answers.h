@@ -24,6 +24,8 @@ public:
     // The save and load screen, when open.
     void refill_save_list(const char* selected_file) override;
     void unlock_free_game_choices() override;
+    // The research picker, then the research page.
+    void refresh_research_panels() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -32,6 +34,8 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The question box in its research form.
     void open_research_box(const ResearchBox& box) override;
+    // A manager who left: the research picker, then the research page, follow.
+    void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

@@ -100,7 +100,20 @@ void UiViewPanels::draw(ViewPanel panel) {
     if (panel == free_game_preview) return render_free_game_preview();
     if (panel == free_game_second_layer) return draw_free_game_special_preview();
     if (panel == report_panel_overlay_text) return draw_centre_overlay();
+    if (panel == report_research_drop_list) return draw_research_page_dropdown();
+    if (panel == report_research_dragged_icon) return draw_research_page_overlay();
+    if (panel == research_drop_list) return draw_research_picker_dropdown();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
+}
+
+bool UiViewPanels::drag(ViewPanel panel, bool blocked) {
+    if (panel == report_research_panel) return research_description_input(blocked);
+    return ViewPanels::drag(panel, blocked);
+}
+
+bool UiViewPanels::drag_active(ViewPanel panel) {
+    if (panel == report_research_panel) return research_description_shown();
+    return ViewPanels::drag_active(panel);
 }
 
 bool UiViewPanels::is_open(ViewPanel panel) {
@@ -164,6 +177,8 @@ bool UiViewPanels::text_focus() { return focused_field != nullptr; }
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 
 void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }
+
+void set_tutorial_progress(uint32_t flag) { view_panels().set_tutorial_progress(flag); }
 
 void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
     PanelUnit unit;

@@ -8,6 +8,9 @@ public:
     bool detect(ViewPanel panel, bool blocked) override;
     void draw(ViewPanel panel) override;
     bool is_open(ViewPanel panel) override;
+    // The research page's description box: its modal input, and whether it holds the input.
+    bool drag(ViewPanel panel, bool blocked) override;
+    bool drag_active(ViewPanel panel) override;
     void close(ViewPanel panel) override;
     // The save and load screen opens in the mode asked for, a docked panel through its own operations; any
     // other panel opens as it is.

@@ -62,6 +62,9 @@ float research_power(const UManager& m) {
     return umanager_rsrchcna * m.diligence + umanager_rsrchcnb * m.knowledge + umanager_rsrchcnc * m.long_term_morale;
 }
 
+// A fixed-size text field up to its first zero.
+std::string field_text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
 bool usable_office(const Item* it, uint16_t zoo_id) {
     const ItemInfo* info = it ? it->info() : nullptr;
     return info && info->item_type == UManager::item_type_office && it->inside_count < it->max_inside_count() &&
@@ -72,22 +75,23 @@ bool usable_office(const Item* it, uint16_t zoo_id) {
 
 float ResearchTopic::get_speed() const { return kind_speed(kind) * research_values(*this).speed; }
 std::string ResearchTopic::get_name() const {
-    auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
     switch (kind) {
     case 0:
-        if (const SubspeciesInfo* r = species_res.get_subspecies(index)) return text(r->title, sizeof r->title);
+        if (const SubspeciesInfo* r = species_res.get_subspecies(index)) return field_text(r->title, sizeof r->title);
         break;
     case 1:
-        if (const Disease* r = disease_res.get(index)) return text(r->title, sizeof r->title);
+        if (const Disease* r = disease_res.get(index)) return field_text(r->title, sizeof r->title);
         break;
     case 2:
-        if (const EducationProgramme* r = education_res.get_programme(index)) return text(r->title, sizeof r->title);
+        if (const EducationProgramme* r = education_res.get_programme(index))
+            return field_text(r->title, sizeof r->title);
         break;
     case 3:
-        if (const GoodsInfo* r = goods_res.get_goods(index)) return text(r->title, sizeof r->title);
+        if (const GoodsInfo* r = goods_res.get_goods(index)) return field_text(r->title, sizeof r->title);
         break;
     case 4:
-        if (const ItemInfo* r = item_res.get_item_info(index)) return text(r->display_name, sizeof r->display_name);
+        if (const ItemInfo* r = item_res.get_item_info(index))
+            return field_text(r->display_name, sizeof r->display_name);
         break;
     default: break;
     }
@@ -95,25 +99,49 @@ std::string ResearchTopic::get_name() const {
 }
 
 std::string ResearchTopic::get_code_name() const {
-    auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
     switch (kind) {
     case 0:
-        if (const SubspeciesInfo* r = species_res.get_subspecies(index)) return text(r->name, sizeof r->name);
+        if (const SubspeciesInfo* r = species_res.get_subspecies(index)) return field_text(r->name, sizeof r->name);
         break;
     case 1:
         if (disease_res.get(index)) return "disease";
         break;
     case 2:
-        if (const EducationProgramme* r = education_res.get_programme(index)) return text(r->name, sizeof r->name);
+        if (const EducationProgramme* r = education_res.get_programme(index))
+            return field_text(r->name, sizeof r->name);
         break;
     case 3:
-        if (const GoodsInfo* r = goods_res.get_goods(index)) return text(r->name, sizeof r->name);
+        if (const GoodsInfo* r = goods_res.get_goods(index)) return field_text(r->name, sizeof r->name);
         break;
     case 4:
         if (const ItemInfo* r = item_res.get_item_info(index)) {
-            if (r->item_class == item_class_fence) return text(r->name, sizeof r->name);
+            if (r->item_class == item_class_fence) return field_text(r->name, sizeof r->name);
             if (const ItemType* t = item_res.get_item_type(r->item_type)) return t->name;
         }
+        break;
+    default: break;
+    }
+    return {};
+}
+
+std::string ResearchTopic::get_description() const {
+    switch (kind) {
+    case 0:
+        if (const SubspeciesInfo* r = species_res.get_subspecies(index))
+            return field_text(r->description, sizeof r->description);
+        break;
+    case 1:
+        if (const Disease* r = disease_res.get(index)) return r->description;
+        break;
+    case 2:
+        if (const EducationProgramme* r = education_res.get_programme(index))
+            return field_text(r->description, sizeof r->description);
+        break;
+    case 3:
+        if (const GoodsInfo* r = goods_res.get_goods(index)) return field_text(r->description, sizeof r->description);
+        break;
+    case 4:
+        if (const ItemInfo* r = item_res.get_item_info(index); r && r->description) return r->description;
         break;
     default: break;
     }

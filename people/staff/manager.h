@@ -34,6 +34,9 @@ struct ResearchTopic {
     // when it is a fence piece, else its item type's name. Empty for a kind outside 0..4 or a record that is
     // not there.
     std::string get_code_name() const;
+    // The record's description; empty when it has none, for a kind outside 0..4 or a record that is not
+    // there.
+    std::string get_description() const;
 };
 
 // A topic's research by one manager; saved as 21 bytes.

@@ -15,6 +15,21 @@ void open_management_section(int32_t section) {
 
 void draw_centre_overlay() { report_panel.draw_overlay(); }
 
+void draw_research_page_dropdown() { report_research_panel.draw_dropdown(); }
+void draw_research_page_overlay() { report_research_panel.draw_overlay(); }
+void draw_research_picker_dropdown() { research_panel.draw_dropdown(); }
+
+bool research_description_input(bool blocked) {
+    return report_research_panel.initialised && report_research_panel.detect_description(blocked ? 1 : 0) != 0;
+}
+
+bool research_description_shown() { return report_research_panel.description_active(); }
+
+void refresh_research_panels() {
+    research_panel.refresh();
+    report_research_panel.refresh();
+}
+
 void UiInfoCentre::report_state(int16_t& page, int16_t& report, bool& locked) {
     page = report_panel.current_page;
     report = page == ReportPanel::lists_page        ? report_list_panel.list_kind

@@ -14,6 +14,18 @@ void open_management_section(int32_t section);
 // The frame's layer after the scene.
 void draw_centre_overlay();
 
+// The research page's drop-down and description box, and the picker's drop-down, as the park view's
+// layers.
+void draw_research_page_dropdown();
+void draw_research_page_overlay();
+void draw_research_picker_dropdown();
+// The description box's modal input, before the other panels': true when it took the input.
+bool research_description_input(bool blocked);
+// The description box is shown over the open page.
+bool research_description_shown();
+// The picker, then the page, follow research data that changed or a manager who left.
+void refresh_research_panels();
+
 // The centre as the hot keys see it: the page shown with its list kind or report, no page lock (nothing
 // locks it yet), and a page opened with the further state its key sets.
 class UiInfoCentre : public InfoCentreSide {

@@ -1,10 +1,12 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel. The frame and the management page have files of their own; the
-// other four pages are here with their place in the frame, their open and close and the state the
-// frame's keys set, until their contents are written.
+// windows. Each is one global panel. The frame, the management page and the research page and picker have
+// files of their own; the other pages are here with their place in the frame, their open and close and the
+// state the frame's keys set, until their contents are written.
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
+#include "ui/centre/report_research_panel.h"
+#include "ui/centre/research_panel.h"
 #include "ui/shell_panel.h"
 
 #include <cstdint>
@@ -43,8 +45,6 @@ public:
     uint8_t groups_stale = 0;
 };
 
-class ReportResearchPanel : public ReportPage {};
-class ResearchPanel : public ShellPanel {};
 class EndOfMonthReport : public ShellPanel {};
 class StaffPanel : public ShellPanel {};
 class StaffInfoPanel : public ShellPanel {};
@@ -54,8 +54,6 @@ class VisitorPanel2 : public ShellPanel {};
 extern ReportGoalPanel report_goal_panel;
 extern ReportListPanel report_list_panel;
 extern ReportReportPanel report_report_panel;
-extern ReportResearchPanel report_research_panel;
-extern ResearchPanel research_panel;
 extern EndOfMonthReport end_of_month_report;
 extern StaffPanel staff_panel;
 extern StaffInfoPanel staff_info_panel;

@@ -130,11 +130,13 @@ Panel* ReportPanel::page_panel(int16_t page) {
 // panels do.
 void ReportPanel::open_page(int16_t page) {
     if (page == management_page) report_management_panel.open();
+    else if (page == research_page) report_research_panel.open();
     else if (Panel* p = page_panel(page)) p->open();
 }
 
 void ReportPanel::close_page(int16_t page) {
     if (page == management_page) report_management_panel.close();
+    else if (page == research_page) report_research_panel.close();
     else if (Panel* p = page_panel(page)) p->close();
 }
 

@@ -13,7 +13,9 @@ namespace {
 class TutorialPanels : public UiViewPanels {
 public:
     void tutorial_state(int& n, int& s) override { n = number, s = step; }
+    void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
     int number = 0, step = 0;
+    uint32_t progress = 0;
 };
 
 TutorialPanels tutorial_panels;
@@ -43,6 +45,12 @@ void UiGame::TearDown() {
 void UiGame::set_tutorial(int number, int step) {
     tutorial_panels.number = number;
     tutorial_panels.step = step;
+}
+
+uint32_t UiGame::take_tutorial_progress() {
+    const uint32_t flags = tutorial_panels.progress;
+    tutorial_panels.progress = 0;
+    return flags;
 }
 
 } // namespace test

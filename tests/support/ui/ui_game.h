@@ -32,6 +32,8 @@ protected:
     void TearDown() override;
     // The tutorial the panels report running (0 none) at that step.
     static void set_tutorial(int number, int step);
+    // The tutorial progress flags the panels set since the last call.
+    static uint32_t take_tutorial_progress();
 
     RecordedQuestion question;
 };
