@@ -1,11 +1,12 @@
 #pragma once
 // What the park view passes on to the interface's park panels: the floating amounts the park world asks to
-// show and the research-complete box it asks to open. The interface installs its answer; until it does
-// nothing floats and no box opens.
+// show, the research-complete box it asks to open, and the units that join or leave a zoo. The interface
+// installs its answer; until it does nothing floats, no box opens and no list refreshes.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "world/cell_rect.h"
 #include "world/park_view_side.h"
+#include "world/unit_body.h"
 
 #include <cstdint>
 
@@ -17,6 +18,10 @@ public:
     virtual void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height);
     // The box telling that a research project is finished, in the rectangle the zoo sized.
     virtual void open_research_box(const ResearchBox& box);
+    // A unit of that kind joined a zoo.
+    virtual void unit_added(UnitKind kind);
+    // The unit of that id left its zoo (manager: it was a manager).
+    virtual void unit_removed(uint16_t id, UnitKind kind, bool manager);
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

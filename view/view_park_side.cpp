@@ -42,6 +42,12 @@ void ViewParkSide::show_text(const char* text) { zoo_view.modes().set_status_tex
 
 void ViewParkSide::open_research_box(const ResearchBox& box) { park_panel_news().open_research_box(box); }
 
+void ViewParkSide::unit_added(UnitKind kind) { park_panel_news().unit_added(kind); }
+
+void ViewParkSide::unit_removed(uint16_t id, UnitKind kind, bool manager) {
+    park_panel_news().unit_removed(id, kind, manager);
+}
+
 void ViewParkSide::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
     park_panel_news().show_cost(area, amount, colour, kind, height);
 }

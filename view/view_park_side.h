@@ -22,6 +22,9 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The research-complete box goes to the interface's park panels.
     void open_research_box(const ResearchBox& box) override;
+    // Units joining and leaving a zoo go to the park panels that list them.
+    void unit_added(UnitKind kind) override;
+    void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
     // The terrain tools' running record the view holds.

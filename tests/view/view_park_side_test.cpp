@@ -6,9 +6,14 @@
 #include "tests/view/view_fixture.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/park_panel_news.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/edit/zoo_undo.h"
+#include "world/unit_panels_side.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +125,29 @@ TEST_F(ViewParkAnswers, AnItemThatGoesLosesTheHighlightOnlyWhenItIsTheOnePickedU
     zoo_view.modes().move_mode().move_item_id = 5;
     park_view_side().clear_highlight_of(item);
     EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 0u);
+}
+
+// Units joining and leaving a zoo reach the park panels through the view, with their id, kind and manager flag.
+TEST_F(ViewParkAnswers, UnitsThatComeAndGoArePassedOnToTheParkPanels) {
+    struct Recorder : ParkPanelNews {
+        std::vector<std::string> log;
+        void unit_added(UnitKind kind) override { log.push_back("added " + std::to_string(int(kind))); }
+        void unit_removed(uint16_t id, UnitKind kind, bool manager) override {
+            log.push_back("removed " + std::to_string(id) + " " + std::to_string(int(kind)) + (manager ? " m" : ""));
+        }
+    } news;
+    test::Installed<UnitPanelsSide> installed_side{answers};
+    unit_panels_side().unit_added(UnitKind::staff);
+    EXPECT_TRUE(news.log.empty());
+    {
+        test::Installed<ParkPanelNews> installed_news{news};
+        unit_panels_side().unit_added(UnitKind::staff);
+        unit_panels_side().unit_removed(12, UnitKind::staff, false);
+        unit_panels_side().unit_removed(3, UnitKind::other, true);
+        unit_panels_side().unit_added(UnitKind::visitor);
+    }
+    unit_panels_side().unit_removed(4, UnitKind::animal, false);
+    EXPECT_EQ(news.log, (std::vector<std::string>{"added 1", "removed 12 1", "removed 3 0 m", "added 3"}));
 }
 
 } // namespace
