@@ -131,7 +131,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
 }
 
 void UiViewPanels::show_unit(ViewPanel panel, const PanelUnit& unit) {
-    if (panel == animal_panel) animal_panel_show(unit);
+    if (panel == animal_panel) animal_panel_show(unit.unit_id, unit.index, unit.page, unit.name);
 }
 
 int32_t UiViewPanels::shown_value(ViewPanel panel) {

@@ -27,7 +27,6 @@
 #include "units/zoo_units.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
-#include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -120,8 +119,8 @@ int32_t AnimalPanel::on_init() {
         const ButtonLook& l = looks[i];
         const int32_t x = i == close_button && Y == 536 ? 956 : l.x;
         const int32_t y = i == close_button && Y == 536 ? 537 : l.y + dy;
-        buttons[i].init(x, y, l.set, l.sprites[0], l.sprites[1], l.sprites[2], l.sprites[3], l.push ? 1 : 0, 0, 0,
-                        1, 1, 0, 0, 0);
+        buttons[i].init(x, y, l.set, l.sprites[0], l.sprites[1], l.sprites[2], l.sprites[3], l.push ? 1 : 0, 0, 0, 1, 1,
+                        0, 0, 0);
         if (l.help) buttons[i].set_help(l.help);
     }
     side.init(SideButtons::animals, SideButtons::adoption_face);
@@ -193,16 +192,16 @@ void AnimalPanel::close() {
     Panel::close();
 }
 
-void AnimalPanel::show_animal(const PanelUnit& unit) {
+void AnimalPanel::show_animal(int16_t unit_id, int16_t index, int8_t tab, const char* name) {
     open(0);
-    selected_animal = unit.unit_id;
-    if (unit.index > 0) selected_index = unit.index;
+    selected_animal = unit_id;
+    if (index > 0) selected_index = index;
     last_zoo = shown_zoo();
-    name_field.set_text(unit.name ? unit.name : "");
+    name_field.set_text(name ? name : "");
     page = animal_page;
-    if (unit.page >= 0 && unit.page <= consultant_tab) {
-        if (unit.page == consultant_tab && info_tab != consultant_tab) previous_info_tab = info_tab;
-        info_tab = uint8_t(unit.page);
+    if (tab >= 0 && tab <= consultant_tab) {
+        if (tab == consultant_tab && info_tab != consultant_tab) previous_info_tab = info_tab;
+        info_tab = uint8_t(tab);
     }
 }
 
@@ -239,8 +238,7 @@ void AnimalPanel::select_next(int step) {
                 zoo_view.set_first_person(buttons[first_person_button].pressed ? selected_animal : 0);
                 if (buttons[follow_button].pressed)
                     zoo_view.follow_unit(selected_animal, follow_distance, follow_pitch);
-                else if (!buttons[first_person_button].pressed)
-                    zoo_view.follow_unit(0, follow_distance, follow_pitch);
+                else if (!buttons[first_person_button].pressed) zoo_view.follow_unit(0, follow_distance, follow_pitch);
                 break;
             }
             k += step;
@@ -264,8 +262,7 @@ bool AnimalPanel::is_name_taken(const char* name) {
     for (const Unit* u : park_animals_last_first())
         if (u && u->is_animal() && same_name(static_cast<const UAnimal*>(u)->get_display_name(), name)) return true;
     for (int i = player_profile.animals.count(); i >= 1; --i)
-        if (const AnimalRecord* r = player_profile.animals.get(i); r && same_name(r->display_name(), name))
-            return true;
+        if (const AnimalRecord* r = player_profile.animals.get(i); r && same_name(r->display_name(), name)) return true;
     return false;
 }
 
@@ -327,8 +324,8 @@ void AnimalPanel::update_buttons() {
             buttons[map_button].enabled = 1;
             if (game.scenario_level != 0 && a) buttons[keep_button].enabled = 1;
             else buttons[keep_button].enabled = 0, buttons[keep_button].set_disabled_help("AProfDF");
-            for (ButtonId id : {sell_button, release_button, previous_button, next_button, first_person_button,
-                                follow_button})
+            for (ButtonId id :
+                 {sell_button, release_button, previous_button, next_button, first_person_button, follow_button})
                 buttons[id].enabled = 1;
             buttons[first_person_button].pressed = a && zoo_view.first_person_unit() == a ? 1 : 0;
             buttons[follow_button].pressed = a && zoo_view.followed_unit() == a ? 1 : 0;
@@ -522,9 +519,8 @@ int32_t AnimalPanel::detect_page() {
     if (info_tab == consultant_tab && consultant_slider.detect_vertical() == ScrollBar::took_input) return 1;
     if ((info_tab == preferences_tab || info_tab == consultant_tab) && fired(note_button)) {
         if (a)
-            note_preference_panel.note_open_for_message(info_tab == preferences_tab ? NotePanel::kind_preferences
-                                                                                   : NotePanel::kind_advice,
-                                                        int16_t(a->id));
+            note_preference_panel.note_open_for_message(
+                info_tab == preferences_tab ? NotePanel::kind_preferences : NotePanel::kind_advice, int16_t(a->id));
         return 1;
     }
     if (focused_field == &name_field && selected_animal != 0) {
@@ -686,7 +682,7 @@ void AnimalPanel::draw_rows(bool attributes) {
             bars[r].visible = 1;
             bars[r].draw();
             break;
-        case activity_row: font_verdana_10.draw_text(x + 128, y, a->get_activity_text().c_str(), white, 779); break;
+        case activity_row: font_verdana_10.draw_text(x + 128, y, a->get_activity_text(), white, 779); break;
         case gender_row: {
             const bool male = a->get_gender() == 'M';
             const int32_t end = font_verdana_10.draw_text(x + 128, y, t_animal.get(male ? 33 : 34), white);
@@ -779,8 +775,8 @@ void AnimalPanel::draw_consultant() {
     consultant_slider.set_range(lines > consultant_lines ? lines - consultant_lines : 0);
     consultant_slider.visible = lines > consultant_lines ? 1 : 0;
     if (consultant_slider.visible) consultant_slider.draw();
-    font_verdana_12.draw_wrapped(440, Y + 46, 772, Y + 152, text.c_str(), white, 0, consultant_slider.position, 1, 1,
-                                 2, 0, 1.0f, 1.0f, 0, -1, 0);
+    font_verdana_12.draw_wrapped(440, Y + 46, 772, Y + 152, text.c_str(), white, 0, consultant_slider.position, 1, 1, 2,
+                                 0, 1.0f, 1.0f, 0, -1, 0);
 }
 
 void AnimalPanel::draw_preferences() {
@@ -887,4 +883,16 @@ int32_t AnimalPanel::draw() {
     return 1;
 }
 
-void animal_panel_show(const PanelUnit& unit) { animal_panel.show_animal(unit); }
+void animal_panel_show(int16_t unit_id, int16_t index, int8_t tab, const char* name) {
+    animal_panel.show_animal(unit_id, index, tab, name);
+}
+
+void animal_panel_unit_added(UnitKind kind) { animal_panel.unit_added(kind); }
+
+void animal_panel_unit_removed(uint16_t id, UnitKind kind) { animal_panel.unit_removed(id, kind); }
+
+void animal_panel_animal_moved(uint16_t id) { animal_panel.animal_moved(id); }
+
+void animal_panel_item_removed() {
+    if (animal_panel.picker.is_open) animal_panel.picker.rebuild_list();
+}

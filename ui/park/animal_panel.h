@@ -23,7 +23,6 @@
 class Texture;
 class UAnimal;
 class Zoo;
-struct PanelUnit;
 
 class AnimalPanel : public DockedPanel {
 public:
@@ -78,8 +77,8 @@ public:
     int32_t shown_value() const override { return selected_animal; }
 
     // The park view's and the animal list's way in: opens the panel on that animal of the park (its
-    // position in the park's animal list, its name; page above -1 picks the information tab).
-    void show_animal(const PanelUnit& unit);
+    // position in the park's animal list, 0 keeps the panel's; a tab above -1 is shown; its name).
+    void show_animal(int16_t unit_id, int16_t index, int8_t tab, const char* name);
     // Steps through the shown park's animal list (-1, +1; 0 only lets the map follow), skipping entries
     // that are no animals and animals inside an item; one round of the list at most.
     void select_next(int step);
@@ -163,4 +162,10 @@ private:
 };
 
 // The park view's panel table puts a unit into the animal panel through this.
-void animal_panel_show(const PanelUnit& unit);
+void animal_panel_show(int16_t unit_id, int16_t index, int8_t tab, const char* name);
+// The park's news for the animal panel, for files that cannot name its global.
+void animal_panel_unit_added(UnitKind kind);
+void animal_panel_unit_removed(uint16_t id, UnitKind kind);
+void animal_panel_animal_moved(uint16_t id);
+// The show picker lists the shows again while it is open.
+void animal_panel_item_removed();

@@ -113,7 +113,7 @@ void PreferenceColumns::build(const SubspeciesInfo& s, const SpeciesModelInfo& m
             const TerrainClass* c = terrain_res.get_terrain_class(terrain_res.terrain_group(t.terrain));
             PreferenceEntry& e = at(right, r++);
             e.kind = PreferenceEntry::terrain;
-            e.terrain = t.terrain;
+            e.terrain_id = t.terrain;
             e.text = std::string(c ? c->display_name : "") + ": " + std::to_string(std::lround(t.share * 100.0f)) + "%";
         }
         ++r;
@@ -177,7 +177,7 @@ LineColour line_colour(const PreferenceEntry& line, UAnimal& animal, bool hovere
         if (hovered) return LineColour::gold;
         animal.calc_terrain_comfort();
         const auto& lacking = animal.lacking_terrains;
-        return lacking && std::find(lacking->begin(), lacking->end(), line.terrain) != lacking->end()
+        return lacking && std::find(lacking->begin(), lacking->end(), line.terrain_id) != lacking->end()
                    ? LineColour::red
                    : LineColour::white;
     }
@@ -213,7 +213,7 @@ bool run_shortcut(const PreferenceEntry& line, const UAnimal& animal) {
         return true;
     }
     case PreferenceEntry::terrain:
-        terrain_editor.open(terrain_res.terrain_group(line.terrain), 0);
+        terrain_editor.open(terrain_res.terrain_group(line.terrain_id), 0);
         input.clear_mouse_event();
         return true;
     case PreferenceEntry::water_share: {
@@ -264,9 +264,9 @@ void draw_preference_columns(const PreferenceColumns& columns, UAnimal& animal, 
                 const bool hovered = shortcut && input.mouse_in(cx, ly, x + end - 1, ly + line_height - 1);
                 const LineColour c = line_colour(e, animal, hovered);
                 const uint32_t colour = c == LineColour::gold ? gold : c == LineColour::red ? red : white;
-                const char* text =
-                    e.kind == PreferenceEntry::water_depth ? t_animal.get_in_section("WATERDEP", e.depth_text)
-                                                           : e.text.c_str();
+                const char* text = e.kind == PreferenceEntry::water_depth
+                                       ? t_animal.get_in_section("WATERDEP", e.depth_text)
+                                       : e.text.c_str();
                 font_verdana_10.draw_text(cx, ly, text, colour,
                                           e.kind == PreferenceEntry::fence ? x + p.fence_clip : x + end);
             }

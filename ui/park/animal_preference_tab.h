@@ -19,7 +19,7 @@ struct PreferenceEntry {
     int16_t pref = 0;        // header: "PREF" and "PREFH" number
     int16_t prefix = 0;      // header: a numbered text before it (0 none)
     uint16_t item_type = 0;  // liked item
-    uint16_t terrain = 0;    // terrain: the liked terrain's id
+    uint16_t terrain_id = 0; // terrain: the liked terrain's id
     int16_t depth_text = 0;  // water depth: the "WATERDEP" number
     const char* sprite = ""; // grade
     std::string text;
@@ -40,12 +40,12 @@ enum class LineColour : uint8_t { white, red, gold };
 
 // Where the columns sit, relative to the owner's origin.
 struct PreferenceColumnsPlace {
-    int16_t left_x, right_x, top;   // line 0's text
-    int16_t left_end, right_end;    // the active areas' right edges (the sliders' left edges)
-    int16_t fence_clip;             // the fence name's right edge
+    int16_t left_x, right_x, top; // line 0's text
+    int16_t left_end, right_end;  // the active areas' right edges (the sliders' left edges)
+    int16_t fence_clip;           // the fence name's right edge
     int16_t strip_x, strip_y, strip_right;
     int16_t icon_x[PreferenceView::icon_count], icon_y;
-    int16_t note_x, note_y;         // t_notein 6
+    int16_t note_x, note_y; // t_notein 6
 };
 extern const PreferenceColumnsPlace panel_columns_place;
 extern const PreferenceColumnsPlace note_columns_place;

@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
+#include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "game/undo/unit_undo.h"
 #include "gx2d/game_fonts.h"
@@ -12,12 +13,12 @@
 #include "ui/panel_skins.h"
 #include "ui/park/park_panels.h"
 #include "units/unit_array.h"
+#include "view/zoo_view.h"
+#include "world/items/attractions/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/attractions/animal_theater.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
-#include "view/zoo_view.h"
 
 #include <algorithm>
 
@@ -39,9 +40,7 @@ AnimalTheaterPicker::~AnimalTheaterPicker() {
     if (initialised) deinit();
 }
 
-int32_t AnimalTheaterPicker::height_for(int rows) {
-    return row_height * std::clamp(rows, 1, visible_rows) + 65;
-}
+int32_t AnimalTheaterPicker::height_for(int rows) { return row_height * std::clamp(rows, 1, visible_rows) + 65; }
 
 int32_t AnimalTheaterPicker::on_init() {
     sprite_set = &animali2_sprites;
@@ -132,8 +131,8 @@ int32_t AnimalTheaterPicker::detect(int32_t blocked) {
             zoo_view.look_at_item(item, false, false);
             for (Button& other : rows)
                 if (&other != &row) other.pressed = 0;
-            if (row.detect_double_click(0) == 1 || input.mouse_double_clicked_in(
-                                                          InputShape::make_rect(row.x1, row.y1, row.x2, row.y2), 1))
+            if (row.detect_double_click(0) == 1 ||
+                input.mouse_double_clicked_in(InputShape::make_rect(row.x1, row.y1, row.x2, row.y2), 1))
                 send(id, true);
         }
         return 1;

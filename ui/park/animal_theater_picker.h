@@ -26,6 +26,8 @@ public:
     int32_t on_deinit() override;
     int32_t detect(int32_t blocked) override;
     int32_t draw() override;
+    // The animal panel drives the picker; nothing runs per tick.
+    void process() override {}
 
     // The list built again, the box as high as its rows (four at most), then open.
     void open();
