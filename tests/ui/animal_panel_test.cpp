@@ -206,49 +206,49 @@ struct RuleCase {
     std::vector<std::pair<AnimalPanel::ButtonId, const char*>> disabled;
 };
 
-class AnimalPanelRules : public AnimalPanelGame, public ::testing::WithParamInterface<RuleCase> {};
-
-// Each scenario disables its buttons with their hover keys; the rest stay as they were.
-TEST_P(AnimalPanelRules, DisableTheButtonsOfTheScenario) {
-    const RuleCase& c = GetParam();
-    for (Button& b : panel().buttons) b.enabled = 1, b.disabled_help_key[0] = '\0';
-    panel().apply_scenario_rules(c.scenario, false);
-    for (int id = 0; id < AnimalPanel::button_count; ++id) {
-        const char* key = nullptr;
-        for (const auto& [button, k] : c.disabled)
-            if (button == id) key = k;
-        const Button& b = panel().buttons[id];
-        EXPECT_EQ(b.enabled, key ? 0 : 1) << id;
-        if (key) {
-            EXPECT_STREQ(b.disabled_help_key, key) << id;
-        }
-    }
-    if (c.scenario == 0 || c.scenario > 5) {
-        EXPECT_STREQ(panel().buttons[AnimalPanel::first_person_button].disabled_help_key, "AniFirsD");
-        EXPECT_STREQ(panel().buttons[AnimalPanel::follow_button].disabled_help_key, "AniThirD");
-    }
-    panel().apply_scenario_rules(c.scenario, true);
-    EXPECT_EQ(panel().buttons[AnimalPanel::show_button].enabled, 0);
-}
-
 using B = AnimalPanel;
-INSTANTIATE_TEST_SUITE_P(
-    Scenarios, AnimalPanelRules,
-    ::testing::Values(RuleCase{"scenario_1",
-                               1,
-                               {{B::consultant_button, "Anim2S1D"},
-                                {B::map_button, "Anim3S1D"},
-                                {B::show_button, "Anim4S1D"},
-                                {B::keep_button, "Anim5S1D"},
-                                {B::sell_button, "ReAnimD"},
-                                {B::release_button, "RelAnimD"},
-                                {B::first_person_button, "AniFirVD"},
-                                {B::follow_button, "AniThiVD"}}},
-                      RuleCase{"scenario_2", 2, {{B::show_button, "Anim4S1D"}, {B::keep_button, "Anim5S1D"}}},
-                      RuleCase{"scenario_4", 4, {{B::show_button, "Anim4S1D"}, {B::keep_button, "Anim5S1D"}}},
-                      RuleCase{"scenario_5", 5, {{B::keep_button, "Anim5S1D"}}},
-                      RuleCase{"scenario_7", 7, {}}, RuleCase{"free_game", 0, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+const RuleCase rule_cases[] = {
+    {"scenario_1",
+     1,
+     {{B::consultant_button, "Anim2S1D"},
+      {B::map_button, "Anim3S1D"},
+      {B::show_button, "Anim4S1D"},
+      {B::keep_button, "Anim5S1D"},
+      {B::sell_button, "ReAnimD"},
+      {B::release_button, "RelAnimD"},
+      {B::first_person_button, "AniFirVD"},
+      {B::follow_button, "AniThiVD"}}},
+    {"scenario_2", 2, {{B::show_button, "Anim4S1D"}, {B::keep_button, "Anim5S1D"}}},
+    {"scenario_4", 4, {{B::show_button, "Anim4S1D"}, {B::keep_button, "Anim5S1D"}}},
+    {"scenario_5", 5, {{B::keep_button, "Anim5S1D"}}},
+    {"scenario_7", 7, {}},
+    {"free_game", 0, {}},
+};
+
+// Each scenario disables its buttons with their hover keys; the rest stay as they were; the open scenario
+// panel disables the show button in every case.
+TEST_F(AnimalPanelGame, EachScenarioDisablesItsButtons) {
+    for (const RuleCase& c : rule_cases) {
+        for (Button& b : panel().buttons) b.enabled = 1, b.disabled_help_key[0] = '\0';
+        panel().apply_scenario_rules(c.scenario, false);
+        for (int id = 0; id < AnimalPanel::button_count; ++id) {
+            const char* key = nullptr;
+            for (const auto& [button, k] : c.disabled)
+                if (button == id) key = k;
+            const Button& b = panel().buttons[id];
+            EXPECT_EQ(b.enabled, key ? 0 : 1) << c.name << " " << id;
+            if (key) {
+                EXPECT_STREQ(b.disabled_help_key, key) << c.name << " " << id;
+            }
+        }
+        if (c.scenario == 0 || c.scenario > 5) {
+            EXPECT_STREQ(panel().buttons[AnimalPanel::first_person_button].disabled_help_key, "AniFirsD") << c.name;
+            EXPECT_STREQ(panel().buttons[AnimalPanel::follow_button].disabled_help_key, "AniThirD") << c.name;
+        }
+        panel().apply_scenario_rules(c.scenario, true);
+        EXPECT_EQ(panel().buttons[AnimalPanel::show_button].enabled, 0) << c.name;
+    }
+}
 
 // The show button's reasons, in their order.
 TEST_F(AnimalPanelGame, TheShowButtonGivesItsReason) {
@@ -334,8 +334,7 @@ TEST_F(AnimalPanelGame, AFullProfileRefusesTheKeep) {
     game.game_kind = 1;
     game.scenario_level = 7;
     show(animals.front());
-    while (!player_profile.animals.full() && player_profile.animals.add_generated(1, 'M') > 0) {
-    }
+    while (!player_profile.animals.full() && player_profile.animals.add_generated(1, 'M') > 0) {}
     ASSERT_TRUE(player_profile.animals.full());
     const int stored = player_profile.animals.count();
     panel().press_keep();
