@@ -334,7 +334,8 @@ TEST_F(AnimalPanelGame, AFullProfileRefusesTheKeep) {
     game.game_kind = 1;
     game.scenario_level = 7;
     show(animals.front());
-    while (!player_profile.animals.full() && player_profile.animals.add_generated(1, 'M') > 0) {}
+    const int16_t other = int16_t(zoo->animal(animals.back())->id);
+    while (!player_profile.animals.full() && player_profile.animals.add_from_unit(other) > 0) {}
     ASSERT_TRUE(player_profile.animals.full());
     const int stored = player_profile.animals.count();
     panel().press_keep();
