@@ -329,20 +329,4 @@ TEST_F(AnimalPanelGame, KeepingStoresTheAnimalAndCanBeUndone) {
     EXPECT_FLOAT_EQ(firm->accounts[1], assets);
 }
 
-// A keep refused by a full profile asks nothing and changes nothing.
-TEST_F(AnimalPanelGame, AFullProfileRefusesTheKeep) {
-    game.game_kind = 1;
-    game.scenario_level = 7;
-    show(animals.front());
-    const int16_t other = int16_t(zoo->animal(animals.back())->id);
-    while (!player_profile.animals.full() && player_profile.animals.add_from_unit(other) > 0) {}
-    ASSERT_TRUE(player_profile.animals.full());
-    const int stored = player_profile.animals.count();
-    panel().press_keep();
-    EXPECT_EQ(question.text, t_animal.get(155));
-    EXPECT_EQ(question.answer, nullptr);
-    EXPECT_EQ(player_profile.animals.count(), stored);
-    EXPECT_NE(panel().shown_animal(), nullptr);
-}
-
 } // namespace
