@@ -70,16 +70,29 @@ void draw_three_part_button(const Panel& panel, int16_t x1, int16_t y1, int16_t 
     draw_band(panel.sprite_set, "28l_ou", "28c_ou", "28r_ou", x1, y1, x2, y2);
 }
 
-int32_t draw_list_row(Button& button) {
+namespace {
+
+int32_t draw_row_band(Button& button, const char* const bases[3]) {
     const char* state = "U";
     if (!button.enabled) state = "Di";
     else if (button.pressed) state = "D";
     else if (input.mouse_in(button.x1, button.y1, button.x2, button.y2)) state = "O";
     char names[3][8];
-    const char* bases[3] = {"24l", "24c", "24r"};
     for (int i = 0; i < 3; ++i) std::snprintf(names[i], sizeof names[i], "%s%s", bases[i], state);
     draw_band(&commonis_sprites, names[0], names[1], names[2], button.x1, button.y1, button.x2, button.y2);
     return 1;
+}
+
+} // namespace
+
+int32_t draw_list_row(Button& button) {
+    static const char* const bases[3] = {"24l", "24c", "24r"};
+    return draw_row_band(button, bases);
+}
+
+int32_t draw_list_row_28(Button& button) {
+    static const char* const bases[3] = {"28l", "28c", "28r"};
+    return draw_row_band(button, bases);
 }
 
 void draw_menu_box(int32_t x, int32_t y, const SpriteSet* set) {

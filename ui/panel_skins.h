@@ -26,6 +26,8 @@ void draw_three_part_button(const Panel& panel, int16_t x1, int16_t y1, int16_t 
 // A plain button's draw callback: the band over its rectangle from COMMONIS "24l", "24c", "24r" with its
 // state ("Di" disabled, "D" pressed, "O" under the mouse, else "U"). Always 1: the row counts as drawn.
 int32_t draw_list_row(Button& button);
+// The same 28 pixels high, from COMMONIS "28l", "28c", "28r".
+int32_t draw_list_row_28(Button& button);
 
 // The pause menu's box at (x, y) from the set's "gobgL"/"C"/"R" (the middle stretched), its title band
 // "gotitle" and its inner field "gobg2L"/"C"/"R"; the settings and save screens share it.

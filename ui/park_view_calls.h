@@ -15,3 +15,7 @@ void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name);
 // Opens the end-of-month report through its row of the park view's panel table; with the flag set (a
 // scenario runs whose outcome is open) the report shows the goals too.
 void open_month_report(bool scenario_open);
+// The scenario panel is open (the career's scenario flow).
+bool scenario_panel_open();
+// Closes the rename panel through its row of the park view's panel table.
+void close_rename_panel();

@@ -8,6 +8,7 @@
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
 #include "ui/park/message_panel.h"
 #include "ui/park/research_popup.h"
@@ -65,6 +66,17 @@ void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, 
 
 void UiParkPanelNews::open_research_box(const ResearchBox& box) { open_research_popup(box); }
 
+void UiParkPanelNews::unit_added(UnitKind kind) { animal_panel_unit_added(kind); }
+
+void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
+    animal_panel_unit_removed(id, kind);
+    if (manager) ::refresh_research_panels();
+}
+
+void UiParkPanelNews::animal_moved(uint16_t id) { animal_panel_animal_moved(id); }
+
+void UiParkPanelNews::item_removed(uint32_t, uint16_t) { animal_panel_item_removed(); }
+
 void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }
 
 void UiInterfaceSide::init_panels() { ui_init_panels(); }
@@ -78,10 +90,6 @@ void UiInterfaceSide::refresh_message_panel(uint16_t firm_id) { mark_message_pan
 bool UiInterfaceSide::front_end_open() {
     return any_open(
         {GamePanel::main_menu, GamePanel::free_game_panel, GamePanel::demo_screen, GamePanel::scenario_panel});
-}
-
-void UiParkPanelNews::unit_removed(uint16_t, UnitKind, bool manager) {
-    if (manager) ::refresh_research_panels();
 }
 
 void UiInterfaceSide::reset_tips() { reset_tips_window(); }

@@ -34,8 +34,12 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The question box in its research form.
     void open_research_box(const ResearchBox& box) override;
-    // A manager who left: the research picker, then the research page, follow.
+    // The animal panel follows the park's animals, its show picker the shows; a manager who left: the research
+    // picker, then the research page, follow.
+    void unit_added(UnitKind kind) override;
     void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
+    void animal_moved(uint16_t id) override;
+    void item_removed(uint32_t item_id, uint16_t item_type) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

@@ -8,6 +8,7 @@
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
+#include "ui/park/animal_panel.h"
 #include "ui/park/docked_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park_view_calls.h"
@@ -142,6 +143,10 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     else p->open();
 }
 
+void UiViewPanels::show_unit(ViewPanel panel, const PanelUnit& unit) {
+    if (panel == animal_panel) animal_panel_show(unit.unit_id, unit.index, unit.page, unit.name);
+}
+
 int32_t UiViewPanels::shown_value(ViewPanel panel) {
     if (panel == save_load_panel) return save_screen_value();
     const auto* docked = dynamic_cast<const DockedPanel*>(panel_of(panel));
@@ -189,3 +194,9 @@ void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
 }
 
 void open_month_report(bool scenario_open) { view_panels().open(end_of_month_report, scenario_open ? 1 : 0); }
+
+bool scenario_panel_open() { return view_panels().is_open(scenario_panel); }
+
+void close_rename_panel() {
+    if (view_panels().is_open(rename_panel)) view_panels().close(rename_panel);
+}

@@ -15,6 +15,8 @@ public:
     // The save and load screen opens in the mode asked for, a docked panel through its own operations; any
     // other panel opens as it is.
     void open(ViewPanel panel, int32_t argument) override;
+    // The animal panel takes the animal.
+    void show_unit(ViewPanel panel, const PanelUnit& unit) override;
     // The save and load screen's mode while it is open; a docked panel's own value.
     int32_t shown_value(ViewPanel panel) override;
     // The pause menu's save and load buttons.

@@ -6,6 +6,8 @@ void ParkPanelNews::show_cost(CellRect, float, CostColour, uint8_t, float) {}
 void ParkPanelNews::open_research_box(const ResearchBox&) {}
 void ParkPanelNews::unit_added(UnitKind) {}
 void ParkPanelNews::unit_removed(uint16_t, UnitKind, bool) {}
+void ParkPanelNews::animal_moved(uint16_t) {}
+void ParkPanelNews::item_removed(uint32_t, uint16_t) {}
 
 ParkPanelNews& park_panel_news() { return ServiceSlot<ParkPanelNews>::get(); }
 void install_park_panel_news(ParkPanelNews* news) { ServiceSlot<ParkPanelNews>::install(news); }

@@ -22,6 +22,10 @@ public:
     virtual void unit_added(UnitKind kind);
     // The unit of that id left its zoo (manager: it was a manager).
     virtual void unit_removed(uint16_t id, UnitKind kind, bool manager);
+    // The animal of that id went inside an item.
+    virtual void animal_moved(uint16_t id);
+    // An item of that type left its zoo.
+    virtual void item_removed(uint32_t item_id, uint16_t item_type);
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

@@ -48,6 +48,12 @@ void ViewParkSide::unit_removed(uint16_t id, UnitKind kind, bool manager) {
     park_panel_news().unit_removed(id, kind, manager);
 }
 
+void ViewParkSide::animal_moved(uint16_t id) { park_panel_news().animal_moved(id); }
+
+void ViewParkSide::item_removed_panels(uint32_t item_id, uint16_t item_type) {
+    park_panel_news().item_removed(item_id, item_type);
+}
+
 void ViewParkSide::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
     park_panel_news().show_cost(area, amount, colour, kind, height);
 }

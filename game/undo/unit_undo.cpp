@@ -205,14 +205,19 @@ void ShowLeaveUndo::undo() {
     Zoo* zoo = animal ? animal->zoo() : nullptr;
     Item* item = zoo ? item_array.item(stage_id) : nullptr;
     AnimalTheater* stage = item ? item->as_animal_theater() : nullptr;
-    if (!stage || stage->zoo_id != zoo->zoo_id || !stage->can_accept(static_cast<uint16_t>(animal->id)) ||
-        !zoo_can_remove_unit(*zoo, *animal, false, false))
-        return;
-    AnimalMoodWatch watch(*zoo);
-    animal->stop_task(0);
+    if (!stage || stage->zoo_id != zoo->zoo_id) return;
+    send_onto_stage(*zoo, *animal, *stage);
+}
+
+bool send_onto_stage(Zoo& zoo, Unit& animal, AnimalTheater& stage) {
+    if (!stage.can_accept(static_cast<uint16_t>(animal.id)) || !zoo_can_remove_unit(zoo, animal, false, false))
+        return false;
+    AnimalMoodWatch watch(zoo);
+    animal.stop_task(0);
     // A koala also lets go of its tree before it goes on stage.
-    animal->release_interact_points();
-    animal->drop_carrying();
-    animal->enter_item(*stage);
-    unit_undo_show_settle(*zoo);
+    animal.release_interact_points();
+    animal.drop_carrying();
+    animal.enter_item(stage);
+    unit_undo_show_settle(zoo);
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class AnimalRecord;
+class AnimalTheater;
 class Item;
 class Unit;
 class Zoo;
@@ -144,3 +145,8 @@ public:
 // An animal came onto or off a show stage: the park's cages and tanks count their animals again and every
 // animal of the park weighs its comfort anew.
 void settle_show_change(Zoo& zoo);
+
+// Sends the animal onto the stage when the stage takes it and the animal may leave where it is: its task
+// stopped, its interaction points let go, what it carries dropped, inside, the park settled; false when it
+// did not go. The park's animals show how their mood changed.
+bool send_onto_stage(Zoo& zoo, Unit& animal, AnimalTheater& stage);

@@ -70,15 +70,14 @@ const SubspeciesInfo* subspecies_of(uint16_t model) {
     return m ? species_res.get_subspecies(m->subspecies) : nullptr;
 }
 
-// The typed name as it may be kept: printable characters only, at most the game's name length.
-std::string kept_name(const char* text) {
+} // namespace
+
+std::string kept_animal_name(const char* text) {
     std::string out;
     for (const char* p = text; *p && int(out.size()) < std::max<int>(0, unit_maxdname); ++p)
         if (static_cast<unsigned char>(*p) >= 0x20 && *p != 0x7F) out += *p;
     return out;
 }
-
-} // namespace
 
 AdoptAnimalPanel::~AdoptAnimalPanel() {
     if (initialised) deinit();
@@ -218,7 +217,7 @@ bool AdoptAnimalPanel::animal_name_free(const char* name, int16_t except) {
 bool AdoptAnimalPanel::commit_name() {
     UAnimal* a = selected_animal();
     if (!a) return false;
-    const std::string name = kept_name(name_field.text());
+    const std::string name = kept_animal_name(name_field.text());
     if (name != a->get_display_name() && !animal_name_free(name.c_str(), a->id)) {
         question_box().show(t_animal.get(30), nullptr, 1, "default");
         return false;

@@ -15,6 +15,7 @@
 #include "view/adoption_side.h"
 
 #include <cstdint>
+#include <string>
 
 class Texture;
 struct SpeciesModelInfo;
@@ -88,6 +89,9 @@ private:
     Texture* textures[3] = {};
     Texture* portrait = nullptr;
 };
+
+// A typed animal name as it may be kept: printable characters only, at most the game's name length.
+std::string kept_animal_name(const char* text);
 
 // The park view's calls for the adoption panel.
 class UiAdoptionSide : public AdoptionSide {

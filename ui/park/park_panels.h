@@ -5,6 +5,7 @@
 // themselves when they are set up.
 #include "ui/park/action_cost_display.h"
 #include "ui/park/adopt_animal_panel.h"
+#include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
 #include "ui/park/enrichment_shop.h"
 #include "ui/park/facility_catalogue.h"
@@ -15,7 +16,6 @@
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-class AnimalPanel : public ShellPanel {};
 class AnimalShowPanel : public ShellPanel {};
 
 class MiniMap : public ShellPanel {

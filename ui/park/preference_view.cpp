@@ -16,10 +16,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-// The liked-item categories in their order, and their "PREF" headers (the running group number + 1).
-const char* const liked_categories[] = {"FLORA", "ROCK", "TOY", "EEOBJ", "SHELTE"};
+const char* const liked_categories[liked_category_count] = {"FLORA", "ROCK", "TOY", "EEOBJ", "SHELTE"};
 
 const char* grade_of(float weight) { return weight <= 10.0f ? "mild" : weight <= 20.0f ? "medium" : "serious"; }
 
@@ -32,6 +29,8 @@ bool in_category(uint16_t type, const char* category) {
     const ItemType* t = item_res.get_item_type(type);
     return t && t->menu_code == category;
 }
+
+namespace {
 
 int32_t bar_pixels(float share) { return int32_t(std::clamp(share, 0.0f, 1.0f) * float(attribute_bar_pixels)); }
 

@@ -11,6 +11,16 @@
 struct SpeciesModelInfo;
 struct SubspeciesInfo;
 
+// The liked-item categories in their order; a category's "PREF" header is its place + 1.
+constexpr int liked_category_count = 5;
+extern const char* const liked_categories[liked_category_count];
+// The grade sprite of a liked item's weight: "mild" up to 10, "medium" up to 20, else "serious".
+const char* grade_of(float weight);
+// The item type's display name; "" for none.
+const char* item_type_title(uint16_t type);
+// The item type's category is that one.
+bool in_category(uint16_t type, const char* category);
+
 struct PreferenceLine {
     enum Kind : uint8_t { header_line, text_line, grade_line, blank_line };
     Kind kind = blank_line;

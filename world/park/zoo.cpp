@@ -200,7 +200,20 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
     return true;
 }
 
+void Zoo::AnimalDepartures::count(int subspecies) {
+    if (subspecies >= 0) {
+        if (by_subspecies.size() <= size_t(subspecies)) by_subspecies.resize(size_t(subspecies) + 1, 0);
+        ++by_subspecies[size_t(subspecies)];
+    }
+    ++total;
+}
+
+int32_t Zoo::AnimalDepartures::of(int subspecies) const {
+    return subspecies >= 0 && size_t(subspecies) < by_subspecies.size() ? by_subspecies[size_t(subspecies)] : 0;
+}
+
 void Zoo::deinit() {
+    sold = released = AnimalDepartures{};
     release_decor_and_traffic();
     if (scene) park_drawing_side().release_scene(*this); // only a zoo with a drawing has scenes
     release_environment();

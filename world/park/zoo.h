@@ -338,6 +338,15 @@ public:
     EnvironmentSystem* environment = nullptr;
     CloudLayer* cloud_layers[2] = {};
     Billboard* sun = nullptr;
+    // Animals the player sold and released here, by subspecies number and in all (the goals read them).
+    struct AnimalDepartures {
+        std::vector<int32_t> by_subspecies;
+        int32_t total = 0;
+        // One more of that subspecies (a number below 0 counts in the total only).
+        void count(int subspecies);
+        int32_t of(int subspecies) const;
+    };
+    AnimalDepartures sold, released;
 
 private:
     struct KeptItemCount {
