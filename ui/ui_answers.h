@@ -24,6 +24,8 @@ public:
     // The save and load screen, when open.
     void refill_save_list(const char* selected_file) override;
     void unlock_free_game_choices() override;
+    // The career flow at that step.
+    void open_scenario_panel(int step) override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -63,4 +65,5 @@ public:
     void look_at_entrance(Zoo& zoo, Item* entrance) override;
     // With the menu (ui/front/main_menu.cpp).
     void open_main_menu() override;
+    void open_scenario_panel(int step) override;
 };
