@@ -213,6 +213,18 @@ void CharacterCreationPanel::refresh_face() {
     face.set_light_yaw(FaceWidget::light_yaw);
 }
 
+void CharacterCreationPanel::choose_type(uint8_t type) {
+    const uint8_t t = type ? 1 : 0;
+    keeper_button.pressed = t == 0;
+    specialist_button.pressed = t == 1;
+    if (character_type != t) reset_skills();
+    set_character_type(t);
+    player_profile.character = t ? 'M' : 'Z';
+    refresh_face();
+}
+
+void CharacterCreationPanel::take_name() { copy_name(name_field.text()); }
+
 void CharacterCreationPanel::change_row(int row, int direction, bool all_the_way) {
     SkillRow& r = rows[row];
     if (direction < 0) {
@@ -238,7 +250,7 @@ int32_t CharacterCreationPanel::detect_name(int32_t consumed) {
         return 1;
     }
     if (input.key_value != 0) {
-        copy_name(name_field.text());
+        take_name();
         return 1;
     }
     const bool right = input.mouse_down(2) != 0;
@@ -281,21 +293,11 @@ int32_t CharacterCreationPanel::detect(int32_t blocked) {
         consumed = 1;
     }
     if (keeper_button.detect(0, 0, -1, 0, 0, 0) == Button::left_click) {
-        keeper_button.pressed = 1;
-        specialist_button.pressed = 0;
-        if (character_type != 0) reset_skills();
-        set_character_type(0);
-        player_profile.character = 'Z';
-        refresh_face();
+        choose_type(0);
         consumed = 1;
     }
     if (specialist_button.detect(0, 0, -1, 0, 0, 0) == Button::left_click) {
-        specialist_button.pressed = 1;
-        keeper_button.pressed = 0;
-        if (character_type != 1) reset_skills();
-        set_character_type(1);
-        player_profile.character = 'M';
-        refresh_face();
+        choose_type(1);
         return 1;
     }
     if (edit_button.detect(0, 0, -1, 0, 0, 0) == Button::left_click) {

@@ -67,13 +67,18 @@ public:
     uint8_t saved_shadow_detail = 0;
     FaceWidget face;
 
+    // Minus (-1) or plus (+1) on a row, by one step or all the way.
+    void change_row(int row, int direction, bool all_the_way);
+    // The keeper (0) or marine specialist (1) button: a real change of type gives every point back.
+    void choose_type(uint8_t type);
+    // The name field's text into the profile, cut to its 32 characters.
+    void take_name();
+
 private:
     int32_t lx(int32_t x) const { return x + dx; }
     int32_t ly(int32_t y) const { return y + dy; }
     // The head again after a gender or type change, turned to the front.
     void refresh_face();
-    // Minus (-1) or plus (+1) on a row, left by one step or right all the way.
-    void change_row(int row, int direction, bool all_the_way);
     int32_t detect_name(int32_t consumed);
 
     int32_t dx = 0, dy = 0;

@@ -79,6 +79,9 @@ public:
 
     // Leaves the flow for the main menu as Back does at step 0 and step 2 without a scenario.
     void leave_to_menu();
+    // Go at the creation: the character becomes a new profile of the list, selected and working, and the
+    // scenario selection opens.
+    void finish_creation();
 
     Button go_button, back_button;
     Texture* foreground_texture = nullptr;
@@ -101,7 +104,6 @@ private:
     bool player_zoo_holds_animals() const;
     void detect_creation();
     void detect_selection();
-    void finish_creation();
     void run_request(const GameRequest& request);
 
     uint32_t closed_at_ms = 0; // the frame clock when the flow closed, 0 while open
