@@ -33,9 +33,9 @@ struct CareerFrameCase {
     int16_t step;
 };
 
-SpriteSet* const career_sets[] = {&scenario_sprites, &scenbg1_sprites, &scenbg2_sprites, &scenfgin_sprites,
-                                  &creachar_sprites, &charselp_sprites, &commonis_sprites, &animgood_sprites,
-                                  &awardres_sprites};
+SpriteSet* const career_sets[] = {&scenario_sprites, &scenbg1_sprites,  &scenbg2_sprites,
+                                  &scenfgin_sprites, &creachar_sprites, &charselp_sprites,
+                                  &commonis_sprites, &animgood_sprites, &awardres_sprites};
 const char* const career_set_names[] = {"SCENARIO", "SCENBG1",  "SCENBG2",  "SCENFGIN", "CREACHAR",
                                         "CHARSELP", "COMMONIS", "ANIMGOOD", "AWARDRES"};
 
