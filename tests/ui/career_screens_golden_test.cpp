@@ -4,6 +4,7 @@
 // tests/ui/data/, which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image
 // (TW_FRAME_IMAGE=<prefix> writes the full frames).
 #include "data/career/award_res.h"
+#include "data/living/human_res.h"
 #include "data/living/model_human_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/input/input.h"
@@ -13,6 +14,7 @@
 #include "game/career/player_profile.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
+#include "units/unit_array.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/front/character_creation_panel.h"
 #include "ui/front/character_select_panel.h"
@@ -53,6 +55,11 @@ protected:
         for (size_t k = 0; k < std::size(career_sets); ++k) career_sets[k]->load(career_set_names[k]);
         resource_set_list.close_set();
         resource_set_list.select(resource_set_list.find("STD"));
+        // The player's human types name the head's model records.
+        if (human_res.count() == 0) {
+            human_res.init();
+            loaded_human_types = true;
+        }
         if (!model_human_res.loaded) model_human_res.init();
         resource_set_list.close_set();
         player_profile_array.init(true);
@@ -66,6 +73,9 @@ protected:
             player_profile_array.clear();
             player_profile.init();
             model_human_res.deinit();
+            // The park's staff came with the human types.
+            unit_array.clear();
+            if (loaded_human_types) human_res.deinit();
             for (SpriteSet* set : career_sets) set->free();
             free_game_fonts();
             free_game_texts();
@@ -75,6 +85,7 @@ protected:
         ParkFrameGl::TearDown();
     }
     bool started = false;
+    bool loaded_human_types = false;
 };
 
 TEST_P(CareerFrame, MatchesItsReference) {

@@ -23,6 +23,8 @@ CharacterCreationPanel character_creation_panel;
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
+// Texts inside the light boxes.
+constexpr uint32_t box_ink = 0xFF0A2A34u;
 constexpr float yaw_limit = 0.5235988f, pitch_step_limit = 0.1745329f, pitch_top = 0.7853982f;
 // Labels of rows 0..3 and their question buttons' help keys.
 constexpr int row_labels[CharacterCreationPanel::used_rows] = {12, 14, 15, 13};
@@ -65,8 +67,8 @@ int32_t CharacterCreationPanel::on_init() {
     x2 = int16_t(width - 1);
     y2 = int16_t(height - 1);
     sprite_set = &creachar_sprites;
-    name_field.init_box(lx(26), ly(85), lx(225), ly(103), "test", PlayerProfile::name_size, &font_verdana_12, white, 0,
-                        0, 0, 0x11, 0);
+    name_field.init_box(lx(26), ly(85), lx(225), ly(103), "test", PlayerProfile::name_size, &font_verdana_12, box_ink,
+                        1, 2, 0, 0x11, 0);
     points_left = points;
     set_character_type(0);
     player_profile.creation_value = 100.0f;

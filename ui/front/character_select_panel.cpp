@@ -34,7 +34,12 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr uint32_t label_colour = 0xFF00CCFFu;
-const char* const texture_names[3] = {"CHARSELP", "ANIMGOOD", "AWARDRES"};
+// Texts inside the light boxes.
+constexpr uint32_t box_ink = 0xFF0A2A34u;
+// The screen's own, the icons', and the boxes' and bars' pages it borrows from the creation screen and the
+// common set.
+const char* const texture_names[CharacterSelectPanel::held_count] = {"CHARSELP", "ANIMGOOD", "AWARDRES", "CREACHAR",
+                                                                     "COMMONIS"};
 // Species whose female has an icon of its own.
 constexpr uint16_t female_icon_species[] = {10, 11, 22, 25, 57, 58, 59, 63};
 
@@ -78,7 +83,7 @@ int32_t CharacterSelectPanel::on_init() {
     x2 = int16_t(width - 1);
     y2 = int16_t(height - 1);
     sprite_set = &charselp_sprites;
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < held_count; ++k)
         if (!textures[k]) textures[k] = texture_manager.load(texture_names[k], 1);
     const SpriteSet* set = &charselp_sprites;
     struct Made {
@@ -310,7 +315,7 @@ void CharacterSelectPanel::draw_list() {
     }
     if (count == 0) {
         character_creation_panel.draw_box(lx(20), ly(340), lx(274));
-        font_verdana_12.draw_text(lx(28), ly(347), t_scenar.get(animals ? 111 : 112), white);
+        font_verdana_12.draw_text(lx(28), ly(347), t_scenar.get(animals ? 111 : 112), box_ink);
         list_bar.visible = 0;
         return;
     }
@@ -346,14 +351,14 @@ void CharacterSelectPanel::draw_list() {
             std::snprintf(icon, sizeof icon, "icon%d", int(award->index));
             draw_sprite(left + 8, top + 2, icon, &awardres_sprites, white);
         }
-        font_verdana_12.draw_text(left + 46, top + 7, name.c_str(), label_colour, right - 5);
+        font_verdana_12.draw_text(left + 46, top + 7, name.c_str(), box_ink, right - 5);
         help_text.hover_text(left, top, right, top + 27, name.c_str(), nullptr);
     }
     list_bar.draw();
 }
 
 int32_t CharacterSelectPanel::draw() {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < held_count; ++k)
         if (!textures[k]) textures[k] = texture_manager.load(texture_names[k], 1);
     const bool large = large_layout();
     const SpriteSet* set = &charselp_sprites;
@@ -398,12 +403,12 @@ int32_t CharacterSelectPanel::draw() {
         if (!s.shown) continue;
         const char* text = &s == &stats[0] ? Misc::float_text(s.value, 1) : Misc::number_text(int32_t(s.value), 1);
         draw_bar(lx(31), ly(s.y), s.value, text, nullptr);
-        font_verdana_10_bold.draw_text(lx(68), ly(s.y + 2), t_scenar.get(s.label), white);
+        font_verdana_10_bold.draw_text(lx(68), ly(s.y + 2), t_scenar.get(s.label), box_ink);
     }
     font_verdana_12_bold.draw_text(lx(31), ly(268), t_scenar.get(107), label_colour);
-    font_verdana_12.draw_text_right(lx(258), ly(270), Misc::float_text(shown_profile.cash, 2), white);
+    font_verdana_12.draw_text_right(lx(258), ly(270), Misc::float_text(shown_profile.cash, 2), box_ink);
     font_verdana_12_bold.draw_text(lx(31), ly(284), t_scenar.get(108), label_colour);
-    font_verdana_12.draw_text_right(lx(258), ly(286), Misc::number_text(finished, 1), white);
+    font_verdana_12.draw_text_right(lx(258), ly(286), Misc::number_text(finished, 1), box_ink);
 
     animals_tab.draw();
     awards_tab.draw();

@@ -5,7 +5,7 @@
 // removes the shown one after a question, cancel goes back to the main menu.
 //
 /// The panel owns its buttons, scroll bar, face widget and the copy of the shown profile; it holds one
-/// reference of each of its three textures while set up.
+/// reference of each of its textures while set up.
 #include "game/career/player_profile.h"
 #include "gx2d/button.h"
 #include "gx2d/panel.h"
@@ -19,6 +19,7 @@ class Texture;
 class CharacterSelectPanel : public Panel {
 public:
     static constexpr int list_rows = 6;
+    static constexpr int held_count = 5;
     static constexpr float yaw_limit = 0.5235988f, pitch_step_limit = 0.17453292f, pitch_top = 0.7853982f;
 
     CharacterSelectPanel() = default;
@@ -51,7 +52,7 @@ public:
     uint8_t profile_changed = 0;
     uint8_t list_mode = 0; // 0 animals, 1 awards
     uint8_t saved_shadow_detail = 0;
-    Texture* textures[3] = {};
+    Texture* textures[held_count] = {};
     FaceWidget face;
 
 private:
