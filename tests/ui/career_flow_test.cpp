@@ -573,3 +573,38 @@ TEST_F(CareerFlow, TheGameAndTheDebugKeysOpenTheResultTitle) {
 }
 
 } // namespace
+
+namespace {
+
+// A drag turns the head's camera by its distance, at most 30 degrees a frame, its pitch kept in 0..45.
+TEST_F(CareerFlow, DraggingTurnsTheHeadWithinItsLimits) {
+    FaceWidget& face = character_select_panel.face;
+    struct Row {
+        int32_t dx, dy;
+        float yaw_turn, pitch_after;
+    } rows[] = {{100, 0, 0.5235988f, 0.2f},
+                {50, 0, 0.5f, 0.2f},
+                {-20, 40, -0.2f, 0.3f},
+                {0, 400, 0.0f, 0.3745329f},
+                {0, -400, 0.0f, 0.0254671f}};
+    for (const Row& r : rows) {
+        Camera c;
+        face.get_camera(c);
+        c.yaw = 3.0f;
+        c.pitch = 0.2f;
+        face.set_camera(c);
+        face.turn_by(r.dx, r.dy);
+        face.get_camera(c);
+        EXPECT_NEAR(3.0f - c.yaw, r.yaw_turn, 1e-5f) << r.dx << " " << r.dy;
+        EXPECT_NEAR(c.pitch, r.pitch_after, 1e-5f) << r.dx << " " << r.dy;
+    }
+    Camera c;
+    face.get_camera(c);
+    c.pitch = 0.05f;
+    face.set_camera(c);
+    face.turn_by(0, -400);
+    face.get_camera(c);
+    EXPECT_FLOAT_EQ(c.pitch, 0.0f) << "the pitch stays at or above level";
+}
+
+} // namespace

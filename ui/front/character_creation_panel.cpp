@@ -25,7 +25,6 @@ namespace {
 constexpr uint32_t white = 0xFFFFFFFFu;
 // Texts inside the light boxes.
 constexpr uint32_t box_ink = 0xFF0A2A34u;
-constexpr float yaw_limit = 0.5235988f, pitch_step_limit = 0.1745329f, pitch_top = 0.7853982f;
 // Labels of rows 0..3 and their question buttons' help keys.
 constexpr int row_labels[CharacterCreationPanel::used_rows] = {12, 14, 15, 13};
 constexpr const char* row_help[CharacterCreationPanel::used_rows] = {"SenSubu", "SenFeed", "SenHeal", "SenCle"};
@@ -337,15 +336,7 @@ int32_t CharacterCreationPanel::detect(int32_t blocked) {
                 }
             }
         if (left.press_x > face.x1 && left.press_x < face.x2 && left.press_y > face.y1 && left.press_y < face.y2) {
-            const float a = Misc::clamp_float(float(left.press_x - input.mouse_x) * 0.01f, -yaw_limit, yaw_limit);
-            const float b =
-                Misc::clamp_float(float(left.press_y - input.mouse_y) * 0.0025f, -pitch_step_limit, pitch_step_limit);
-            Camera c;
-            face.get_camera(c);
-            c.yaw -= a;
-            c.pitch = Misc::clamp_float(c.pitch + b, 0.0f, pitch_top);
-            face.set_camera(c);
-            face.turn_lights(a);
+            face.turn_by(left.press_x - input.mouse_x, left.press_y - input.mouse_y);
             return 1;
         }
     }

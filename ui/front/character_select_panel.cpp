@@ -217,15 +217,7 @@ void CharacterSelectPanel::delete_shown() {
 
 void CharacterSelectPanel::turn_head() {
     const MouseButtonRecord& press = input.buttons[1];
-    const float a = Misc::clamp_float(float(input.mouse_x - press.press_x) * 0.01f, -yaw_limit, yaw_limit);
-    const float b =
-        Misc::clamp_float(float(input.mouse_y - press.press_y) * 0.0025f, -pitch_step_limit, pitch_step_limit);
-    Camera c;
-    face.get_camera(c);
-    c.yaw -= a;
-    c.pitch = Misc::clamp_float(c.pitch + b, 0.0f, pitch_top);
-    face.set_camera(c);
-    face.turn_lights(a);
+    face.turn_by(input.mouse_x - press.press_x, input.mouse_y - press.press_y);
 }
 
 int32_t CharacterSelectPanel::detect(int32_t blocked) {

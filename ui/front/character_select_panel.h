@@ -20,7 +20,6 @@ class CharacterSelectPanel : public Panel {
 public:
     static constexpr int list_rows = 6;
     static constexpr int held_count = 5;
-    static constexpr float yaw_limit = 0.5235988f, pitch_step_limit = 0.17453292f, pitch_top = 0.7853982f;
 
     CharacterSelectPanel() = default;
     ~CharacterSelectPanel() override;

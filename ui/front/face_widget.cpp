@@ -171,3 +171,15 @@ void FaceWidget::turn_lights(float by) {
             light->mark_changed();
         }
 }
+
+void FaceWidget::turn_by(int32_t dx, int32_t dy) {
+    constexpr float yaw_limit = 0.5235988f, pitch_step_limit = 0.1745329f, pitch_top = 0.7853982f;
+    const float a = Misc::clamp_float(float(dx) * 0.01f, -yaw_limit, yaw_limit);
+    const float b = Misc::clamp_float(float(dy) * 0.0025f, -pitch_step_limit, pitch_step_limit);
+    Camera c;
+    get_camera(c);
+    c.yaw -= a;
+    c.pitch = Misc::clamp_float(c.pitch + b, 0.0f, pitch_top);
+    set_camera(c);
+    turn_lights(a);
+}

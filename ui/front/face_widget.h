@@ -49,6 +49,9 @@ public:
     // Every directional light's first angle set to a value, or turned by a difference.
     void set_light_yaw(float yaw);
     void turn_lights(float by);
+    // A drag of dx, dy pixels held this frame: the camera turns by at most 30 degrees round and 10 degrees
+    // up or down, its pitch kept within 0..45 degrees, and the lights turn with it.
+    void turn_by(int32_t dx, int32_t dy);
     // The head's actor is there.
     bool has_head() const { return head_owner != nullptr; }
 
