@@ -14,13 +14,13 @@
 #include "game/career/player_profile.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
-#include "units/unit_array.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/front/character_creation_panel.h"
 #include "ui/front/character_select_panel.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/scenario_panel.h"
 #include "ui/ui_install.h"
+#include "units/unit_array.h"
 
 #include <gtest/gtest.h>
 
