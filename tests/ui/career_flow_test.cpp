@@ -608,3 +608,28 @@ TEST_F(CareerFlow, DraggingTurnsTheHeadWithinItsLimits) {
 }
 
 } // namespace
+
+namespace {
+
+// The menu's career button goes to the player selection while players exist and to the creation once none
+// is left; the tutorial button always goes to the scenario selection on the tutorial path, its name reset.
+TEST_F(CareerFlow, TheMenuEntersTheFlowByItsPlayers) {
+    main_menu.enter_career_flow(false);
+    EXPECT_EQ(scenario_panel.step, ScenarioPanel::player_step);
+    EXPECT_EQ(main_menu.tutorial_path, 0);
+    EXPECT_TRUE(character_select_panel.is_open);
+    character_select_panel.close();
+    scenario_panel.close();
+    for (int n : {1, 3, 4}) player_profile_array.remove_profile(n);
+    main_menu.enter_career_flow(false);
+    EXPECT_EQ(scenario_panel.step, ScenarioPanel::creation_step);
+    EXPECT_STREQ(player_profile.name(), "Robin");
+    scenario_panel.close();
+    main_menu.enter_career_flow(true);
+    EXPECT_EQ(scenario_panel.step, ScenarioPanel::selection_step);
+    EXPECT_EQ(main_menu.tutorial_path, 1);
+    EXPECT_STREQ(player_profile.name(), "Trainee");
+    scenario_panel.close();
+}
+
+} // namespace

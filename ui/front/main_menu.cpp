@@ -78,6 +78,17 @@ uint8_t& MainMenu::saved_field(ConfigRecord& record, int k) {
     }
 }
 
+void MainMenu::enter_career_flow(bool tutorial) {
+    close();
+    player_profile.clear();
+    tutorial_path = tutorial ? 1 : 0;
+    const bool none = player_profile_array.slot_count() == int(player_profile_array.free_numbers().size());
+    if (tutorial || none) character_creation_panel.reset();
+    open_scenario_flow(tutorial ? ScenarioPanel::selection_step
+                       : none   ? ScenarioPanel::creation_step
+                                : ScenarioPanel::player_step);
+}
+
 bool MainMenu::leads_somewhere(int button) { return button >= tutorial_button && button < button_count; }
 
 int32_t MainMenu::on_init() {
@@ -140,21 +151,7 @@ int32_t MainMenu::detect(int32_t) {
         if (buttons[k].detect(0, 0, -1, 0, 0, 0) != Button::left_click) continue;
         switch (k) {
         case tutorial_button:
-            close();
-            player_profile.clear();
-            tutorial_path = 1;
-            character_creation_panel.reset();
-            scenario_panel.open(ScenarioPanel::selection_step);
-            break;
-        case career_button: {
-            close();
-            player_profile.clear();
-            tutorial_path = 0;
-            const bool none = player_profile_array.slot_count() == int(player_profile_array.free_numbers().size());
-            if (none) character_creation_panel.reset();
-            scenario_panel.open(none ? ScenarioPanel::creation_step : ScenarioPanel::player_step);
-            break;
-        }
+        case career_button: enter_career_flow(k == tutorial_button); break;
         case free_game_button:
             close();
             free_game_panel.open();

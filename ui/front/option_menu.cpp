@@ -270,7 +270,7 @@ int32_t OptionMenu::detect(int32_t) {
     if (clicked(next_id)) {
         close();
         main_menu.tutorial_path = game.scenario_level < 6 ? 1 : 0;
-        scenario_panel.open(ScenarioPanel::pause_step);
+        open_scenario_flow(ScenarioPanel::pause_step);
         return 1;
     }
     if (close_button.detect(0, 0, -1, 0, 0, 0) == Button::left_click) {
@@ -325,7 +325,7 @@ void OptionMenu::leave(Leave what) {
     case leave_selection:
         option_menu.close();
         keep_profile();
-        scenario_panel.open(ScenarioPanel::selection_step);
+        open_scenario_flow(ScenarioPanel::selection_step);
         break;
     }
 }
