@@ -26,6 +26,8 @@ public:
     void unlock_free_game_choices() override;
     // The research picker, then the research page.
     void refresh_research_panels() override;
+    // The career flow at that step.
+    void open_scenario_panel(int step) override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -71,4 +73,5 @@ public:
     void look_at_entrance(Zoo& zoo, Item* entrance) override;
     // With the menu (ui/front/main_menu.cpp).
     void open_main_menu() override;
+    void open_scenario_panel(int step) override;
 };

@@ -100,6 +100,9 @@ void UiViewPanels::draw(ViewPanel panel) {
     }
     if (panel == free_game_preview) return render_free_game_preview();
     if (panel == free_game_second_layer) return draw_free_game_special_preview();
+    if (panel == scenario_preview) return render_scenario_faces();
+    if (panel == scenario_second_layer) return draw_scenario_buttons();
+    if (panel == scenario_third_layer) return draw_scenario_fade();
     if (panel == report_panel_overlay_text) return draw_centre_overlay();
     if (panel == report_research_drop_list) return draw_research_page_dropdown();
     if (panel == report_research_dragged_icon) return draw_research_page_overlay();

@@ -388,8 +388,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ButtonCase{"Exit", MainMenu::exit_button, false, false, true, nullptr},
                       ButtonCase{"ExitTakenByAnEarlierPanel", MainMenu::exit_button, true, true, false, nullptr},
                       ButtonCase{"ExitPressTakenByAnEarlierPanel", MainMenu::exit_button, true, false, false, nullptr},
-                      ButtonCase{"TutorialNotYet", MainMenu::tutorial_button, false, false, false, nullptr},
-                      ButtonCase{"CareerNotYet", MainMenu::career_button, false, false, false, nullptr},
                       ButtonCase{"Load", MainMenu::load_button, false, false, false, &save_load_panel},
                       ButtonCase{"LoadTakenByAnEarlierPanel", MainMenu::load_button, true, true, false, nullptr},
                       ButtonCase{"Options", MainMenu::options_button, false, false, false, &option_menu}),

@@ -112,18 +112,25 @@ TEST_F(PauseMenu, ShowsAndEnablesByTheGame) {
     }
 }
 
-// Buttons whose screens are not there yet (the career flow's next step and selection) show their disabled
-// picture state and take no click, whatever their flag says; the others lead to their screens.
-TEST_F(PauseMenu, ButtonsWithoutTheirScreenDoNothing) {
-    for (uint16_t id : all_ids) EXPECT_EQ(OptionMenu::leads_somewhere(id), id != 14 && id != 18) << id;
-    game.scenario_level = 7;
-    game.scenario_result = 1;
-    option_menu.open();
-    option_menu.button(OptionMenu::selection_id)->visible = 1;
-    for (uint16_t id : {14, 18}) {
-        click(id);
-        EXPECT_EQ(question.asked, 0) << id;
-        EXPECT_TRUE(option_menu.is_open) << id;
+// Every button leads somewhere. Next after a won scenario closes the menu for the career flow's pause step,
+// the tutorial path set below level 6; the selection asks nothing once the scenario is won.
+TEST_F(PauseMenu, NextLeavesForTheCareerFlowAndAWonSelectionAsksNothing) {
+    for (uint16_t id : all_ids) EXPECT_TRUE(OptionMenu::leads_somewhere(id)) << id;
+    struct Row {
+        uint16_t level;
+        uint8_t tutorial_path;
+    } rows[] = {{7, 0}, {5, 1}};
+    for (const Row& r : rows) {
+        game.scenario_level = r.level;
+        game.scenario_result = 1;
+        option_menu.open();
+        option_menu.button(OptionMenu::selection_id)->visible = 1;
+        click(OptionMenu::selection_id);
+        EXPECT_EQ(question.asked, 0) << r.level;
+        EXPECT_TRUE(option_menu.is_open) << r.level;
+        click(OptionMenu::next_id);
+        EXPECT_FALSE(option_menu.is_open) << r.level;
+        EXPECT_EQ(main_menu.tutorial_path, r.tutorial_path) << r.level;
     }
 }
 

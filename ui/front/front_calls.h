@@ -23,3 +23,8 @@ void render_free_game_preview();
 void draw_free_game_special_preview();
 // Its special maps become selectable.
 void unlock_free_game_choices();
+// The career flow at that step; its three late draws (the hosted screen's head, Go and Back, the fade).
+void open_scenario_flow(int step);
+void render_scenario_faces();
+void draw_scenario_buttons();
+void draw_scenario_fade();

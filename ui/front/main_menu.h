@@ -60,6 +60,10 @@ public:
     void open();
     // Closes the menu, puts the player's settings back and applies what changed.
     void close();
+    // The tutorial and career buttons: the menu closes, the working profile is emptied and the career flow
+    // opens at the scenario selection (tutorial), the character creation (no player yet) or the player
+    // selection.
+    void enter_career_flow(bool tutorial);
     // Whether the button leads to a screen the game has; the others show greyed and take no click.
     static bool leads_somewhere(int button);
     // The record's field of that saved setting.
