@@ -235,6 +235,7 @@ void roster_close(GamePanel panel) {
     else if (p == &game_option_menu) game_option_menu.close();
     else if (p == &report_panel) report_panel.close();
     else if (p == &report_management_panel) report_management_panel.close();
+    else if (p == &career_panel) career_panel.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

@@ -24,6 +24,9 @@ public:
     // The save and load screen, when open.
     void refill_save_list(const char* selected_file) override;
     void unlock_free_game_choices() override;
+    // The scenario selection screen: its list rebuilt, and every scenario without a result playable.
+    void build_scenario_list() override;
+    void unlock_all_scenarios() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.

@@ -8,6 +8,7 @@
 #include "ui/front/main_menu.h"
 #include "ui/front/option_menu.h"
 #include "ui/front/save_load_panel.h"
+#include "ui/front/scenario_path_panel.h"
 #include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
 
@@ -33,12 +34,6 @@ public:
 // Set up full-screen; its own layout comes with the screen.
 class WinLoseScreen : public ShellPanel {};
 
-// The scenario selection screen.
-class ScenarioPathPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
 class EndingScreen : public ShellPanel {
 public:
     int32_t on_init() override;
@@ -60,6 +55,5 @@ extern CharacterSelectPanel character_select_panel;
 extern ScenarioPanel scenario_panel;
 extern TransferAnimalPanel transfer_animal_panel;
 extern WinLoseScreen win_lose_screen;
-extern ScenarioPathPanel scenario_path_panel;
 extern EndingScreen ending_screen;
 extern TutorialPanel tutorial_panel;
