@@ -56,6 +56,7 @@ void UiPanelSteps::refill_save_list(const char* selected_file) { refill_save_scr
 void UiPanelSteps::unlock_free_game_choices() { ::unlock_free_game_choices(); }
 void UiPanelSteps::build_scenario_list() { rebuild_scenario_list(); }
 void UiPanelSteps::unlock_all_scenarios() { unlock_scenario_list(); }
+void UiPanelSteps::open_scenario_panel(int step) { open_scenario_flow(step); }
 
 void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
     const uint8_t bytes[4] = {colour.r, colour.g, colour.b, colour.a};

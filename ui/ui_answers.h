@@ -27,6 +27,8 @@ public:
     // The scenario selection screen: its list rebuilt, and every scenario without a result playable.
     void build_scenario_list() override;
     void unlock_all_scenarios() override;
+    // The career flow at that step.
+    void open_scenario_panel(int step) override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -66,4 +68,5 @@ public:
     void look_at_entrance(Zoo& zoo, Item* entrance) override;
     // With the menu (ui/front/main_menu.cpp).
     void open_main_menu() override;
+    void open_scenario_panel(int step) override;
 };

@@ -101,6 +101,9 @@ void UiViewPanels::draw(ViewPanel panel) {
     }
     if (panel == free_game_preview) return render_free_game_preview();
     if (panel == free_game_second_layer) return draw_free_game_special_preview();
+    if (panel == scenario_preview) return render_scenario_faces();
+    if (panel == scenario_second_layer) return draw_scenario_buttons();
+    if (panel == scenario_third_layer) return draw_scenario_fade();
     if (panel == report_panel_overlay_text) return draw_centre_overlay();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }

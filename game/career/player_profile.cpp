@@ -450,6 +450,8 @@ int PlayerProfileArray::create(const char* name) {
 
 void PlayerProfileArray::remove_profile(int n) {
     if (!get(n)) return;
+    // The selected player removed leaves none selected.
+    if (current_index == n) current_index = 0;
     slots[static_cast<size_t>(n - 1)].reset();
     platform::fs_remove(PlayerProfile::file_name(n).c_str());
     free_slots.push_back(static_cast<uint16_t>(n));

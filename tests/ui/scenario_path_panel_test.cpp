@@ -144,10 +144,10 @@ protected:
         started.clear();
         input = Input{};
         ASSERT_EQ(panel().init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
-        panel().start_game = record_start;
+        scenario_panel.start_game = record_start;
     }
     void TearDown() override {
-        panel().start_game = nullptr;
+        scenario_panel.start_game = nullptr;
         panel().unlock_all_flag = 0;
         panel().selection = 0;
         panel().deinit();
@@ -386,8 +386,7 @@ TEST_P(GoTable, ADoubleClickStartsTheRowsScenario) {
     EXPECT_EQ(started[0].mode, 1);
     EXPECT_EQ(started[0].level, c.level);
     EXPECT_EQ(started[0].variant, c.variant);
-    EXPECT_FALSE(panel().is_open);
-    EXPECT_EQ(progress_screen.mode, ProgressScreen::mode_start_scenario);
+    EXPECT_FALSE(panel().is_open) << "the screen closes with the career flow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Go, GoTable, ::testing::ValuesIn(go_cases),

@@ -2,23 +2,10 @@
 
 #include "engine/display_preset.h"
 
-CharacterCreationPanel character_creation_panel;
-CharacterSelectPanel character_select_panel;
-ScenarioPanel scenario_panel;
 TransferAnimalPanel transfer_animal_panel;
 WinLoseScreen win_lose_screen;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;
-
-int32_t CharacterCreationPanel::on_init() {
-    full_screen();
-    return 1;
-}
-
-int32_t ScenarioPanel::on_init() {
-    full_screen();
-    return 1;
-}
 
 int32_t TransferAnimalPanel::on_init() {
     centre(519, 306);

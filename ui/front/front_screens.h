@@ -2,29 +2,18 @@
 // The front-end screens: the main menu, the pause menu and settings, saving and loading, the free game's
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
+#include "ui/front/character_creation_panel.h"
+#include "ui/front/character_select_panel.h"
 #include "ui/front/demo_screen.h"
 #include "ui/front/free_game_panel.h"
 #include "ui/front/game_option_menu.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/option_menu.h"
 #include "ui/front/save_load_panel.h"
+#include "ui/front/scenario_panel.h"
 #include "ui/front/scenario_path_panel.h"
 #include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
-
-class CharacterCreationPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-// The player selection screen.
-class CharacterSelectPanel : public ShellPanel {};
-
-// The career flow.
-class ScenarioPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 class TransferAnimalPanel : public ShellPanel {
 public:
@@ -50,9 +39,6 @@ public:
     uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
 };
 
-extern CharacterCreationPanel character_creation_panel;
-extern CharacterSelectPanel character_select_panel;
-extern ScenarioPanel scenario_panel;
 extern TransferAnimalPanel transfer_animal_panel;
 extern WinLoseScreen win_lose_screen;
 extern EndingScreen ending_screen;

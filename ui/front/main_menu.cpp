@@ -6,6 +6,7 @@
 #include "engine/text/game_text.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
+#include "game/career/player_profile.h"
 #include "game/shell/game.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_draw.h"
@@ -13,6 +14,7 @@
 #include "render3d/camera.h"
 #include "render3d/scene/view3d.h"
 #include "render3d/textures/texture_manager.h"
+#include "ui/front/front_calls.h"
 #include "ui/front/front_screens.h"
 #include "ui/front/settings_effects.h"
 #include "ui/ui_answers.h"
@@ -76,9 +78,7 @@ uint8_t& MainMenu::saved_field(ConfigRecord& record, int k) {
     }
 }
 
-bool MainMenu::leads_somewhere(int button) {
-    return button == free_game_button || button == load_button || button == options_button || button == exit_button;
-}
+bool MainMenu::leads_somewhere(int button) { return button >= tutorial_button && button < button_count; }
 
 int32_t MainMenu::on_init() {
     x1 = y1 = home_x = home_y = rest_x = rest_y = 0;
@@ -139,6 +139,22 @@ int32_t MainMenu::detect(int32_t) {
     for (int k = 0; k < button_count; ++k) {
         if (buttons[k].detect(0, 0, -1, 0, 0, 0) != Button::left_click) continue;
         switch (k) {
+        case tutorial_button:
+            close();
+            player_profile.clear();
+            tutorial_path = 1;
+            character_creation_panel.reset();
+            scenario_panel.open(ScenarioPanel::selection_step);
+            break;
+        case career_button: {
+            close();
+            player_profile.clear();
+            tutorial_path = 0;
+            const bool none = player_profile_array.slot_count() == int(player_profile_array.free_numbers().size());
+            if (none) character_creation_panel.reset();
+            scenario_panel.open(none ? ScenarioPanel::creation_step : ScenarioPanel::player_step);
+            break;
+        }
         case free_game_button:
             close();
             free_game_panel.open();
@@ -219,3 +235,5 @@ void MainMenu::close() {
 void UiFlowScreens::open_main_menu() {
     if (main_menu.initialised) main_menu.open();
 }
+
+void UiFlowScreens::open_scenario_panel(int step) { open_scenario_flow(step); }

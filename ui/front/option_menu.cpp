@@ -34,7 +34,7 @@ struct RoundButton {
     bool leads_somewhere;
 };
 
-// In the buttons' array order. The career flow (next and selection) is not there yet.
+// In the buttons' array order.
 const RoundButton round_buttons[OptionMenu::round_buttons] = {
     {OptionMenu::video_id, 43, 46, 81, 84, "grap_", "VideoSet", true},
     {OptionMenu::graphics_id, 43, 87, 81, 125, "video_", "GraphSet", true},
@@ -43,8 +43,8 @@ const RoundButton round_buttons[OptionMenu::round_buttons] = {
     {OptionMenu::load_id, 43, 210, 81, 248, "load_", "LoadMen", true},
     {OptionMenu::save_id, 43, 251, 81, 289, "save_", "SaveMen", true},
     {OptionMenu::restart_id, 291, 46, 329, 84, "rstar_", "ReGame", true},
-    {OptionMenu::selection_id, 291, 87, 329, 125, "escen_", "", false},
-    {OptionMenu::next_id, 291, 128, 329, 166, "nscen_", "", false},
+    {OptionMenu::selection_id, 291, 87, 329, 125, "escen_", "", true},
+    {OptionMenu::next_id, 291, 128, 329, 166, "nscen_", "", true},
     {OptionMenu::main_menu_id, 291, 210, 329, 248, "exitg_", "FreeMain", true},
     {OptionMenu::quit_id, 291, 251, 329, 289, "exitw_", "QuitGame", true},
 };
@@ -267,7 +267,12 @@ int32_t OptionMenu::detect(int32_t) {
         ask(leave_quit);
         return 1;
     }
-    if (clicked(next_id)) return 1; // the career flow's next step, when it is there
+    if (clicked(next_id)) {
+        close();
+        main_menu.tutorial_path = game.scenario_level < 6 ? 1 : 0;
+        scenario_panel.open(ScenarioPanel::pause_step);
+        return 1;
+    }
     if (close_button.detect(0, 0, -1, 0, 0, 0) == Button::left_click) {
         close();
         return 1;
@@ -317,7 +322,11 @@ void OptionMenu::leave(Leave what) {
         show_leaving(ProgressScreen::mode_exit);
         app_quit_requested = 1;
         break;
-    case leave_selection: break; // the career flow's selection, when it is there
+    case leave_selection:
+        option_menu.close();
+        keep_profile();
+        scenario_panel.open(ScenarioPanel::selection_step);
+        break;
     }
 }
 

@@ -359,20 +359,8 @@ int32_t ScenarioPathPanel::start_tutorial_answer(uint8_t answer) {
 }
 
 void ScenarioPathPanel::start_selected() {
-    const int s = selection;
-    if (!scenario_record(s)) return;
-    // The career flow closes with this screen; the loading screen shows while the scenario is made.
-    scenario_panel.close();
-    close();
-    progress_screen.set_mode(ProgressScreen::mode_start_scenario);
-    progress_screen.step("");
-    progress_screen.step("");
-    GameRequest request;
-    request.mode = 1;
-    request.level = uint16_t(selection_scenario(s));
-    request.variant = uint16_t(selection_difficulty(s));
-    if (start_game) start_game(request);
-    else game.start_game(request);
+    // The career flow closes with this screen and starts the scenario through the loading screen.
+    if (scenario_record(selection)) scenario_panel.start_selection(selection);
 }
 
 int32_t ScenarioPathPanel::detect_filter_list() {

@@ -18,7 +18,6 @@
 #include <vector>
 
 class Texture;
-struct GameRequest;
 struct ScenarioInfo;
 
 class ScenarioPathPanel : public Panel {
@@ -104,8 +103,6 @@ public:
     CareerGoalsPage goals_page;
     uint8_t unlock_all_flag = 0;
     int16_t layout_index = 0;
-    // What starts a scenario; tests put a recording start in place of the game's own.
-    bool (*start_game)(const GameRequest& request) = nullptr;
 
 private:
     void set_widget_visibility();

@@ -1,0 +1,173 @@
+#include "ui/front/face_widget.h"
+
+#include "data/living/model_human_res.h"
+#include "engine/misc.h"
+#include "render3d/geometry.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/light.h"
+#include "render3d/scene/main_view.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/view3d.h"
+#include "world/world_object.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace {
+
+const Box scene_box{{-10.0f, -10.0f, -1000.0f}, {50000.0f, 50000.0f, 3000.0f}};
+constexpr uint32_t head_kind = 14;
+
+} // namespace
+
+FaceWidget::~FaceWidget() {
+    if (initialised) deinit();
+}
+
+int32_t FaceWidget::on_init() {
+    scene.reset(nullptr);
+    view = new View3D;
+    view->init();
+    view->set_clear(0, 1, Colour{0, 0, 0, 255});
+    head_owner = nullptr;
+    view->set_viewport(main_view.target, main_view.depth_target, x1 + 2, y1 + 2, x2 - 2, y2 - 2);
+    view->set_clip_planes(8.0f, 16392.0f, 16392.0f);
+    view->set_scene(&scene);
+    camera = Camera{};
+    camera.centre.z = 25.0f;
+    camera.yaw = std::numbers::pi_v<float>;
+    camera.pitch = std::numbers::pi_v<float> / 6.0f;
+    camera.distance = 65.0f;
+    view->set_camera(camera);
+    return 1;
+}
+
+int32_t FaceWidget::on_deinit() {
+    free_head();
+    clear_scene();
+    delete view;
+    view = nullptr;
+    return 0;
+}
+
+void FaceWidget::setup_scene() {
+    scene.reset(&scene_box);
+    if (Light* sun = scene.add_light()) {
+        sun->set_kind(Light::directional);
+        sun->position[0] = 25.0f;
+        sun->yaw = light_yaw;
+        sun->pitch = 0.9599f;
+        sun->colour = Colour{255, 255, 255, 255};
+        sun->intensity = 1.0f;
+        sun->mark_changed();
+    }
+    if (Light* ambient = scene.add_light()) {
+        ambient->set_kind(Light::ambient);
+        ambient->colour = Colour{255, 255, 255, 255};
+        ambient->intensity = 1.0f;
+        ambient->mark_changed();
+    }
+    if (!sector) {
+        sector = scene.add_sector();
+        if (sector) sector->init(scene_box, 0);
+    }
+}
+
+void FaceWidget::clear_scene() {
+    free_head();
+    if (sector) scene.remove_sector(sector);
+    sector = nullptr;
+    scene.reset(nullptr);
+}
+
+void FaceWidget::free_head() {
+    delete head_owner;
+    head_owner = nullptr;
+}
+
+void FaceWidget::open() {
+    Panel::open();
+    setup_scene();
+    rebuild(nullptr);
+}
+
+void FaceWidget::close() {
+    free_head();
+    clear_scene();
+    Panel::close();
+}
+
+void FaceWidget::shut() {
+    if (is_open) close();
+    if (initialised) deinit();
+}
+
+void FaceWidget::rebuild(const PlayerProfile*) {
+    free_head();
+    if (!is_open || !sector) return;
+    HumanModelInfo* record = model_human_res.pick_model(human_type, char(gender), 0, true, 1, 1);
+    if (!record) return;
+    ModelHandle* model = record->get_model();
+    if (!model) return;
+    auto* owner = new WorldObject;
+    owner->set_active();
+    ActorCreateInfo create;
+    create.owner_record = owner;
+    create.sector = sector;
+    create.model = model;
+    create.kind = head_kind;
+    create.fade = 0;
+    Actor* actor = actor_list.create_actor(create);
+    if (!actor) {
+        delete owner;
+        return;
+    }
+    head_owner = owner;
+    const Sphere sphere = actor->get_bounding_sphere(false);
+    actor->set_position(0.0f, 0.0f, -sphere.centre.z);
+    if (actor->mesh) {
+        for (int32_t k = 0; k < actor->mesh->material_count(); ++k) {
+            Material& m = actor->mesh->materials[k];
+            m.diffuse = Colour{255, 255, 255, 255};
+            m.ambient = Colour{0, 0, 0, 0};
+        }
+        actor->mesh->set_changed(plane::changed_materials);
+    }
+    Camera fresh;
+    fresh.yaw = 2.7925f;
+    fresh.pitch = 0.17453f;
+    fresh.distance = 1.8f * (sphere.radius > 0.0f ? sphere.radius : 20.0f);
+    camera = fresh;
+    if (view) view->set_camera(fresh);
+}
+
+void FaceWidget::render_view() {
+    if (!is_open || slide_state != 0 || !view) return;
+    if (view->can_render()) view->render();
+}
+
+void FaceWidget::get_camera(Camera& out) const {
+    if (view) view->get_camera(out);
+    else out = camera;
+}
+
+void FaceWidget::set_camera(const Camera& c) {
+    camera = c;
+    if (view) view->set_camera(c);
+}
+
+void FaceWidget::set_light_yaw(float yaw) {
+    for (int32_t i = 0; i < scene.light_count(); ++i)
+        if (Light* light = scene.get_light(i); light && light->kind == Light::directional) {
+            light->yaw = yaw;
+            light->mark_changed();
+        }
+}
+
+void FaceWidget::turn_lights(float by) {
+    for (int32_t i = 0; i < scene.light_count(); ++i)
+        if (Light* light = scene.get_light(i); light && light->kind == Light::directional) {
+            light->yaw -= by;
+            light->mark_changed();
+        }
+}

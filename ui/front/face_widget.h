@@ -1,0 +1,67 @@
+#pragma once
+// The 3D head of a player character inside a front-end screen (`FaceWidget`): a small panel with its own
+// scene, two lights and a camera view over a rectangle of the screen. Its owner gives it the human type
+// and the gender, opens it (the head of the working profile is built), may build the head of another
+// profile, and renders its view after the screens' 2D batch. It takes no input and draws nothing in 2D.
+//
+/// The widget owns its scene, its sector, its view and the head's object with its actor.
+#include "gx2d/panel.h"
+#include "render3d/camera.h"
+#include "render3d/scene/scene.h"
+
+#include <cstdint>
+
+class PlayerProfile;
+class Sector;
+class View3D;
+class WorldObject;
+
+class FaceWidget : public Panel {
+public:
+    // The camera a screen turns the head to at opening: 190 degrees round, 10 degrees down.
+    static constexpr float front_yaw = 3.3161256f, front_pitch = 0.1745329f;
+    static constexpr float light_yaw = 2.3561945f;
+
+    FaceWidget() = default;
+    ~FaceWidget() override;
+
+    int32_t on_init() override;
+    int32_t on_deinit() override;
+    int32_t detect(int32_t) override { return 0; }
+    int32_t draw() override { return 0; }
+    void process() override {}
+
+    // Opens, builds the scene and the head of the working profile.
+    void open();
+    // Frees the head and the scene, then closes.
+    void close();
+    // The head again (the owner sets the gender and type of the profile it shows first); nothing but
+    // freeing while closed.
+    void rebuild(const PlayerProfile* profile);
+    // Closes and takes the widget down (its view too).
+    void shut();
+    // The 3D view of the head, while open and at rest.
+    void render_view();
+
+    // The view's camera and the scene's directional lights.
+    void get_camera(Camera& out) const;
+    void set_camera(const Camera& camera);
+    // Every directional light's first angle set to a value, or turned by a difference.
+    void set_light_yaw(float yaw);
+    void turn_lights(float by);
+    // The head's actor is there.
+    bool has_head() const { return head_owner != nullptr; }
+
+    uint16_t human_type = 12;
+    uint8_t gender = 'M';
+    Scene scene;
+    Sector* sector = nullptr;
+    View3D* view = nullptr;
+    WorldObject* head_owner = nullptr;
+    Camera camera;
+
+private:
+    void setup_scene();
+    void clear_scene();
+    void free_head();
+};
