@@ -86,8 +86,8 @@ void preview_sprite_name(const ScenarioInfo& record, char out[8]) {
     out[0] = 0;
     if (record.zoo_count == 0) return;
     char head[8] = {};
-    std::strncpy(head, record.zoos[0].zoo_file, 7);
-    const size_t n = std::strlen(head);
+    const size_t n = strnlen(record.zoos[0].zoo_file, 7);
+    std::memcpy(head, record.zoos[0].zoo_file, n);
     std::snprintf(out, 8, "%s", n <= 2 ? head : head + n - 2);
 }
 

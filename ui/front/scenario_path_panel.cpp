@@ -29,6 +29,7 @@ CareerGoalsPage& career_goals_page() { return scenario_path_panel.goals_page; }
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
+constexpr uint32_t pale_row_ink = 0xFF0F3C48u;
 constexpr const char* held_names[4] = {"SPREVIEW", "SPREVIE2", "SPREVIE3", "AWARDRES"};
 constexpr int held_awards = 3;
 
@@ -59,7 +60,8 @@ int32_t draw_scenario_row(Button& b) {
     const int type = row->record->type;
     const char* icon = type == 3 ? "marine" : type == 2 ? "lands" : type == 4 ? "mix" : "tutorial";
     draw_sprite(b.x1 + 3, b.y1 - 3, icon, &selescen_sprites, white);
-    font_verdana_12_bold.draw_text(b.x1 + 35, b.y1 + 5, row->record->name, white, b.x2 - 30);
+    // The selected row's face is pale: its name is written in the frames' deep teal there.
+    font_verdana_12_bold.draw_text(b.x1 + 35, b.y1 + 5, row->record->name, b.pressed ? pale_row_ink : white, b.x2 - 30);
     const char* mark = nullptr;
     switch (row->status) {
     case ScenarioPathPanel::won: mark = "main"; break;
