@@ -486,7 +486,12 @@ void ScenarioPathPanel::measure_description() {
 
 void ScenarioPathPanel::draw_rows() {
     const int first = list_bar.position < 1 ? 0 : list_bar.position - 1;
-    for (auto& row : rows) row->button.is_drawn = 0;
+    // The selected scenario's row shows pressed from the first frame on.
+    const ScenarioInfo* selected = selected_record();
+    for (auto& row : rows) {
+        row->button.is_drawn = 0;
+        row->button.pressed = selected && row->record && row->record->number == selected->number ? 1 : 0;
+    }
     for (int k = 0; k < visible_rows && first + k < int(rows.size()); ++k) {
         Button& b = rows[size_t(first + k)]->button;
         b.move(lx(414), ly(106 + 28 * k), lx(751), ly(133 + 28 * k), 0);
