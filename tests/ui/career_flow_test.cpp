@@ -10,10 +10,13 @@
 #include "engine/text/game_text.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
+#include "game/app/panel_steps.h"
 #include "game/career/player_profile.h"
 #include "game/economy/group.h"
+#include "game/shell/flow_screens.h"
 #include "gx2d/sprite_set.h"
 #include "platform/clock.h"
+#include "render3d/screen_side.h"
 #include "tests/support/gx2d/panel_click.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
@@ -22,6 +25,7 @@
 #include "ui/front/front_screens.h"
 #include "ui/front/main_menu.h"
 #include "ui/popup_box.h"
+#include "ui/ui_install.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +547,29 @@ TEST_F(CareerFlow, SkillsRiseWithTheCareer) {
     for (const Row& r : rows)
         EXPECT_EQ(CharacterSelectPanel::raised_skill(r.skill, r.finished, r.scenarios), r.raised)
             << r.skill << " " << r.finished << "/" << r.scenarios;
+}
+
+} // namespace
+
+namespace {
+
+// The game's end-of-scenario checks and the debug keys reach the flow's result title through the installed
+// answers.
+TEST_F(CareerFlow, TheGameAndTheDebugKeysOpenTheResultTitle) {
+    install_ui();
+    game.scenario_level = 7;
+    game.scenario_result = 1;
+    flow_screens().open_scenario_panel(3);
+    EXPECT_TRUE(scenario_panel.is_open);
+    EXPECT_EQ(scenario_panel.step, ScenarioPanel::result_title_step);
+    scenario_panel.close();
+    game.scenario_result = 255;
+    panel_steps().open_scenario_panel(3);
+    EXPECT_TRUE(scenario_panel.is_open);
+    EXPECT_EQ(scenario_panel.step, ScenarioPanel::result_title_step);
+    EXPECT_EQ(scenario_panel.failed, 1);
+    EXPECT_TRUE(screen_side().menu_scene_open());
+    uninstall_ui();
 }
 
 } // namespace
