@@ -178,66 +178,38 @@ void CareerGoalsPage::draw_goals() {
     if (!record) return;
     const int32_t x = x1, y = y1;
     font_verdana_12_bold_italic.draw_text(x + 33, y + 200, t_scenar.get(3), white);
-    const int first = goals_bar.position;
-    int row = 1;
-    auto visible = [&](int r) { return r - first >= 0 && r - first < visible_goal_rows; };
-    auto top = [&](int r) { return y + 217 + 18 * (r - first); };
-    auto header = [&](int text) {
-        if (visible(row)) {
-            draw_sprite(x + 29, top(row), "gtitbar", sprite_set, white);
-            font_verdana_12_bold.draw_text(x + 31, top(row), t_scenar.get(text), white);
+    if (!award_groups.empty() && !held[3]) held[3] = texture_manager.load(held_names[3], 1);
+    std::vector<GoalTableRow> table;
+    list_goal_rows(*record, award_groups, table);
+    for (const GoalTableRow& r : table) {
+        const int shown = r.number - goals_bar.position;
+        if (shown < 0 || shown >= visible_goal_rows) continue;
+        const int32_t ty = y + 217 + 18 * shown;
+        if (r.header_text) {
+            draw_sprite(x + 29, ty, "gtitbar", sprite_set, white);
+            font_verdana_12_bold.draw_text(x + 31, ty, t_scenar.get(r.header_text), white);
+            continue;
         }
-        ++row;
-    };
-    auto goals = [&](bool main) {
-        int k = 0;
-        for (const ScenarioGoal& g : record->goals) {
-            if (((g.flags & ScenarioGoal::main_goal) != 0) != main) continue;
-            if (visible(row)) {
-                const int32_t ty = top(row);
-                draw_sprite(x + 29, ty, k % 2 == 0 ? "darkbar" : "lightbar", sprite_set, white);
-                font_verdana_12.draw_text(x + 31, ty, g.text, white, x + 431);
-                font_verdana_12.draw_text_centred(x + 467, ty + 1, x + 527, ty + 13, goal_target_text(g), white);
-            }
-            ++row, ++k;
+        draw_sprite(x + 29, ty, r.alternate % 2 == 0 ? "darkbar" : "lightbar", sprite_set, white);
+        if (r.goal) {
+            font_verdana_12.draw_text(x + 31, ty, r.goal->text, white, x + 431);
+            font_verdana_12.draw_text_centred(x + 467, ty + 1, x + 527, ty + 13, goal_target_text(*r.goal), white);
+        } else {
+            draw_award_group(*record, size_t(r.group), ty);
         }
-    };
-    header(4);
-    goals(true);
-    if (side_goal_count > 0) {
-        header(5);
-        goals(false);
     }
-    if (!award_groups.empty()) draw_awards(row);
 }
 
-void CareerGoalsPage::draw_awards(int& row) {
-    const ScenarioInfo* record = scenario_record(selection);
-    if (!record) return;
-    if (!held[3]) held[3] = texture_manager.load(held_names[3], 1);
-    const int32_t x = x1, y = y1;
-    const int first = goals_bar.position;
-    auto visible = [&](int r) { return r - first >= 0 && r - first < visible_goal_rows; };
-    auto top = [&](int r) { return y + 217 + 18 * (r - first); };
-    if (visible(row)) {
-        draw_sprite(x + 29, top(row), "gtitbar", sprite_set, white);
-        font_verdana_12_bold.draw_text(x + 31, top(row), t_scenar.get(69), white);
-    }
-    ++row;
-    for (size_t g = 0; g < award_groups.size(); ++g, ++row) {
-        if (!visible(row)) continue;
-        const int32_t ty = top(row);
-        draw_sprite(x + 29, ty, g % 2 == 0 ? "darkbar" : "lightbar", sprite_set, white);
-        font_verdana_12.draw_text(x + 29, ty, award_group_name(*record, award_groups[g]), white, x + 431);
-        const int n = int(award_groups[g].awards.size());
-        for (int k = 0; k < n; ++k) {
-            const int16_t a = award_groups[g].awards[size_t(k)];
-            const ScenarioAward* award = size_t(a) < record->awards.size() ? &record->awards[size_t(a)] : nullptr;
-            char icon[16];
-            std::snprintf(icon, sizeof icon, "icon%d", award ? award_class_of(*award) : 0);
-            const int32_t ix = award_icon_x(x, n, k);
-            draw_sprite(ix, ty - 1, icon, &awardres_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, ix + 15, ty + 14);
-            help_text.hover_text(ix, ty - 1, ix + 15, ty + 14, award_help_title(award), award_help_text(award));
-        }
+void CareerGoalsPage::draw_award_group(const ScenarioInfo& record, size_t g, int32_t ty) {
+    font_verdana_12.draw_text(x1 + 29, ty, award_group_name(record, award_groups[g]), white, x1 + 431);
+    const int n = int(award_groups[g].awards.size());
+    for (int k = 0; k < n; ++k) {
+        const int16_t a = award_groups[g].awards[size_t(k)];
+        const ScenarioAward* award = size_t(a) < record.awards.size() ? &record.awards[size_t(a)] : nullptr;
+        char icon[16];
+        std::snprintf(icon, sizeof icon, "icon%d", award ? award_class_of(*award) : 0);
+        const int32_t ix = award_icon_x(x1, n, k);
+        draw_sprite(ix, ty - 1, icon, &awardres_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, ix + 15, ty + 14);
+        help_text.hover_text(ix, ty - 1, ix + 15, ty + 14, award_help_title(award), award_help_text(award));
     }
 }

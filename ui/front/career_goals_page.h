@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class Texture;
+struct ScenarioInfo;
 
 class CareerGoalsPage : public Panel {
 public:
@@ -47,6 +48,6 @@ public:
 
 private:
     void draw_goals();
-    void draw_awards(int& row);
+    void draw_award_group(const ScenarioInfo& record, size_t group, int32_t y);
     void release_textures();
 };

@@ -107,3 +107,22 @@ ScenarioVoice* installed_voice = nullptr;
 
 ScenarioVoice& scenario_voice() { return installed_voice ? *installed_voice : sound_man_voice; }
 void use_scenario_voice(ScenarioVoice* voice) { installed_voice = voice; }
+
+void list_goal_rows(const ScenarioInfo& record, const AwardGroups& groups, std::vector<GoalTableRow>& rows) {
+    rows.clear();
+    auto add = [&rows](GoalTableRow row) {
+        row.number = int(rows.size()) + 1;
+        rows.push_back(row);
+    };
+    const GoalRowCount n = count_scenario_rows(&record, groups);
+    for (bool main : {true, false}) {
+        if (!main && n.side_goals == 0) continue;
+        add(GoalTableRow{0, main ? 4 : 5, nullptr, -1, 0});
+        int k = 0;
+        for (const ScenarioGoal& g : record.goals)
+            if (((g.flags & ScenarioGoal::main_goal) != 0) == main) add(GoalTableRow{0, 0, &g, -1, k++});
+    }
+    if (groups.empty()) return;
+    add(GoalTableRow{0, 69, nullptr, -1, 0});
+    for (size_t g = 0; g < groups.size(); ++g) add(GoalTableRow{0, 0, nullptr, int(g), int(g)});
+}

@@ -67,3 +67,15 @@ void use_scenario_voice(ScenarioVoice* voice);
 // The bank of the scenario clips and a clip's name ("SC_07N", "SC_07D").
 extern const char* const scenario_voice_bank;
 void scenario_clip_name(int number, char kind, char out[16]);
+
+// The goals table's rows in order, numbered from 1: the main goals' header (t_scenar 4) and each main goal,
+// the side goals' header (5) and each side goal when there are any, the awards' header (69) and each award
+// group when there are any. A goal's or group's alternate counts from 0 within its part (the bar shades).
+struct GoalTableRow {
+    int number = 0;
+    int header_text = 0;                // a header row
+    const ScenarioGoal* goal = nullptr; // a goal row
+    int group = -1;                     // an award group row
+    int alternate = 0;
+};
+void list_goal_rows(const ScenarioInfo& record, const AwardGroups& groups, std::vector<GoalTableRow>& rows);

@@ -620,67 +620,41 @@ void ScenarioPathPanel::draw_goals_view() {
     draw_sprite(lx(729), ly(364), "scenbgR", sprite_set, white);
     const ScenarioInfo* record = selected_record();
     if (!record) return;
-    const int first = goals_bar.position;
-    int row = 1;
-    auto visible = [&](int r) { return r - first >= 0 && r - first < visible_goal_rows; };
-    auto top = [&](int r) { return ly(368 + 20 * (r - first)); };
-    auto header = [&](int text) {
-        if (visible(row)) {
-            draw_sprite(lx(38), top(row), "bgbar20", sprite_set, white);
-            font_verdana_12_bold.draw_text(lx(40), top(row), t_scenar.get(text), white);
+    if (!award_groups.empty() && !held[held_awards])
+        held[held_awards] = texture_manager.load(held_names[held_awards], 1);
+    std::vector<GoalTableRow> table;
+    list_goal_rows(*record, award_groups, table);
+    for (const GoalTableRow& r : table) {
+        const int shown = r.number - goals_bar.position;
+        if (shown < 0 || shown >= visible_goal_rows) continue;
+        const int32_t y = ly(368 + 20 * shown);
+        if (r.header_text) {
+            draw_sprite(lx(38), y, "bgbar20", sprite_set, white);
+            font_verdana_12_bold.draw_text(lx(40), y, t_scenar.get(r.header_text), white);
+            continue;
         }
-        ++row;
-    };
-    auto goals = [&](bool main) {
-        int k = 0;
-        for (const ScenarioGoal& g : record->goals) {
-            if (((g.flags & ScenarioGoal::main_goal) != 0) != main) continue;
-            if (visible(row)) {
-                const int32_t y = top(row);
-                draw_sprite(lx(38), y, k % 2 == 0 ? "bgbar21" : "bgbar22", sprite_set, white);
-                font_verdana_12.draw_text(lx(38), y, g.text, white, lx(638));
-                font_verdana_12.draw_text(lx(688), y, goal_target_text(g), white, lx(738));
-            }
-            ++row, ++k;
+        draw_sprite(lx(38), y, r.alternate % 2 == 0 ? "bgbar21" : "bgbar22", sprite_set, white);
+        if (r.goal) {
+            font_verdana_12.draw_text(lx(38), y, r.goal->text, white, lx(638));
+            font_verdana_12.draw_text(lx(688), y, goal_target_text(*r.goal), white, lx(738));
+        } else {
+            draw_award_group(*record, size_t(r.group), y);
         }
-    };
-    header(4);
-    goals(true);
-    if (side_goal_count > 0) {
-        header(5);
-        goals(false);
     }
-    if (!award_groups.empty()) draw_awards(row);
     if (goals_bar.range > 1) goals_bar.draw();
 }
 
-void ScenarioPathPanel::draw_awards(int& row) {
-    if (!held[held_awards]) held[held_awards] = texture_manager.load(held_names[held_awards], 1);
-    const ScenarioInfo* record = selected_record();
-    if (!record) return;
-    const int first = goals_bar.position;
-    auto visible = [&](int r) { return r - first >= 0 && r - first < visible_goal_rows; };
-    auto top = [&](int r) { return ly(368 + 20 * (r - first)); };
-    if (visible(row)) {
-        draw_sprite(lx(38), top(row), "bgbar20", sprite_set, white);
-        font_verdana_12_bold.draw_text(lx(40), top(row), t_scenar.get(69), white);
-    }
-    ++row;
-    for (size_t g = 0; g < award_groups.size(); ++g, ++row) {
-        if (!visible(row)) continue;
-        const int32_t y = top(row);
-        draw_sprite(lx(38), y, g % 2 == 0 ? "bgbar21" : "bgbar22", sprite_set, white);
-        font_verdana_12.draw_text(lx(38), y, award_group_name(*record, award_groups[g]), white, lx(638));
-        int k = 0;
-        for (int16_t a : award_groups[g].awards) {
-            const ScenarioAward* award = size_t(a) < record->awards.size() ? &record->awards[size_t(a)] : nullptr;
-            char icon[16];
-            std::snprintf(icon, sizeof icon, "icon%d", award ? award_class_of(*award) : 0);
-            const int32_t ix = lx(688 + 20 * k);
-            draw_sprite(ix, y - 2, icon, &awardres_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, ix + 17, y + 15);
-            help_text.hover_text(ix, y - 2, ix + 17, y + 15, award_help_title(award), award_help_text(award));
-            ++k;
-        }
+void ScenarioPathPanel::draw_award_group(const ScenarioInfo& record, size_t g, int32_t y) {
+    font_verdana_12.draw_text(lx(38), y, award_group_name(record, award_groups[g]), white, lx(638));
+    int k = 0;
+    for (int16_t a : award_groups[g].awards) {
+        const ScenarioAward* award = size_t(a) < record.awards.size() ? &record.awards[size_t(a)] : nullptr;
+        char icon[16];
+        std::snprintf(icon, sizeof icon, "icon%d", award ? award_class_of(*award) : 0);
+        const int32_t ix = lx(688 + 20 * k);
+        draw_sprite(ix, y - 2, icon, &awardres_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, ix + 17, y + 15);
+        help_text.hover_text(ix, y - 2, ix + 17, y + 15, award_help_title(award), award_help_text(award));
+        ++k;
     }
 }
 

@@ -68,7 +68,8 @@ public:
     void refresh_pane();
     void draw_goals_view();
     void draw_description_view();
-    void draw_awards(int& row);
+    // An award group's row: the award type's name and an icon with its help per award.
+    void draw_award_group(const ScenarioInfo& record, size_t group, int32_t y);
 
     // The voice-over step at the end of each draw.
     void play_voice_over();
