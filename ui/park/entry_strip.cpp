@@ -12,6 +12,7 @@
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
+#include "ui/panel_skins.h"
 #include "ui/park_view_calls.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -22,8 +23,7 @@
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
-// The texts on the info area's pale sand: the frame's deep teal.
-constexpr uint32_t ink = 0xFF0F4C5Cu;
+constexpr uint32_t ink = pale_area_ink;
 // Marks a path entry's button; only its address is used.
 const char path_tag = 0;
 

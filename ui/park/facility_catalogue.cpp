@@ -31,8 +31,7 @@ const char* const AddItemVisitorPanel::tab_categories[tab_count] = {"", "FLORA",
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
-// The texts on the info area's pale sand: the frame's deep teal.
-constexpr uint32_t ink = 0xFF0F4C5Cu;
+constexpr uint32_t ink = pale_area_ink;
 constexpr uint32_t empty_entry_colour = 0xE0284A5Au;
 constexpr int16_t research_done = 100;
 constexpr int description_rows = 7;
