@@ -237,6 +237,7 @@ void roster_close(GamePanel panel) {
     else if (p == &report_management_panel) report_management_panel.close();
     else if (p == &report_research_panel) report_research_panel.close();
     else if (p == &research_panel) research_panel.close();
+    else if (p == &career_panel) career_panel.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

@@ -58,6 +58,8 @@ void UiPanelSteps::show_speed(int speed) { roster_bot_menu_bar().show_speed(spee
 
 void UiPanelSteps::refill_save_list(const char* selected_file) { refill_save_screen(selected_file); }
 void UiPanelSteps::unlock_free_game_choices() { ::unlock_free_game_choices(); }
+void UiPanelSteps::build_scenario_list() { rebuild_scenario_list(); }
+void UiPanelSteps::unlock_all_scenarios() { unlock_scenario_list(); }
 void UiPanelSteps::open_scenario_panel(int step) { open_scenario_flow(step); }
 
 void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {

@@ -26,6 +26,9 @@ public:
     void unlock_free_game_choices() override;
     // The research picker, then the research page.
     void refresh_research_panels() override;
+    // The scenario selection screen: its list rebuilt, and every scenario without a result playable.
+    void build_scenario_list() override;
+    void unlock_all_scenarios() override;
     // The career flow at that step.
     void open_scenario_panel(int step) override;
 };

@@ -9,6 +9,7 @@
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/animal_panel.h"
+#include "ui/park/career_panel.h"
 #include "ui/park/docked_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park_view_calls.h"
@@ -89,6 +90,7 @@ Panel* panel_of(ViewPanel view) {
 } // namespace
 
 bool UiViewPanels::detect(ViewPanel panel, bool blocked) {
+    if (panel == scenario_path_goals_page) return detect_career_goals_page(blocked);
     Panel* p = panel_of(panel);
     return p && p->initialised && p->run_detect(blocked ? 1 : 0) != 0;
 }
@@ -122,6 +124,7 @@ bool UiViewPanels::drag_active(ViewPanel panel) {
 
 bool UiViewPanels::is_open(ViewPanel panel) {
     if (panel == message_panel_box) return inbox_advice_open();
+    if (panel == scenario_path_goals_page) return career_goals_page_open();
     const Panel* p = panel_of(panel);
     return p && p->is_open;
 }
@@ -129,6 +132,7 @@ bool UiViewPanels::is_open(ViewPanel panel) {
 void UiViewPanels::close(ViewPanel panel) {
     if (panel == option_menu) return close_pause_menu();
     if (panel == message_panel_box) return close_inbox_advice();
+    if (panel == scenario_path_goals_page) return close_career_goals_page();
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
@@ -139,6 +143,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == message_panel) return open_inbox(argument == 1);
     // The centre opens on the page it showed last; the management page on the section asked for.
     if (panel == report_panel) return open_information_centre();
+    if (panel == career_panel) return open_career_sheet();
     if (panel == report_management_panel) return open_management_section(argument);
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;

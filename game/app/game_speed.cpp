@@ -66,6 +66,7 @@ struct DebugKey {
 const DebugKey debug_keys[] = {
     {'A',
      [] {
+         panel_steps().unlock_all_scenarios();
          if (panel_steps().is_open(GamePanel::scenario_path_panel)) panel_steps().build_scenario_list();
      }},
     {'E',

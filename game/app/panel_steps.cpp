@@ -10,6 +10,7 @@ void PanelSteps::show_speed(int) {}
 void PanelSteps::progress_step() {}
 void PanelSteps::finish_progress() {}
 void PanelSteps::build_scenario_list() {}
+void PanelSteps::unlock_all_scenarios() {}
 void PanelSteps::refill_exhibit_list() {}
 void PanelSteps::refill_save_list(const char*) {}
 void PanelSteps::rebuild_staff_lists() {}

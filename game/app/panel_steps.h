@@ -89,6 +89,8 @@ public:
     virtual void finish_progress();
     // The scenario path panel rebuilds its scenario list.
     virtual void build_scenario_list();
+    // Every scenario without a result becomes playable in the scenario path panel's lists.
+    virtual void unlock_all_scenarios();
     // The exhibit save and load panel refills its list.
     virtual void refill_exhibit_list();
     // The save and load screen refills its list with the slot of that file selected (none when null).

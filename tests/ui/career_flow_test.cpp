@@ -321,13 +321,13 @@ TEST_F(CareerFlow, BackLeavesForTheMenuOrAsksWhileAScenarioIsLoaded) {
 // and its OK starts it; a chosen career scenario starts at once.
 TEST_F(CareerFlow, GoStartsTheChosenScenario) {
     scenario_panel.open(ScenarioPanel::selection_step);
-    scenario_path_panel.selected = 0;
+    scenario_path_panel.selection = 0;
     scenario_panel.run_process();
     EXPECT_FALSE(scenario_panel.go_button.enabled);
     key_flow(13);
     EXPECT_TRUE(started.empty());
 
-    scenario_path_panel.selected = 17;
+    scenario_path_panel.selection = 17;
     key_flow(13);
     EXPECT_TRUE(started.empty());
     ASSERT_TRUE(popup_box.is_open);
@@ -339,14 +339,14 @@ TEST_F(CareerFlow, GoStartsTheChosenScenario) {
 
     started.clear();
     scenario_panel.open(ScenarioPanel::selection_step);
-    scenario_path_panel.selected = 20;
+    scenario_path_panel.selection = 20;
     scenario_panel.run_process();
     click_flow(scenario_panel.go_button);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].level, 7);
     EXPECT_EQ(started[0].variant, 2);
     EXPECT_EQ(loading_mode, ProgressScreen::mode_start_scenario);
-    scenario_path_panel.selected = 0;
+    scenario_path_panel.selection = 0;
 }
 
 // Skill points as the buttons and pips spend them, for both types.

@@ -23,6 +23,9 @@ void render_free_game_preview();
 void draw_free_game_special_preview();
 // Its special maps become selectable.
 void unlock_free_game_choices();
+// The scenario selection screen rebuilds its list; every scenario without a result becomes playable.
+void rebuild_scenario_list();
+void unlock_scenario_list();
 // The career flow at that step; its three late draws (the hosted screen's head, Go and Back, the fade).
 void open_scenario_flow(int step);
 void render_scenario_faces();

@@ -4,18 +4,11 @@
 
 TransferAnimalPanel transfer_animal_panel;
 WinLoseScreen win_lose_screen;
-ScenarioPathPanel scenario_path_panel;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;
 
 int32_t TransferAnimalPanel::on_init() {
     centre(519, 306);
-    return 1;
-}
-
-int32_t ScenarioPathPanel::on_init() {
-    if (current_display.resolution_index > 0) place(78, 84, 1024, 768);
-    else place(0, 0, 800, 600);
     return 1;
 }
 

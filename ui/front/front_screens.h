@@ -11,6 +11,7 @@
 #include "ui/front/option_menu.h"
 #include "ui/front/save_load_panel.h"
 #include "ui/front/scenario_panel.h"
+#include "ui/front/scenario_path_panel.h"
 #include "ui/front/tips_panel.h"
 #include "ui/shell_panel.h"
 
@@ -21,15 +22,6 @@ public:
 
 // Set up full-screen; its own layout comes with the screen.
 class WinLoseScreen : public ShellPanel {};
-
-// The scenario selection screen.
-class ScenarioPathPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-
-    int16_t selected = 0;        // the chosen selection number (1-based), 0 none
-    uint8_t goals_page_open = 0; // the career goals page shows over the selection
-};
 
 class EndingScreen : public ShellPanel {
 public:
@@ -49,6 +41,5 @@ public:
 
 extern TransferAnimalPanel transfer_animal_panel;
 extern WinLoseScreen win_lose_screen;
-extern ScenarioPathPanel scenario_path_panel;
 extern EndingScreen ending_screen;
 extern TutorialPanel tutorial_panel;

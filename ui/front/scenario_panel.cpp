@@ -223,7 +223,7 @@ void ScenarioPanel::detect_selection() {
     if (scenario_path_panel.initialised) scenario_path_panel.run_detect(0);
     const int32_t go = go_button.detect(0, 0, -1, 0, 0, 0);
     if ((go == Button::left_click && go_button.enabled) || typed(TextField::key_enter)) {
-        const int selection = scenario_path_panel.selected;
+        const int selection = scenario_path_panel.selection;
         if (selection <= 0) return;
         if (selection == tutorial_six_selection) {
             bool all_played = true;
@@ -285,10 +285,10 @@ void ScenarioPanel::process() {
     switch (step) {
     case selection_step:
         if (scenario_path_panel.initialised) scenario_path_panel.run_process();
-        if (scenario_path_panel.goals_page_open) {
+        if (scenario_path_panel.goals_page.is_open) {
             back_button.enabled = 0;
             go_button.enabled = 1;
-        } else if (scenario_path_panel.selected <= 0) {
+        } else if (scenario_path_panel.selection <= 0) {
             go_button.enabled = 0;
             go_button.set_disabled_help(go_unselected_help);
             back_button.enabled = 1;

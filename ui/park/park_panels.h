@@ -7,6 +7,7 @@
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/career_panel.h"
 #include "ui/park/enrichment_shop.h"
 #include "ui/park/facility_catalogue.h"
 #include "ui/park/message_panel.h"
@@ -27,7 +28,6 @@ class PhotoAlbum : public ShellPanel {};
 class ItemDetailPanel : public ShellPanel {};
 class TouringFacilityPanel : public ShellPanel {};
 class GoodsPanel : public ShellPanel {};
-class CareerPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
 

@@ -47,6 +47,7 @@ public:
     void show_speed(int speed) override { shown_speeds.push_back(speed); }
     void finish_progress() override { log.push_back("progress finish"); }
     void build_scenario_list() override { log.push_back("scenario list"); }
+    void unlock_all_scenarios() override { log.push_back("unlock scenarios"); }
     void refill_exhibit_list() override { log.push_back("exhibit list refill"); }
     void unlock_free_game_choices() override { log.push_back("free game unlock"); }
     void open_scenario_panel(int step) override { log.push_back("scenario panel " + std::to_string(step)); }
@@ -121,7 +122,7 @@ public:
 
 // DirectInput key codes the tests type.
 constexpr int32_t key_1 = 2, key_0 = 11, key_minus = 12, key_equals = 13, key_c = 46, key_v = 47, key_w = 17,
-                  key_e = 18, key_keypad_plus = 78;
+                  key_e = 18, key_a = 30, key_keypad_plus = 78;
 // The left Shift and left Alt bits of the modifier word.
 constexpr uint16_t shift = 0x0001, alt = 0x0010;
 

@@ -235,6 +235,16 @@ TEST_F(SpeedKeys, ShiftAltEUnlocksEveryDesignAndRefillsTheOpenExhibitPanel) {
     species_res.deinit();
 }
 
+TEST_F(SpeedKeys, ShiftAltAUnlocksEveryScenarioAndRebuildsAnOpenList) {
+    const size_t from = log.size();
+    type(key_a, shift | alt);
+    EXPECT_EQ(calls_since(from), CallLog{"unlock scenarios"}) << "the selection screen is closed";
+    panels.open.insert(GamePanel::scenario_path_panel);
+    type(key_a, shift | alt);
+    EXPECT_EQ(calls_since(from), (CallLog{"unlock scenarios", "unlock scenarios", "scenario list"}));
+    panels.open.clear();
+}
+
 struct ScenarioKeyCase {
     const char* name;
     uint16_t level;
