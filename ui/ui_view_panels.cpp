@@ -100,6 +100,7 @@ void UiViewPanels::draw(ViewPanel panel) {
     if (panel == free_game_preview) return render_free_game_preview();
     if (panel == free_game_second_layer) return draw_free_game_special_preview();
     if (panel == report_panel_overlay_text) return draw_centre_overlay();
+    if (panel == report_report_extra_layer) return draw_statistics_overlay();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 

@@ -13,6 +13,8 @@ void open_information_centre();
 void open_management_section(int32_t section);
 // The frame's layer after the scene.
 void draw_centre_overlay();
+// The statistics page's open period list after the scene.
+void draw_statistics_overlay();
 
 // The centre as the hot keys see it: the page shown with its list kind or report, no page lock (nothing
 // locks it yet), and a page opened with the further state its key sets.

@@ -5,6 +5,7 @@
 // frame's keys set, until their contents are written.
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
+#include "ui/centre/report_report_panel.h"
 #include "ui/shell_panel.h"
 
 #include <cstdint>
@@ -32,17 +33,6 @@ public:
     uint8_t preview_stale = 0;
 };
 
-class ReportReportPanel : public ReportPage {
-public:
-    // The complaint groups are gathered anew at the page's next draw.
-    void rebuild() { groups_stale = 1; }
-
-    int16_t report = 0; // 0 zoo rating, 1 sales, 3 income, 4 graph, 5 complaints
-    int16_t period = 0;
-    uint8_t period_list_open = 0;
-    uint8_t groups_stale = 0;
-};
-
 class ReportResearchPanel : public ReportPage {};
 class ResearchPanel : public ShellPanel {};
 class EndOfMonthReport : public ShellPanel {};
@@ -53,7 +43,6 @@ class VisitorPanel2 : public ShellPanel {};
 
 extern ReportGoalPanel report_goal_panel;
 extern ReportListPanel report_list_panel;
-extern ReportReportPanel report_report_panel;
 extern ReportResearchPanel report_research_panel;
 extern ResearchPanel research_panel;
 extern EndOfMonthReport end_of_month_report;
