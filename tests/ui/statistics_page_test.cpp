@@ -288,7 +288,7 @@ protected:
             uint8_t kind;
             const char* title;
             float price;
-        } goods[] = {{goods_food, "Fish burger", 10}, {goods_food, "Chips", 4},       {goods_food, "Ice lolly", 6},
+        } goods[] = {{goods_food, "Fish burger", 10}, {goods_food, "Chips", 4},      {goods_food, "Ice lolly", 6},
                      {goods_drink, "Cola", 3},        {goods_gift, "Toy otter", 20}, {goods_gift, "Postcard", 8}};
         for (int g = 1; g <= 6; ++g) {
             GoodsInfo* info = goods_res.get_goods(g);
@@ -300,7 +300,9 @@ protected:
         firm->goods_sold.assign(7, MonthCountHistory{});
         set_clock(2023, 1, 2024, 3);
     }
-    void sell(int goods, int month_index, int count) { firm->goods_sold[size_t(goods)].values[month_index] = uint16_t(count); }
+    void sell(int goods, int month_index, int count) {
+        firm->goods_sold[size_t(goods)].values[month_index] = uint16_t(count);
+    }
     // The section lists as goods numbers, food, drinks, gifts.
     std::vector<std::vector<int16_t>> lists() const {
         return {page().sales_lists[1].goods, page().sales_lists[2].goods, page().sales_lists[3].goods};
@@ -427,11 +429,11 @@ TEST_F(IncomeReport, EachPeriodReadsItsOwnMonths) {
         int16_t period;
         float income, expense;
     } cases[] = {
-        {Page::last_month, 300, 1050},      // February: the building month
-        {Page::this_year, 600, 1100},       // January and February
-        {Page::last_year, 3000, 500},       // March to December 2023
-        {Page::since_start, 3600, 1600},    // all twelve closed months
-        {Page::this_month, 1, 0},           // 30 booked so far, a thirtieth
+        {Page::last_month, 300, 1050},   // February: the building month
+        {Page::this_year, 600, 1100},    // January and February
+        {Page::last_year, 3000, 500},    // March to December 2023
+        {Page::since_start, 3600, 1600}, // all twelve closed months
+        {Page::this_month, 1, 0},        // 30 booked so far, a thirtieth
     };
     for (const Case& c : cases) {
         const Page::IncomeFigures f = figures(c.period);
@@ -616,10 +618,10 @@ protected:
 TEST_F(ComplaintsReport, OpinionsGroupByKindLevelAndText) {
     std::vector<const Opinion*> list;
     for (int i = 0; i < 5; ++i) list.push_back(make(1, 1));
-    list.push_back(make(1, 1, "The otter looks bored."));  // the same kind and level, another text
+    list.push_back(make(1, 1, "The otter looks bored.")); // the same kind and level, another text
     list.push_back(make(1, 1, "The otter looks bored."));
-    list.push_back(make(3, 1));                            // a level without text
-    list.push_back(make(3, 0));                            // no level record
+    list.push_back(make(3, 1)); // a level without text
+    list.push_back(make(3, 0)); // no level record
     list.push_back(make(3, 0));
     group(list);
     ASSERT_EQ(page().groups.size(), 4u);
@@ -629,8 +631,8 @@ TEST_F(ComplaintsReport, OpinionsGroupByKindLevelAndText) {
     } expected[] = {
         {1, 5, 100, 25, 0}, // 30 x 5 clamped
         {6, 2, 60, 10, 0},
-        {8, 1, 50, 20, 2},  // its text empty, never null
-        {9, 2, 0, 0, -1},   // level 0: a row in the range, drawn in no section
+        {8, 1, 50, 20, 2}, // its text empty, never null
+        {9, 2, 0, 0, -1},  // level 0: a row in the range, drawn in no section
     };
     for (size_t i = 0; i < 4; ++i) {
         const Page::ComplaintGroup& g = page().groups[i];

@@ -71,7 +71,7 @@ struct IconLook {
 
 // By icon kind 1..7.
 const IconLook icon_looks[8] = {
-    {nullptr, nullptr, 0, 0, nullptr},       {"starW", "starH", 18, 544, "ZRRate"},
+    {nullptr, nullptr, 0, 0, nullptr},        {"starW", "starH", 18, 544, "ZRRate"},
     {"dollar", "dollarH", 18, 544, "ZRRate"}, {"critic", "criticH", 14, 544, nullptr},
     {"plus", nullptr, 18, 688, "ZRWeig"},     {"minus", nullptr, 18, 688, "ZRWeig"},
     {"satisW", "satisH", 14, 544, "ZRRate"},  {"complain", "complaiH", 14, 544, nullptr},
@@ -85,10 +85,10 @@ struct IncomeRow {
     int16_t label, x, y, value_y;
 };
 const IncomeRow income_rows[] = {
-    {0, true, 18, 236, 286, 286},  {1, true, 20, 236, 304, 304},  {2, true, 19, 236, 322, 322},
-    {3, false, 140, 236, 376, 375}, {4, true, 7, 236, 394, 393},   {5, true, 8, 236, 412, 411},
-    {6, true, 17, 236, 430, 429},  {7, true, 9, 236, 448, 447},   {8, false, 26, 236, 466, 465},
-    {10, true, 16, 236, 484, 483}, {11, false, 28, 236, 502, 501},
+    {0, true, 18, 236, 286, 286},   {1, true, 20, 236, 304, 304},   {2, true, 19, 236, 322, 322},
+    {3, false, 140, 236, 376, 375}, {4, true, 7, 236, 394, 393},    {5, true, 8, 236, 412, 411},
+    {6, true, 17, 236, 430, 429},   {7, true, 9, 236, 448, 447},    {8, false, 26, 236, 466, 465},
+    {10, true, 16, 236, 484, 483},  {11, false, 28, 236, 502, 501},
 };
 
 bool mouse_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -327,8 +327,7 @@ int32_t ReportReportPanel::detect(int32_t) {
         return 1;
     }
     if (click_period_list()) return 1;
-    if (period_list_open && input.mouse_down(BUTTON_LEFT) &&
-        !mouse_in(588, 232 + dy, 785, 259 + dy)) {
+    if (period_list_open && input.mouse_down(BUTTON_LEFT) && !mouse_in(588, 232 + dy, 785, 259 + dy)) {
         period_list_open = 0;
         return 1;
     }
@@ -432,7 +431,10 @@ int32_t ReportReportPanel::draw_slider(ScrollBar& bar) {
     draw_sprite(bar.x1, bar.y1, "scrollvt", set);
     draw_sprite(bar.x1, bar.y1 + 8, "scrollvc", set, white, 0, 0, 0, -1, -1, -1, -1, 0, -1, bar.y2 - 9);
     draw_sprite(bar.x1, bar.y2 - 8, "scrollvb", set);
-    const char* suffix = !bar.enabled ? "di" : bar.dragging ? "do" : mouse_in(bar.x1, bar.y1, bar.x2, bar.y2) ? "ov" : "ou";
+    const char* suffix = !bar.enabled                               ? "di"
+                         : bar.dragging                             ? "do"
+                         : mouse_in(bar.x1, bar.y1, bar.x2, bar.y2) ? "ov"
+                                                                    : "ou";
     char thumb[9];
     std::snprintf(thumb, sizeof thumb, "scro_%s", suffix);
     draw_sprite(bar.x1 - 3, bar.thumb_start_y() - 3, thumb, set);
@@ -535,7 +537,8 @@ int32_t ReportReportPanel::sales_rows() const {
     return rows;
 }
 
-void ReportReportPanel::draw_sales_row(int32_t y, int16_t goods, bool shown, int32_t& count_total, float& profit_total) {
+void ReportReportPanel::draw_sales_row(int32_t y, int16_t goods, bool shown, int32_t& count_total,
+                                       float& profit_total) {
     const GoodsInfo* info = goods_res.get_goods(goods);
     const Firm* f = firm();
     if (!info || !f || size_t(goods) >= f->goods_sold.size()) return;
@@ -921,6 +924,5 @@ void ReportReportPanel::draw_complaints() {
     if (rows < visible_rows)
         draw_sprite(684, 282 + dy, "bolder4", &reporepo_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, 685,
                     336 + 18 * int32_t(groups.size()) + dy);
-    else
-        draw_sheet(684, 282 + dy, "bolder4");
+    else draw_sheet(684, 282 + dy, "bolder4");
 }

@@ -33,8 +33,15 @@ public:
         complaints_report = 5,
     };
     enum Period : int16_t { this_month, last_month, this_year, last_year, since_start, period_count };
-    enum IconKind : int { stars_icon = 1, money_icon, critics_icon, plus_icon, minus_icon, satisfaction_icon,
-                          complaints_icon };
+    enum IconKind : int {
+        stars_icon = 1,
+        money_icon,
+        critics_icon,
+        plus_icon,
+        minus_icon,
+        satisfaction_icon,
+        complaints_icon
+    };
     static constexpr int report_button_count = 5, series_count = 10, visible_rows = 11, sales_sections = 5;
     static constexpr int months = 120;
     // The plot of the chart.
