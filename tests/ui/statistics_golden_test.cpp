@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ protected:
         }
         f.this_month[ledger_written_off] = 0;
         for (size_t g = 1; g < f.goods_sold.size(); ++g)
-            for (int k = 110; k < 120; ++k) f.goods_sold[g].values[k] = uint16_t(g % 3 == 0 ? 0 : 5 + (g * 7 + k) % 30);
+            for (int k = 110; k < 120; ++k) f.goods_sold[g].values[k] = uint16_t(g % 4 == 0 ? 0 : 5 + (g * 7 + k) % 30);
     }
 };
 
@@ -124,6 +125,35 @@ TEST_P(StatisticsFrame, MatchesItsReference) {
     game_clock.start_year = 2001;
     game_clock.start_day = uint32_t(calendar.day_number(2001, 3, 1));
     game_clock.year = 2003, game_clock.month = 4;
+    game_clock.base_year = 2001;
+    // The sub-ratings as the firm last worked them out.
+    firm->state = 0;
+    firm->happiness_cache = 73.0f;
+    firm->variety_cache = 48.0f;
+    firm->reputation_cache = 61.0f;
+    firm->decor_cache = 35.0f;
+    firm->facility_variety_cache = 52.0f;
+    firm->hygiene_cache = 88.0f;
+    firm->smoothed_satisfaction = firm->departed_satisfaction = 66.0f;
+    // Goods of each kind when the park's catalogue has none.
+    const bool own_goods = goods_res.count() == 0;
+    if (own_goods) {
+        const struct {
+            uint8_t kind;
+            const char* title;
+            float price;
+        } goods[] = {{goods_food, "Fish burger", 6}, {goods_food, "Chips", 3},    {goods_food, "Ice lolly", 2},
+                     {goods_food, "Hot dog", 4},     {goods_drink, "Cola", 2},    {goods_drink, "Lemonade", 2},
+                     {goods_gift, "Toy otter", 12},  {goods_gift, "Postcard", 1}, {goods_gift, "Sun hat", 8}};
+        goods_res.goods.reset(9);
+        for (int g = 1; g <= 9; ++g) {
+            GoodsInfo* info = goods_res.get_goods(g);
+            info->kind = goods[g - 1].kind;
+            std::snprintf(info->title, sizeof info->title, "%s", goods[g - 1].title);
+            info->base_price = goods[g - 1].price;
+        }
+        firm->goods_sold.assign(10, MonthCountHistory{});
+    }
     firm_constants.animal_weight = 3.0f;
     firm_constants.variety_weight = 2.0f;
     firm_constants.reputation_weight = 1.5f;
@@ -131,6 +161,7 @@ TEST_P(StatisticsFrame, MatchesItsReference) {
     firm_constants.facility_variety_weight = 1.0f;
     firm_constants.hygiene_weight = 2.0f;
     firm_constants.satisfaction_weight = 3.0f;
+    firm_constants.rating_scale = 1.0f;
     uvisitor_bgoods_money_pct = 0.35f;
     if (firm->goods_sold.empty()) firm->goods_sold.assign(size_t(goods_res.count()) + 1, MonthCountHistory{});
     fill_history(*firm);
@@ -172,7 +203,9 @@ TEST_P(StatisticsFrame, MatchesItsReference) {
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
     opinion_res.deinit();
+    if (own_goods) goods_res.deinit();
     uvisitor_bgoods_money_pct = 0;
+    game_clock.base_year = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
