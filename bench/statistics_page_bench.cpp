@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,10 +123,13 @@ struct Page {
     }
 };
 
+// The process's CPU time per run, so that a loaded machine does not skew the ratio.
 double mean_us(int runs, const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
+    timespec a{}, b{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
     for (int i = 0; i < runs; ++i) f();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / runs;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    return (double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_nsec - a.tv_nsec) / 1e3) / runs;
 }
 
 void BM_StatisticsPageFrame(benchmark::State& state) {
@@ -152,9 +156,9 @@ int main(int argc, char** argv) {
     {
         Page page;
         int64_t sink = 0;
-        const double frame = mean_us(300, [&] { page.page_frame(); });
-        const double pass = mean_us(300, [&] { sink += page.counting_pass(); });
-        std::printf("statistics page: %.1f us a frame, counting pass %.1f us, ratio %.2f (target 4)%s\n", frame, pass,
+        const double frame = mean_us(2000, [&] { page.page_frame(); });
+        const double pass = mean_us(20000, [&] { sink += page.counting_pass(); });
+        std::printf("statistics page: %.1f us CPU a frame, counting pass %.1f us, ratio %.2f (target 4)%s\n", frame, pass,
                     pass > 0 ? frame / pass : 0.0, sink < 0 ? "" : "");
     }
     benchmark::Shutdown();

@@ -130,8 +130,14 @@ const char* game_month_text(int32_t month, int32_t year) {
 
 } // namespace
 
+// Cheap on purpose: the kind, the level, the text's length and a few of its letters; equal keys still
+// compare their whole texts.
 size_t ReportReportPanel::GroupKeyHash::operator()(const GroupKey& k) const {
-    return std::hash<std::string_view>()(k.text) ^ (size_t(k.kind) << 8 | k.level) * 0x9E3779B97F4A7C15ull;
+    uint64_t h = (uint64_t(k.kind) << 8 | k.level) * 0x9E3779B97F4A7C15ull ^ k.text.size() * 0xC2B2AE3D27D4EB4Full;
+    const size_t n = k.text.size();
+    for (size_t i : {size_t(0), n / 3, n / 2, 2 * n / 3, n - 1})
+        if (i < n) h = (h ^ uint8_t(k.text[i])) * 0x100000001B3ull;
+    return size_t(h ^ h >> 29);
 }
 
 ReportReportPanel::~ReportReportPanel() {
