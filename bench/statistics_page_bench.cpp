@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -158,8 +157,8 @@ int main(int argc, char** argv) {
         int64_t sink = 0;
         const double frame = mean_us(2000, [&] { page.page_frame(); });
         const double pass = mean_us(20000, [&] { sink += page.counting_pass(); });
-        std::printf("statistics page: %.1f us CPU a frame, counting pass %.1f us, ratio %.2f (target 4)%s\n", frame, pass,
-                    pass > 0 ? frame / pass : 0.0, sink < 0 ? "" : "");
+        std::printf("statistics page: %.1f us CPU a frame, counting pass %.1f us, ratio %.2f (target 4)%s\n", frame,
+                    pass, pass > 0 ? frame / pass : 0.0, sink < 0 ? "" : "");
     }
     benchmark::Shutdown();
     return 0;
