@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class Firm;
 class Panel;
 class ScrollBar;
 
@@ -26,6 +27,14 @@ struct BuildPanelPlace {
 
     // Takes the place of the current display and puts the panel's rectangle, rest place and sprite set there.
     void dock(Panel& panel);
+    // Tab k of a panel docked at top y: the look "<stem>" + U, D, O and, with a look of its own, Di (else U),
+    // its help key; user value k.
+    static void init_tab(Button& b, int k, int32_t y, const char* stem, const char* help, bool disabled_look,
+                         bool pushed);
+    // The firm of the park on screen, null without one.
+    static const Firm* shown_firm();
+    // Whether any tutorial runs.
+    static bool tutorial_running();
 };
 
 class EntryStrip {
