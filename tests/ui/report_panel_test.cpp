@@ -202,11 +202,12 @@ TEST_F(CentreKeys, SetTheirPagesState) {
 
     report_report_panel.period = 2;
     report_report_panel.period_list_open = 1;
+    report_report_panel.opinions_now = 7;
     key(f12);
     EXPECT_EQ(report_report_panel.report, 5);
     EXPECT_EQ(report_report_panel.period, 0);
     EXPECT_EQ(report_report_panel.period_list_open, 0);
-    EXPECT_EQ(report_report_panel.groups_stale, 1);
+    EXPECT_EQ(report_report_panel.opinions_now, 0) << "the complaints gathered anew from the firm";
 
     game.scenario_level = 3;
     report_goal_panel.current_tab = 2;

@@ -29,6 +29,7 @@ void refresh_research_panels() {
     research_panel.refresh();
     report_research_panel.refresh();
 }
+void draw_statistics_overlay() { report_report_panel.draw_overlay(); }
 
 void UiInfoCentre::report_state(int16_t& page, int16_t& report, bool& locked) {
     page = report_panel.current_page;
@@ -54,12 +55,7 @@ void UiInfoCentre::show_report_page(int16_t page, int16_t report) {
         report_list_panel.build_animal_preview();
         break;
     case ReportPanel::statistics_page:
-        if (report >= 0) report_report_panel.report = report;
-        if (report == 0 || report == 5) report_report_panel.period_list_open = 0;
-        if (report == 5) {
-            report_report_panel.period = 0;
-            report_report_panel.rebuild();
-        }
+        if (report >= 0) report_report_panel.select_report(report);
         break;
     default: break;
     }

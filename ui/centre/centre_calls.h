@@ -13,6 +13,8 @@ void open_information_centre();
 void open_management_section(int32_t section);
 // The frame's layer after the scene.
 void draw_centre_overlay();
+// The statistics page's open period list after the scene.
+void draw_statistics_overlay();
 
 // The research page's drop-down and description box, and the picker's drop-down, as the park view's
 // layers.

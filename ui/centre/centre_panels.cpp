@@ -2,7 +2,6 @@
 
 ReportGoalPanel report_goal_panel;
 ReportListPanel report_list_panel;
-ReportReportPanel report_report_panel;
 EndOfMonthReport end_of_month_report;
 StaffPanel staff_panel;
 StaffInfoPanel staff_info_panel;

@@ -1,10 +1,11 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel. The frame, the management page and the research page and picker have
-// files of their own; the other pages are here with their place in the frame, their open and close and the
-// state the frame's keys set, until their contents are written.
+// windows. Each is one global panel. The frame, the management, statistics and research pages and the
+// research picker have files of their own; the other pages are here with their place in the frame, their
+// open and close and the state the frame's keys set, until their contents are written.
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
+#include "ui/centre/report_report_panel.h"
 #include "ui/centre/report_research_panel.h"
 #include "ui/centre/research_panel.h"
 #include "ui/shell_panel.h"
@@ -34,17 +35,6 @@ public:
     uint8_t preview_stale = 0;
 };
 
-class ReportReportPanel : public ReportPage {
-public:
-    // The complaint groups are gathered anew at the page's next draw.
-    void rebuild() { groups_stale = 1; }
-
-    int16_t report = 0; // 0 zoo rating, 1 sales, 3 income, 4 graph, 5 complaints
-    int16_t period = 0;
-    uint8_t period_list_open = 0;
-    uint8_t groups_stale = 0;
-};
-
 class EndOfMonthReport : public ShellPanel {};
 class StaffPanel : public ShellPanel {};
 class StaffInfoPanel : public ShellPanel {};
@@ -53,7 +43,6 @@ class VisitorPanel2 : public ShellPanel {};
 
 extern ReportGoalPanel report_goal_panel;
 extern ReportListPanel report_list_panel;
-extern ReportReportPanel report_report_panel;
 extern EndOfMonthReport end_of_month_report;
 extern StaffPanel staff_panel;
 extern StaffInfoPanel staff_info_panel;

@@ -89,6 +89,20 @@ int32_t plot_line_graph(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const in
     return zero;
 }
 
+void draw_chart_grid(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t steps, GraphPen& pen) {
+    // The quarters of the range across, each step down.
+    for (int q = 1; q < 4; ++q) {
+        const int32_t y = y1 + (y2 - y1) * q / 4;
+        pen.line(x1, y, x2, y, grid_colour);
+    }
+    for (int32_t i = 1; i < steps; ++i) {
+        const int32_t x = x1 + (x2 - x1) * i / steps;
+        pen.line(x, y1, x, y2, grid_colour);
+    }
+    pen.line(x1, y1, x1, y2, axis_colour);
+    pen.line(x1, y2, x2, y2, axis_colour);
+}
+
 void month_chart_plot_rect(const MonthChart& c, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
     x1 = c.x1 + scale_width;
     y1 = c.y1 + 6;
@@ -101,20 +115,9 @@ void draw_month_chart(const MonthChart& c, GraphPen& pen) {
     int32_t x1, y1, x2, y2;
     month_chart_plot_rect(c, x1, y1, x2, y2);
     const int32_t n = c.last - c.first;
+    draw_chart_grid(x1, y1, x2, y2, n, pen);
 
-    // The grid: the quarters of the range across, each month down.
-    for (int q = 1; q < 4; ++q) {
-        const int32_t y = y1 + (y2 - y1) * q / 4;
-        pen.line(x1, y, x2, y, grid_colour);
-    }
-    for (int32_t i = 1; i < n; ++i) {
-        const int32_t x = x1 + (x2 - x1) * i / n;
-        pen.line(x, y1, x, y2, grid_colour);
-    }
-
-    // The axes and the zero line.
-    pen.line(x1, y1, x1, y2, axis_colour);
-    pen.line(x1, y2, x2, y2, axis_colour);
+    // The zero line.
     const int32_t zero = value_y(y1, y2, 0, c.max, c.min);
     if (zero > y1 && zero < y2) pen.line(x1, zero, x2, zero, zero_colour);
 

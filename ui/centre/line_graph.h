@@ -28,6 +28,10 @@ GraphPen& overlay_graph_pen();
 int32_t plot_line_graph(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const int32_t* values, int32_t first,
                         int32_t last, int32_t max, int32_t min, uint32_t colour, GraphPen& pen = overlay_graph_pen());
 
+// Faint grid lines at the quarters of the height and at each of steps columns, then the left and bottom axes.
+void draw_chart_grid(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t steps,
+                     GraphPen& pen = overlay_graph_pen());
+
 // A monthly series as a chart: values[first..last] are the months ending with last_month (1..12).
 struct MonthChart {
     int32_t x1, y1, x2, y2; // the whole chart, labels included

@@ -24,7 +24,9 @@ inline void forget_centre_state() {
     report_list_panel.star_row = report_list_panel.selected_unit = 0;
     report_list_panel.criterion_list_open = report_list_panel.preview_stale = 0;
     report_report_panel.report = report_report_panel.period = 0;
-    report_report_panel.period_list_open = report_report_panel.groups_stale = 0;
+    report_report_panel.period_list_open = 0;
+    report_report_panel.groups.clear();
+    report_report_panel.opinions_now = report_report_panel.opinions_before = 0;
     zoo_name_cursor = 0;
     zoo_open_panel.callback = nullptr;
     zoo_open_panel.asked_zoo = 0;

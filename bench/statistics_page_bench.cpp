@@ -1,0 +1,165 @@
+// The statistics page's sales and complaints with 200 goods types sold over a year and 2,000 visitor
+// opinions of 37 kinds, a few texts each: one tick's rebuild of the sales lists and the complaint groups
+// with both reports drawn (without a device, so the drawing is its layout work), beside one plain counting
+// pass over the same goods histories and opinions. The ratio of the two is printed; the page aims to stay
+// within four times the counting pass.
+#include "data/living/opinion_res.h"
+#include "data/park/goods_res.h"
+#include "engine/calendar.h"
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
+#include "game/shell/game_clock.h"
+#include "ui/centre/report_panel.h"
+#include "ui/centre/report_report_panel.h"
+#include "units/unit_constants.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int goods_count = 200;
+constexpr int opinion_count = 2000;
+
+struct Page {
+    Firm* firm = nullptr;
+    std::vector<std::unique_ptr<Opinion>> opinions;
+    std::vector<const Opinion*> list;
+
+    Page() {
+        goods_res.goods.reset(goods_count);
+        for (int g = 1; g <= goods_count; ++g) {
+            GoodsInfo* info = goods_res.get_goods(g);
+            info->kind = uint8_t(1 + g % 3);
+            std::snprintf(info->title, sizeof info->title, "Goods number %d", g);
+            info->base_price = float(2 + g % 17);
+        }
+        uvisitor_bgoods_money_pct = 0.3f;
+        for (int k = 1; k <= opinion_kind_count; ++k) {
+            OpinionKind kind;
+            kind.kind = uint16_t(k);
+            kind.opinion_class = uint8_t(1 + k % 5);
+            for (int l = 0; l < 3; ++l) {
+                OpinionLevel level;
+                level.seriousness = uint8_t(5 + 10 * l);
+                level.criticism = uint8_t(1 + l);
+                std::snprintf(level.text, sizeof level.text, "Complaint %d, level %d: something is not right here.", k,
+                              l + 1);
+                kind.levels.push_back(std::move(level));
+            }
+            opinion_res.kinds.push_back(std::move(kind));
+        }
+        for (int i = 0; i < opinion_count; ++i) {
+            auto o = std::make_unique<Opinion>();
+            o->id = uint16_t(i + 1);
+            o->kind = uint16_t(1 + (i * 7) % opinion_kind_count);
+            o->level = uint8_t(1 + i % 3);
+            if (i % 5 == 0) {
+                o->formatted = "The animal number " + std::to_string(i % 40) + " looks unhappy.";
+                o->has_text = true;
+            }
+            list.push_back(o.get());
+            opinions.push_back(std::move(o));
+        }
+
+        const uint16_t group_id = group_array.add(10000.0f);
+        Zoo* zoo = zoo_list.add("BENCH", group_id, 8, 8);
+        firm = firm_array.add(int16_t(zoo->zoo_id), "Bench Zoo");
+        firm->goods_sold.assign(goods_count + 1, MonthCountHistory{});
+        for (int g = 1; g <= goods_count; ++g)
+            for (int k = 100; k < 120; ++k) firm->goods_sold[size_t(g)].values[k] = uint16_t((g * 13 + k) % 40);
+        game_clock.start_year = 2000;
+        game_clock.start_day = uint32_t(calendar.day_number(2000, 1, 1));
+        game_clock.year = 2003;
+        game_clock.month = 7;
+
+        report_panel.report_firm = zoo->firm_id;
+        ReportReportPanel& p = report_report_panel;
+        p.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
+        p.period = ReportReportPanel::since_start;
+        p.months_since_start = ReportReportPanel::count_months_since_start();
+    }
+    ~Page() {
+        report_report_panel.deinit();
+        firm_array.clear();
+        zoo_list.clear();
+        group_array.clear();
+        opinion_res.deinit();
+        goods_res.deinit();
+    }
+
+    // The page's tick and both reports' drawing.
+    void page_frame() {
+        ReportReportPanel& p = report_report_panel;
+        p.build_sales_lists();
+        p.groups.clear();
+        p.group_opinions(list.data(), list.size());
+        std::sort(p.groups.begin(), p.groups.end(), ReportReportPanel::compare_complaints);
+        p.draw_sales();
+        p.draw_complaints();
+    }
+
+    // One plain pass over the same data: each goods type's sales in the period, each opinion's kind and
+    // level counted.
+    int64_t counting_pass() const {
+        int64_t total = 0;
+        for (int g = 1; g <= goods_count; ++g)
+            total += report_report_panel.value_for_period(firm->goods_sold[size_t(g)]);
+        uint32_t counts[opinion_kind_count + 1][4] = {};
+        for (const Opinion* o : list) ++counts[o->kind % (opinion_kind_count + 1)][o->level & 3];
+        for (const auto& row : counts)
+            for (uint32_t c : row) total += c;
+        return total;
+    }
+};
+
+// The process's CPU time per run, so that a loaded machine does not skew the ratio.
+double mean_us(int runs, const std::function<void()>& f) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+    for (int i = 0; i < runs; ++i) f();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    return (double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_nsec - a.tv_nsec) / 1e3) / runs;
+}
+
+void BM_StatisticsPageFrame(benchmark::State& state) {
+    Page page;
+    for (auto _ : state) {
+        page.page_frame();
+        benchmark::DoNotOptimize(report_report_panel.groups.data());
+    }
+    state.counters["groups"] = double(report_report_panel.groups.size());
+}
+BENCHMARK(BM_StatisticsPageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CountingPass(benchmark::State& state) {
+    Page page;
+    for (auto _ : state) benchmark::DoNotOptimize(page.counting_pass());
+}
+BENCHMARK(BM_CountingPass)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    {
+        Page page;
+        int64_t sink = 0;
+        const double frame = mean_us(2000, [&] { page.page_frame(); });
+        const double pass = mean_us(20000, [&] { sink += page.counting_pass(); });
+        std::printf("statistics page: %.1f us CPU a frame, counting pass %.1f us, ratio %.2f (target 4)%s\n", frame,
+                    pass, pass > 0 ? frame / pass : 0.0, sink < 0 ? "" : "");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
