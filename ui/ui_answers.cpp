@@ -3,6 +3,7 @@
 #include "game/shell/game.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/centre/staff_panel.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
@@ -61,6 +62,18 @@ void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, 
 }
 
 void UiParkPanelNews::open_research_box(const ResearchBox& box) { open_research_popup(box); }
+
+void UiParkPanelNews::unit_added(UnitKind kind) {
+    if (kind == UnitKind::staff) refresh_staff_panel();
+}
+
+void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
+    if (kind == UnitKind::staff || manager) refresh_staff_panel_after_removal(id);
+}
+
+void UiPanelSteps::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
+
+void UiInterfaceSide::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
 
 void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }
 

@@ -24,6 +24,8 @@ public:
     // The save and load screen, when open.
     void refill_save_list(const char* selected_file) override;
     void unlock_free_game_choices() override;
+    // The staff window's list at its next draw.
+    void rebuild_staff_lists() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -32,6 +34,9 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The question box in its research form.
     void open_research_box(const ResearchBox& box) override;
+    // The staff window's list follows the staff that come and go.
+    void unit_added(UnitKind kind) override;
+    void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {
@@ -48,6 +53,8 @@ public:
     void show_popup(const char* text) override;
     // The visitor facility catalogue's list.
     void refresh_facility_catalogue() override;
+    // The staff window's list at its next draw.
+    void rebuild_staff_lists() override;
 };
 
 class UiScreenSide : public ScreenSide {

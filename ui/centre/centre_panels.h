@@ -1,10 +1,11 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel. The frame and the management page have files of their own; the
-// other four pages are here with their place in the frame, their open and close and the state the
+// windows. Each is one global panel. The frame, the management page and the staff window have files of
+// their own; the other four pages are here with their place in the frame, their open and close and the state the
 // frame's keys set, until their contents are written.
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
+#include "ui/centre/staff_panel.h"
 #include "ui/shell_panel.h"
 
 #include <cstdint>
@@ -46,7 +47,6 @@ public:
 class ReportResearchPanel : public ReportPage {};
 class ResearchPanel : public ShellPanel {};
 class EndOfMonthReport : public ShellPanel {};
-class StaffPanel : public ShellPanel {};
 class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};
