@@ -55,8 +55,9 @@ void init_tab_button(Button& b, int k, int32_t y) {
     char names[4][9];
     const char* suffix[4] = {"U", "D", "O", "Di"};
     for (int s = 0; s < 4; ++s) std::snprintf(names[s], sizeof names[s], "%s%s", tab_looks[k].stem, suffix[s]);
-    b.init(432 + 50 * k, y - 10, &commonis_sprites, names[0], names[1], names[2], names[3], 0, 0, 0, 1, 1, 0, 0, 0);
-    b.set_quad_points(446 + 50 * k, y - 10, 468 + 50 * k, y - 10, 0);
+    b.init(432 + 50 * k, y - BuildPanelPlace::tab_rise, &commonis_sprites, names[0], names[1], names[2], names[3], 0, 0,
+           0, 1, 1, 0, 0, 0);
+    b.set_quad_points(446 + 50 * k, y - BuildPanelPlace::tab_rise, 468 + 50 * k, y - BuildPanelPlace::tab_rise, 0);
     b.set_help(tab_looks[k].help);
     b.user_value = k;
 }

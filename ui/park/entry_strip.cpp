@@ -142,10 +142,12 @@ void BuildPanelPlace::dock(Panel& panel) {
     cap_x = large ? 990 : 780;
     wheel_right = large ? 1009 : 799;
     visible_columns = large ? 6 : 5;
+    // The panel's area reaches up over its tabs, which stand above the frame: a click on a tab's top
+    // belongs to the panel, not to the park behind it.
     panel.x1 = panel.home_x = panel.rest_x = int16_t(panel_x);
-    panel.y1 = panel.home_y = panel.rest_y = int16_t(panel_y);
+    panel.y1 = panel.home_y = panel.rest_y = int16_t(panel_y - tab_rise);
     panel.width = int16_t(large ? 878 : 654);
-    panel.height = 232;
+    panel.height = int16_t(232 + tab_rise);
     panel.x2 = int16_t(panel.x1 + panel.width - 1);
     panel.y2 = int16_t(panel.y1 + panel.height - 1);
     panel.sprite_set = &commonis_sprites;

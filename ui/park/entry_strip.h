@@ -18,6 +18,8 @@ class ScrollBar;
 // Where the two build panels dock at the current display: the panel's corner, the strip's last column and
 // its end cap, the wheel area's right edge and the strip's columns.
 struct BuildPanelPlace {
+    // How far the tabs stand above the frame.
+    static constexpr int32_t tab_rise = 10;
     int32_t panel_x = 146, panel_y = 536;
     int32_t strip_end = 989, cap_x = 990, wheel_right = 1009;
     int visible_columns = 6;

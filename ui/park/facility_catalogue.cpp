@@ -81,8 +81,9 @@ void init_tab_button(Button& b, int k, int32_t y) {
     const char* suffix[3] = {"U", "D", "O"};
     for (int s = 0; s < 3; ++s) std::snprintf(names[s], sizeof names[s], "%s%s", tab_looks[k].stem, suffix[s]);
     const int32_t x = 432 + 50 * k;
-    b.init(x, y - 10, &commonis_sprites, names[0], names[1], names[2], names[0], 0, k == 0, 0, 1, 1, 0, 0, 0);
-    b.set_quad_points(446 + 50 * k, y - 10, 468 + 50 * k, y - 10, 0);
+    b.init(x, y - BuildPanelPlace::tab_rise, &commonis_sprites, names[0], names[1], names[2], names[0], 0, k == 0, 0, 1,
+           1, 0, 0, 0);
+    b.set_quad_points(446 + 50 * k, y - BuildPanelPlace::tab_rise, 468 + 50 * k, y - BuildPanelPlace::tab_rise, 0);
     b.set_help(tab_looks[k].help);
 }
 
@@ -341,7 +342,7 @@ int32_t AddItemVisitorPanel::draw() {
     draw_sprite(cap_x, y, "tab_r", &commonis_sprites);
 
     close_button.draw();
-    verdana12_bold_outline.draw_text(x + 24, y + 8, t_additv.get(1), white);
+    verdana12_bold_outline.draw_text(x + 24, y + 8, t_additv.get(1), ink);
     for (int k = 0; k < tab; ++k) tabs[k].draw();
     for (int k = tab_count - 1; k > tab; --k) tabs[k].draw();
     tabs[tab].draw();
