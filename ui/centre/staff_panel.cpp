@@ -35,6 +35,8 @@ StaffPanel staff_panel;
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
+// Text on the window's pale faces: the frame's teal (white would be lost there).
+constexpr uint32_t ink = 0xFF0F4C5Cu;
 constexpr float follow_distance = 800.0f, follow_pitch = 0.376f;
 constexpr int first_hire_type = 2, last_hire_type = 11;
 constexpr int first_list_type = 2, last_list_type = 13;
@@ -345,7 +347,7 @@ int32_t StaffPanel::draw() {
         draw_list_page();
     } else if (tab == facilities_tab) {
         press_tab(facilities_tab_button);
-        font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(85), white);
+        font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(85), ink);
     } else if (tab == hire_tab) {
         press_tab(hire_tab_button);
         draw_hire_tab();
@@ -382,10 +384,10 @@ void StaffPanel::draw_employee_page() {
     const int32_t Y = layout_y;
     const UStaff* s = as_UStaff(unit_array.get(selected_unit));
     if (!s) return;
-    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(1), white);
+    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(1), ink);
     draw_type_icon(190, Y + 30, s->type);
-    font_verdana_10_bold_italic.draw_text(216, Y + 32, s->get_display_name().c_str(), white, 414);
-    font_verdana_10.draw_text(216, Y + 48, type_title(s->type), white, 414);
+    font_verdana_10_bold_italic.draw_text(216, Y + 32, s->get_display_name().c_str(), ink, 414);
+    font_verdana_10.draw_text(216, Y + 48, type_title(s->type), ink, 414);
     back_to_list_button.draw();
 }
 
@@ -471,7 +473,7 @@ void StaffPanel::build_type_dropdown() {
             if (input.mouse_in(e.x1, e.y1, e.x2, e.y2))
                 draw_sprite(e.x1, e.y1 + 2, "downbgO", &stafhire_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, e.x2 + 24,
                             e.y2 - 1);
-            font_verdana_10.draw_text_centred(e.x1, e.y1 - 2, e.x2, e.y2 - 2, e.label, white);
+            font_verdana_10.draw_text_centred(e.x1, e.y1 - 2, e.x2, e.y2 - 2, e.label, ink);
             return 1;
         };
         b.user_value = value;
@@ -566,9 +568,9 @@ void StaffPanel::draw_list_rows() {
             r.button.draw();
             const int32_t y1 = r.button.y1;
             draw_type_icon(435, y1 - 5, t);
-            font_verdana_10.draw_text(459, y1 + 4, s->get_display_name().c_str(), white, 634);
+            font_verdana_10.draw_text(459, y1 + 4, s->get_display_name().c_str(), ink, 634);
             const char* salary = s->is_player_character() ? t_stafin.get(47) : Misc::number_text(int32_t(s->salary), 2);
-            font_verdana_10.draw_text(728, y1 + 4, salary, white);
+            font_verdana_10.draw_text(728, y1 + 4, salary, ink);
             draw_bar(638, y1, s->diligence);
             draw_bar(683, y1, s->get_skill());
         }
@@ -636,12 +638,12 @@ void StaffPanel::draw_filter_field(const char* help) {
     help_text.hover_key(449, Y, 604, Y + 24, help);
     (type_dropdown_open ? dropdown_close_button : dropdown_open_button).draw();
     const char* caption = type_filter ? type_title(type_filter) : t_stafin.get(41);
-    font_verdana_10_bold.draw_text_centred(443, Y + 6, 588, Y + 18, caption, white);
+    font_verdana_10_bold.draw_text_centred(443, Y + 6, 588, Y + 18, caption, ink);
 }
 
 void StaffPanel::draw_staff_summary() {
     const int32_t Y = layout_y;
-    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(2), white);
+    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(2), ink);
     draw_column_header();
     draw_filter_field("CStafDN");
     const StaffFigures f = staff_averages(shown_zoo());
@@ -649,7 +651,7 @@ void StaffPanel::draw_staff_summary() {
     draw_sprite(150, Y + 24, "28lU", &commonis_sprites);
     draw_stretched(168, Y + 24, "28cU", &commonis_sprites, 397);
     draw_sprite(397, Y + 24, "28rU", &commonis_sprites);
-    font_verdana_10_bold_italic.draw_text(179, Y + 30, t_stafin.get(81), white);
+    font_verdana_10_bold_italic.draw_text(179, Y + 30, t_stafin.get(81), ink);
     help_text.hover_text(150, Y + 24, 415, Y + 51, t_stafin.get(81), Misc::float_text(std::max(0.0f, overall), 1));
     uint8_t half = 0;
     const float stars = rating_stars(overall, half);
@@ -671,8 +673,8 @@ void StaffPanel::draw_staff_summary() {
         std::string label = t_stafin.get(lines[i].text);
         if (lines[i].form[2] == ':') label += ":";
         const std::string value = Misc::number_text(lines[i].value, 1);
-        font_verdana_10_bold_italic.draw_text_right(370, y, label.c_str(), white);
-        font_verdana_10_bold_italic.draw_text_right(410, y, value.c_str(), white);
+        font_verdana_10_bold_italic.draw_text_right(370, y, label.c_str(), ink);
+        font_verdana_10_bold_italic.draw_text_right(410, y, value.c_str(), ink);
         help_text.hover_text(270, y, 410, y + 20, value.c_str(), "");
     }
 }
@@ -929,8 +931,8 @@ void StaffPanel::draw_hire_rows() {
             r.button.draw();
             const int32_t y1 = y + 11;
             draw_type_icon(435, y1 - 5, t);
-            font_verdana_10.draw_text(459, y1 + 4, a->full_name(), white, 634);
-            font_verdana_10.draw_text(728, y1 + 4, Misc::number_text(int32_t(a->wage), 2), white);
+            font_verdana_10.draw_text(459, y1 + 4, a->full_name(), ink, 634);
+            font_verdana_10.draw_text(728, y1 + 4, Misc::number_text(int32_t(a->wage), 2), ink);
             draw_bar(638, y1, a->diligence);
             draw_bar(683, y1, a->skill());
         }
@@ -939,25 +941,25 @@ void StaffPanel::draw_hire_rows() {
 
 void StaffPanel::draw_candidate_details() {
     const int32_t Y = layout_y;
-    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(34), white);
+    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(34), ink);
     if (!shown_candidate_type || !shown_candidate_index || !shown_candidate_firm) return;
     draw_type_icon(190, Y + 30, shown_candidate_type);
-    font_verdana_10_bold_italic.draw_text(264, Y + 32, type_title(shown_candidate_type), white, 414);
+    font_verdana_10_bold_italic.draw_text(264, Y + 32, type_title(shown_candidate_type), ink, 414);
     HireRow row;
     row.staff_type = shown_candidate_type, row.applicant_index = shown_candidate_index;
     row.firm_id = shown_candidate_firm;
     const StaffApplicant* a = row_applicant(row);
     if (!a) return;
-    font_verdana_10.draw_text(190, Y + 60, a->full_name(), white, 414);
-    font_verdana_10.draw_text(190, Y + 78, t_stafin.get(35), white);
-    font_verdana_10.draw_text_right(410, Y + 78, Misc::number_text(int32_t(a->wage), 2), white);
+    font_verdana_10.draw_text(190, Y + 60, a->full_name(), ink, 414);
+    font_verdana_10.draw_text(190, Y + 78, t_stafin.get(35), ink);
+    font_verdana_10.draw_text_right(410, Y + 78, Misc::number_text(int32_t(a->wage), 2), ink);
     const struct {
         int text;
         float value;
     } figures[2] = {{7, a->diligence}, {16, a->skill()}};
     for (int i = 0; i < 2; ++i) {
         const int32_t y = Y + 96 + 18 * i;
-        font_verdana_10.draw_text(190, y, t_stafin.get(figures[i].text), white);
+        font_verdana_10.draw_text(190, y, t_stafin.get(figures[i].text), ink);
         draw_bar(340, y - 4, figures[i].value);
     }
 }
