@@ -4,6 +4,7 @@
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
 #include "ui/centre/centre_calls.h"
+#include "ui/centre/staff_panel.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
@@ -69,16 +70,24 @@ void UiParkPanelNews::show_cost(CellRect area, float amount, CostColour colour, 
 
 void UiParkPanelNews::open_research_box(const ResearchBox& box) { open_research_popup(box); }
 
-void UiParkPanelNews::unit_added(UnitKind kind) { animal_panel_unit_added(kind); }
+void UiParkPanelNews::unit_added(UnitKind kind) {
+    animal_panel_unit_added(kind);
+    if (kind == UnitKind::staff) refresh_staff_panel();
+}
 
 void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
     animal_panel_unit_removed(id, kind);
+    if (kind == UnitKind::staff || manager) refresh_staff_panel_after_removal(id);
     if (manager) ::refresh_research_panels();
 }
 
 void UiParkPanelNews::animal_moved(uint16_t id) { animal_panel_animal_moved(id); }
 
 void UiParkPanelNews::item_removed(uint32_t, uint16_t) { animal_panel_item_removed(); }
+
+void UiPanelSteps::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
+
+void UiInterfaceSide::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
 
 void UiInterfaceSide::progress_step(const char* label) { progress_screen.step(label); }
 

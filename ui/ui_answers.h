@@ -31,6 +31,8 @@ public:
     void unlock_all_scenarios() override;
     // The career flow at that step.
     void open_scenario_panel(int step) override;
+    // The staff window's list at its next draw.
+    void rebuild_staff_lists() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -45,6 +47,9 @@ public:
     void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
     void animal_moved(uint16_t id) override;
     void item_removed(uint32_t item_id, uint16_t item_type) override;
+    // The staff window's list follows the staff that come and go.
+    void unit_added(UnitKind kind) override;
+    void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {
@@ -61,6 +66,8 @@ public:
     void show_popup(const char* text) override;
     // The visitor facility catalogue's list.
     void refresh_facility_catalogue() override;
+    // The staff window's list at its next draw.
+    void rebuild_staff_lists() override;
 };
 
 class UiScreenSide : public ScreenSide {

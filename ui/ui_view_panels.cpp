@@ -5,6 +5,7 @@
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
 #include "ui/centre/centre_calls.h"
+#include "ui/centre/staff_panel.h"
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
@@ -187,6 +188,14 @@ bool UiViewPanels::mouse_over_panels() {
 bool UiViewPanels::has_tips() { return tips_window_has_tips(); }
 
 bool UiViewPanels::text_focus() { return focused_field != nullptr; }
+
+void UiViewPanels::show_unit(ViewPanel panel, const PanelUnit& unit) {
+    if (panel == staff_panel) show_staff_employee(unit.unit_id, unit.index, unit.advice);
+}
+
+void UiViewPanels::open_again(ViewPanel panel) {
+    if (panel == staff_panel) open_staff_panel_again();
+}
 
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 

@@ -27,4 +27,8 @@ public:
     bool has_tips() override;
     // A text field with the keyboard focus holds back the hot keys and the keyboard scrolling.
     bool text_focus() override;
+    // The staff window's employee page for the unit.
+    void show_unit(ViewPanel panel, const PanelUnit& unit) override;
+    // The staff window again on the tab it shows.
+    void open_again(ViewPanel panel) override;
 };

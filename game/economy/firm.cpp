@@ -79,7 +79,8 @@ StaffApplicantList* Firm::applicants(int human_type) {
 }
 
 void Firm::renew_applicants(bool staff_panel_open) {
-    if (!(game_clock.minutes - applicants_renewed > static_cast<float>(firm_constants.applicant_renewal))) return;
+    // Across midnight too: the minutes of the day start again at 0.
+    if (!(game_clock.minutes_since(applicants_renewed) > static_cast<float>(firm_constants.applicant_renewal))) return;
     for (StaffApplicantList& list : applicant_lists) list.refresh(staff_panel_open);
     applicants_renewed = game_clock.minutes;
 }

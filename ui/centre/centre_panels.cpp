@@ -3,7 +3,6 @@
 ReportGoalPanel report_goal_panel;
 ReportListPanel report_list_panel;
 EndOfMonthReport end_of_month_report;
-StaffPanel staff_panel;
 StaffInfoPanel staff_info_panel;
 VisitorPanel visitor_panel;
 VisitorPanel2 visitor_panel2;

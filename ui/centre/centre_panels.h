@@ -1,13 +1,14 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel. The frame, the management, statistics and research pages and the
-// research picker have files of their own; the other pages are here with their place in the frame, their
+// windows. Each is one global panel. The frame, the management, statistics and research pages, the research
+// picker and the staff window have files of their own; the other pages are here with their place in the frame, their
 // open and close and the state the frame's keys set, until their contents are written.
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
 #include "ui/centre/report_report_panel.h"
 #include "ui/centre/report_research_panel.h"
 #include "ui/centre/research_panel.h"
+#include "ui/centre/staff_panel.h"
 #include "ui/shell_panel.h"
 
 #include <cstdint>
@@ -36,7 +37,6 @@ public:
 };
 
 class EndOfMonthReport : public ShellPanel {};
-class StaffPanel : public ShellPanel {};
 class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};

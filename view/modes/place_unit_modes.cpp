@@ -311,7 +311,7 @@ void PlaceUnitModes::process_place_staff() {
     if (!current_zoo()) return;
     if (input.mouse_clicked(BUTTON_RIGHT)) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        panels.open(staff_panel, 0);
+        panels.open_again(staff_panel);
         return;
     }
     if (view && input.mouse_pressed_in(view->x0, view->y0, view->x1, view->y1, BUTTON_LEFT)) {
@@ -319,7 +319,7 @@ void PlaceUnitModes::process_place_staff() {
         if (Unit* unit = hire_at_cursor()) {
             unit->heading.set_octant(staff_facing);
             set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-            panels.open(staff_panel, 0);
+            panels.open_again(staff_panel);
             set_undo(new UnitPlaceUndo(*unit), place_unit_staff_code);
         }
     }

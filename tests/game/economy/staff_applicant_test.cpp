@@ -194,22 +194,31 @@ TEST_F(FirmApplicants, EachStaffTypeHasAListRenewedAfterTheInterval) {
         EXPECT_EQ(firm.applicants(t)->human_type, t);
     }
     firm_constants.applicant_renewal = 60;
-    firm.applicants(2)->get(3);
-    firm.applicants_renewed = 500.0f;
-    game_clock.minutes = 560.0f;
-    firm.renew_applicants(false);
-    EXPECT_EQ(firm.applicants(2)->count(), 3) << "not more than RSTAFINT";
-    game_clock.minutes = 100.0f;
-    firm.renew_applicants(false);
-    EXPECT_EQ(firm.applicants(2)->count(), 3) << "minutes of the day only: the next day is not yet past";
-    game_clock.minutes = 561.0f;
-    firm.renew_applicants(true);
-    EXPECT_EQ(firm.applicants(2)->count(), 3) << "the panel was already open";
-    EXPECT_FLOAT_EQ(firm.applicants_renewed, 561.0f);
-    game_clock.minutes = 700.0f;
-    firm.renew_applicants(false);
-    EXPECT_EQ(firm.applicants(2)->count(), 0);
-    EXPECT_FLOAT_EQ(firm.applicants_renewed, 700.0f);
+    // Stamp, time of day, panel open → applicants left of three, stamp after.
+    struct Row {
+        const char* name;
+        float stamp, now;
+        bool open;
+        int left;
+        float stamp_after;
+    };
+    const Row rows[] = {
+        {"not more than RSTAFINT", 500, 560, false, 3, 500},
+        {"past the interval", 500, 561, false, 0, 561},
+        {"the panel was already open", 500, 561, true, 3, 561},
+        {"before midnight, the next day", 1400, 100, false, 0, 100},
+        {"before midnight, not yet the interval", 1420, 30, false, 3, 1420},
+        {"a stamp later in the day: a new day began", 700, 100, false, 0, 100},
+    };
+    for (const Row& r : rows) {
+        firm.applicants(2)->clear();
+        firm.applicants(2)->get(3);
+        firm.applicants_renewed = r.stamp;
+        game_clock.minutes = r.now;
+        firm.renew_applicants(r.open);
+        EXPECT_EQ(firm.applicants(2)->count(), r.left) << r.name;
+        EXPECT_FLOAT_EQ(firm.applicants_renewed, r.stamp_after) << r.name;
+    }
 }
 
 } // namespace

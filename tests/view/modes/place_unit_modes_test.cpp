@@ -39,6 +39,10 @@ public:
         rects[panel].open = true;
         log.push_back("open " + std::to_string(panel) + " " + std::to_string(argument));
     }
+    void open_again(ViewPanel panel) override {
+        rects[panel].open = true;
+        log.push_back("again " + std::to_string(panel));
+    }
     void tutorial_state(int& number, int& step) override { number = tutorial, step = 0; }
     int tutorial = 0;
     int32_t career_selected_animal() override { return selected; }
@@ -397,7 +401,8 @@ TEST_F(StaffPlacement, ThePressHiresWhereTheCursorWasAndUndoDismisses) {
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(keeper->heading.get_octant(), zoo_view.modes().place_unit_modes().staff_facing);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
-    EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(staff_panel) + " 0");
+    // The window opens again on the tab it showed (the hire tab), not on a page of its own.
+    EXPECT_EQ(place_panels.log.back(), "again " + std::to_string(staff_panel));
     ASSERT_NE(zoo_view.modes().undo, nullptr);
     EXPECT_EQ(zoo_view.modes().undo->tag, 5);
     zoo_view.modes().undo->undo();

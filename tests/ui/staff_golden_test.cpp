@@ -1,0 +1,120 @@
+// The staff window over the demo park on Mesa's GL, drawn by the application's frame: the staff list with a
+// keeper, a marine specialist, a groundskeeper and a curator at 800 x 600 and at 1024 x 768, and the hire tab
+// with its first applicant shown at 800 x 600. Each frame, reduced by four, is compared with its committed
+// reference image in tests/ui/data/, which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as
+// an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
+#include "data/living/human_res.h"
+#include "data/living/model_human_res.h"
+#include "data/living/name_table_res.h"
+#include "engine/files/resource_set_list.h"
+#include "engine/misc.h"
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
+#include "gx2d/sprite_set.h"
+#include "people/staff/staff.h"
+#include "tests/view/park_frame_fixture.h"
+#include "ui/centre/centre_panels.h"
+#include "ui/ui_install.h"
+#include "units/unit_array.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct StaffFrameCase {
+    const char* name;
+    uint32_t width, height;
+    int page;
+};
+
+class StaffFrame : public test::ParkFrameGl, public ::testing::WithParamInterface<StaffFrameCase> {
+protected:
+    void SetUp() override {
+        video_width = GetParam().width;
+        video_height = GetParam().height;
+        ParkFrameGl::SetUp();
+        if (IsSkipped()) return;
+        // The staff kinds, their looks and the applicants' names and countries, as the game's start reads them.
+        resource_set_list.select(resource_set_list.find("STD"));
+        human_res.init();
+        model_human_res.init();
+        country_res.init();
+        unit_name_res.init();
+        resource_set_list.close_set();
+        resource_set_list.select(resource_set_list.find("INTERFAC"));
+        stafhire_sprites.load("STAFHIRE");
+        commonis_sprites.load("COMMONIS");
+        resource_set_list.close_set();
+        install_ui();
+    }
+    void TearDown() override {
+        if (app_started) {
+            if (staff_panel.initialised) staff_panel.deinit();
+            uninstall_ui();
+            unit_array.clear(); // the hired staff and the map's residents, before their zoo goes
+            firm_array.clear();
+            group_array.clear();
+            for (SpriteSet* s : {&stafhire_sprites, &commonis_sprites}) s->free();
+            unit_name_res.deinit();
+            country_res.deinit();
+            model_human_res.deinit();
+            human_res.deinit();
+        }
+        ParkFrameGl::TearDown();
+    }
+    bool frame(test::Image& out) {
+        app_game_time_ms = app_real_time_ms = fixed_time_ms;
+        park_view_shell().tick();
+        staff_panel.run_process();
+        game_app.draw_frame();
+        return test::read_back(device_object.device, out);
+    }
+};
+
+TEST_P(StaffFrame, MatchesItsReference) {
+    const StaffFrameCase& c = GetParam();
+    Zoo* zoo = show_demo_park();
+    ASSERT_NE(zoo, nullptr);
+    ASSERT_GT(human_res.count(), 11) << "the staff kinds";
+    firm_array.clear();
+    group_array.clear();
+    zoo->group_id = group_array.add(48250.0f);
+    Firm* firm = firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo");
+    ASSERT_NE(firm, nullptr);
+    misc.set_seed(2468);
+    int hired = 0;
+    for (int type : {2, 3, 4, 7})
+        for (int z = 6; z < 80 && hired < 4; z += 3) {
+            bool done = false;
+            for (int x = 6; x < 80 && !done; x += 3)
+                if (Unit* u = firm->hire_staff(type, x, z, 1)) {
+                    UStaff* s = as_UStaff(u);
+                    s->diligence = 30.0f + 15.0f * float(hired);
+                    s->morale = 80.0f - 10.0f * float(hired);
+                    ++hired, done = true;
+                }
+            if (done) break;
+        }
+    ASSERT_EQ(hired, 4);
+    ASSERT_EQ(staff_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
+    staff_panel.open_docked(c.page);
+    ASSERT_TRUE(staff_panel.is_open);
+
+    test::Image image;
+    ASSERT_TRUE(frame(image));
+    ASSERT_TRUE(frame(image));
+    ASSERT_EQ(image.width, c.width);
+    if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");
+    EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, StaffFrame,
+                         ::testing::Values(StaffFrameCase{"staff_list_800", 800, 600, StaffPanel::list_tab},
+                                           StaffFrameCase{"staff_hire_800", 800, 600, StaffPanel::hire_tab},
+                                           StaffFrameCase{"staff_list_1024", 1024, 768, StaffPanel::list_tab}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
