@@ -235,6 +235,9 @@ void roster_close(GamePanel panel) {
     else if (p == &game_option_menu) game_option_menu.close();
     else if (p == &report_panel) report_panel.close();
     else if (p == &report_management_panel) report_management_panel.close();
+    else if (p == &report_goal_panel) report_goal_panel.close();
+    else if (p == &end_of_month_report) end_of_month_report.close();
+    else if (p == &win_lose_screen) win_lose_screen.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

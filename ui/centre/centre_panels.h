@@ -1,8 +1,10 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel. The frame and the management page have files of their own; the
-// other four pages are here with their place in the frame, their open and close and the state the
-// frame's keys set, until their contents are written.
+// windows. Each is one global panel. The frame, the management and goals pages and the month's report have
+// files of their own; the other pages are here with their place in the frame, their open and close and the
+// state the frame's keys set, until their contents are written.
+#include "ui/centre/end_of_month_report.h"
+#include "ui/centre/report_goal_panel.h"
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
 #include "ui/shell_panel.h"
@@ -13,11 +15,6 @@
 class ReportPage : public ShellPanel {
 public:
     int32_t on_init() override;
-};
-
-class ReportGoalPanel : public ReportPage {
-public:
-    int16_t current_tab = 0; // 0 the goals
 };
 
 class ReportListPanel : public ReportPage {
@@ -45,18 +42,15 @@ public:
 
 class ReportResearchPanel : public ReportPage {};
 class ResearchPanel : public ShellPanel {};
-class EndOfMonthReport : public ShellPanel {};
 class StaffPanel : public ShellPanel {};
 class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};
 
-extern ReportGoalPanel report_goal_panel;
 extern ReportListPanel report_list_panel;
 extern ReportReportPanel report_report_panel;
 extern ReportResearchPanel report_research_panel;
 extern ResearchPanel research_panel;
-extern EndOfMonthReport end_of_month_report;
 extern StaffPanel staff_panel;
 extern StaffInfoPanel staff_info_panel;
 extern VisitorPanel visitor_panel;

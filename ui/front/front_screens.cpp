@@ -6,7 +6,6 @@ CharacterCreationPanel character_creation_panel;
 CharacterSelectPanel character_select_panel;
 ScenarioPanel scenario_panel;
 TransferAnimalPanel transfer_animal_panel;
-WinLoseScreen win_lose_screen;
 ScenarioPathPanel scenario_path_panel;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;

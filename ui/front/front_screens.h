@@ -9,6 +9,7 @@
 #include "ui/front/option_menu.h"
 #include "ui/front/save_load_panel.h"
 #include "ui/front/tips_panel.h"
+#include "ui/front/win_lose_screen.h"
 #include "ui/shell_panel.h"
 
 class CharacterCreationPanel : public ShellPanel {
@@ -29,9 +30,6 @@ class TransferAnimalPanel : public ShellPanel {
 public:
     int32_t on_init() override;
 };
-
-// Set up full-screen; its own layout comes with the screen.
-class WinLoseScreen : public ShellPanel {};
 
 // The scenario selection screen.
 class ScenarioPathPanel : public ShellPanel {
@@ -59,7 +57,6 @@ extern CharacterCreationPanel character_creation_panel;
 extern CharacterSelectPanel character_select_panel;
 extern ScenarioPanel scenario_panel;
 extern TransferAnimalPanel transfer_animal_panel;
-extern WinLoseScreen win_lose_screen;
 extern ScenarioPathPanel scenario_path_panel;
 extern EndingScreen ending_screen;
 extern TutorialPanel tutorial_panel;
