@@ -4,6 +4,9 @@
 // ScrollBar's track and thumb from COMMONIS. A sprite the set lacks is left out and the rest drawn.
 #include <cstdint>
 
+// Text on the docked panels' pale sand info areas: the frame's deep teal (white is lost there).
+constexpr uint32_t pale_area_ink = 0xFF0F4C5Cu;
+
 class Button;
 class Panel;
 class ScrollBar;

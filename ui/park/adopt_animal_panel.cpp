@@ -335,11 +335,11 @@ void AdoptAnimalPanel::draw_attributes(const SpeciesModelInfo& model) {
         const AttributeRow& row = rows[size_t(r - 1)];
         const std::string label = t_animal.get_in_section("PROPERTY", row.label);
         const int32_t ly = y + 35 + 24 * v;
-        font_verdana_10.draw_text(x + 117, ly, label.c_str(), white);
+        font_verdana_10.draw_text(x + 117, ly, label.c_str(), pale_area_ink);
         help_text.hover_text(x + 117, ly, x + 210, ly + 12, label.c_str(), t_animal.get_in_section("PROPH", row.label));
         const int32_t by = y + 31 + 25 * v;
         if (!row.bar) {
-            font_verdana_10_italic.draw_text_right(x + 245, by, t_animal.get(row.life_text), white);
+            font_verdana_10_italic.draw_text_right(x + 245, by, t_animal.get(row.life_text), pale_area_ink);
             continue;
         }
         draw_sprite(x + 220, by, "pillbar", &commonis_sprites);
@@ -377,7 +377,7 @@ void AdoptAnimalPanel::draw_header() {
     const SubspeciesInfo* s = subspecies_of(model);
     const int32_t x = x1, y = y1, Y = layout_y;
     if (!m || !s) return;
-    font_verdana_12_bold_italic.draw_text(x + 34, y + 6, s->title, white);
+    font_verdana_12_bold_italic.draw_text(x + 34, y + 6, s->title, pale_area_ink);
     // The common part of both pages.
     buttons[page == 0 ? preference_button : info_button].enabled = 1;
     buttons[page == 0 ? info_button : preference_button].enabled = 0;
@@ -390,7 +390,7 @@ void AdoptAnimalPanel::draw_header() {
         name_field.draw(true, focused_field == &name_field);
         buttons[rename_button].draw();
     } else {
-        font_verdana_10.draw_text_centred(x + 123, y + 29, x + 253, y + 44, s->title, white);
+        font_verdana_10.draw_text_centred(x + 123, y + 29, x + 253, y + 44, s->title, pale_area_ink);
         buttons[list.gender_filter == 0 ? male_button : female_button].draw();
     }
     if (page == 0) draw_attributes(*m);

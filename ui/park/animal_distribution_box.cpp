@@ -182,7 +182,7 @@ int32_t AnimalDistributionBox::draw() {
     int32_t total = 0, fit = 0;
     font_verdana_10.count_lines(x + 66, y + 22, x + 257, y + 153, s->science_text, 0, total, fit, 1.0f, 1.0f);
     description_bar.set_range(std::max(1, total - fit - 2));
-    font_verdana_10.draw_wrapped(x + 66, y + 22, x + 257, y + 153, s->science_text, white, 0,
+    font_verdana_10.draw_wrapped(x + 66, y + 22, x + 257, y + 153, s->science_text, pale_area_ink, 0,
                                  description_bar.position - 1, 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
     if (description_bar.range >= 2) description_bar.draw();
     return 1;

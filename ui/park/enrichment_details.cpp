@@ -8,12 +8,12 @@
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
+#include "ui/panel_skins.h"
 #include "ui/park/enrichment_shop.h"
 
 namespace {
 
-// The texts on the info area's pale sand: the frame's deep teal.
-constexpr uint32_t ink = 0xFF0F4C5Cu;
+constexpr uint32_t ink = pale_area_ink;
 // The view box's width, where the description is wrapped.
 constexpr int32_t view_width = 138;
 

@@ -10,6 +10,7 @@
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
+#include "ui/panel_skins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,7 +217,7 @@ void draw_preference_view(const PreferenceView& view, const PreferencePlace& p, 
         case PreferenceLine::header_line: {
             std::string title = line.prefix ? std::string(t_animal.get(line.prefix)) : std::string();
             title += t_animal.get_in_section("PREF", line.pref);
-            font_verdana_10_bold.draw_text(lx, ly, title.c_str(), 0xFFFFFFFFu, x + p.clip_right);
+            font_verdana_10_bold.draw_text(lx, ly, title.c_str(), pale_area_ink, x + p.clip_right);
             const int32_t w = font_verdana_10_bold.text_width(title.c_str(), -1, 0, 0, 1.0f);
             help_text.hover_text(lx, ly, lx + w, ly + p.line_height - 1, title.c_str(),
                                  t_animal.get_in_section("PREFH", line.pref));
@@ -225,7 +226,7 @@ void draw_preference_view(const PreferenceView& view, const PreferencePlace& p, 
         case PreferenceLine::text_line: {
             const char* t =
                 line.water_depth ? t_animal.get_in_section("WATERDEP", line.water_depth) : line.text.c_str();
-            font_verdana_10.draw_text(lx, ly, t, 0xFFFFFFFFu, x + p.clip_right);
+            font_verdana_10.draw_text(lx, ly, t, pale_area_ink, x + p.clip_right);
             break;
         }
         case PreferenceLine::grade_line: draw_sprite(lx, ly, line.sprite, &animalis_sprites); break;
