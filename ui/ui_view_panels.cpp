@@ -147,6 +147,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == report_panel) return open_information_centre();
     if (panel == career_panel) return open_career_sheet();
     if (panel == report_management_panel) return open_management_section(argument);
+    if (panel == end_of_month_report) return open_month_end_report(argument);
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;
     if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);

@@ -13,6 +13,8 @@ void open_management_section(int32_t section) {
     else report_panel.open();
 }
 
+void open_month_end_report(int32_t result_flag) { end_of_month_report.open(result_flag ? 1 : 0); }
+
 void draw_centre_overlay() { report_panel.draw_overlay(); }
 
 void draw_research_page_dropdown() { report_research_panel.draw_dropdown(); }

@@ -11,6 +11,8 @@ void open_information_centre();
 // The management page on a section (0..3): the page's own open when the centre is open, else the centre
 // on that page.
 void open_management_section(int32_t section);
+// The month's report, the result screen to follow its close when the flag is set.
+void open_month_end_report(int32_t result_flag);
 // The frame's layer after the scene.
 void draw_centre_overlay();
 // The statistics page's open period list after the scene.

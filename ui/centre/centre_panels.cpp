@@ -1,8 +1,6 @@
 #include "ui/centre/centre_panels.h"
 
-ReportGoalPanel report_goal_panel;
 ReportListPanel report_list_panel;
-EndOfMonthReport end_of_month_report;
 StaffInfoPanel staff_info_panel;
 VisitorPanel visitor_panel;
 VisitorPanel2 visitor_panel2;

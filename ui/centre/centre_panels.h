@@ -1,8 +1,11 @@
 #pragma once
 // The information centre's pages, the research list, the month's report and the staff and visitor
-// windows. Each is one global panel. The frame, the management, statistics and research pages, the research
-// picker and the staff window have files of their own; the other pages are here with their place in the frame, their
-// open and close and the state the frame's keys set, until their contents are written.
+// windows. Each is one global panel. The frame, the management, goals, statistics and research pages,
+// the research picker, the month's report and the staff window have files of their own; the other pages
+// are here with their place in the frame, their open and close and the state the frame's keys set, until
+// their contents are written.
+#include "ui/centre/end_of_month_report.h"
+#include "ui/centre/report_goal_panel.h"
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
 #include "ui/centre/report_report_panel.h"
@@ -19,11 +22,6 @@ public:
     int32_t on_init() override;
 };
 
-class ReportGoalPanel : public ReportPage {
-public:
-    int16_t current_tab = 0; // 0 the goals
-};
-
 class ReportListPanel : public ReportPage {
 public:
     // The animal preview is built anew from the selection at the page's next draw.
@@ -36,14 +34,11 @@ public:
     uint8_t preview_stale = 0;
 };
 
-class EndOfMonthReport : public ShellPanel {};
 class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};
 
-extern ReportGoalPanel report_goal_panel;
 extern ReportListPanel report_list_panel;
-extern EndOfMonthReport end_of_month_report;
 extern StaffPanel staff_panel;
 extern StaffInfoPanel staff_info_panel;
 extern VisitorPanel visitor_panel;

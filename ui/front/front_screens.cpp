@@ -3,7 +3,6 @@
 #include "engine/display_preset.h"
 
 TransferAnimalPanel transfer_animal_panel;
-WinLoseScreen win_lose_screen;
 EndingScreen ending_screen;
 TutorialPanel tutorial_panel;
 

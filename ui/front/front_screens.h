@@ -13,15 +13,13 @@
 #include "ui/front/scenario_panel.h"
 #include "ui/front/scenario_path_panel.h"
 #include "ui/front/tips_panel.h"
+#include "ui/front/win_lose_screen.h"
 #include "ui/shell_panel.h"
 
 class TransferAnimalPanel : public ShellPanel {
 public:
     int32_t on_init() override;
 };
-
-// Set up full-screen; its own layout comes with the screen.
-class WinLoseScreen : public ShellPanel {};
 
 class EndingScreen : public ShellPanel {
 public:
@@ -40,6 +38,5 @@ public:
 };
 
 extern TransferAnimalPanel transfer_animal_panel;
-extern WinLoseScreen win_lose_screen;
 extern EndingScreen ending_screen;
 extern TutorialPanel tutorial_panel;

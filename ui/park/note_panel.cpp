@@ -6,8 +6,8 @@
 #include "engine/calendar.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
-#include "engine/misc.h"
 #include "engine/text/game_text.h"
+#include "game/economy/research_topics.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "gx2d/font2d.h"
@@ -19,6 +19,7 @@
 #include "ui/panel_roster.h"
 #include "ui/panel_skins.h"
 #include "ui/park/advice_box.h"
+#include "ui/scenario_goals.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "view/zoo_view.h"
@@ -57,22 +58,9 @@ void stretched(int32_t x, int32_t y, const char* name, int32_t right) {
     draw_stretched(x, y, name, &nnotein_sprites, right);
 }
 
-const ScenarioInfo* running_scenario_record() {
-    if (game.scenario_level < 1) return nullptr;
-    return scenario_res.get_scenario(game.scenario_level, game.scenario_variant);
-}
-
 bool panel_open(GamePanel p) {
     const Panel* panel = roster_panel(p);
     return panel && panel->is_open;
-}
-
-// A goal's target or current value as the goal note shows it.
-std::string goal_value_text(const ScenarioGoal& goal, float value) {
-    if (goal.flags & ScenarioGoal::yes_or_no) return t_winlos.get_in_section("WINLOSIN", 16);
-    const bool grade = (goal.flags & ScenarioGoal::health_format) && !(goal.flags & ScenarioGoal::float_format);
-    if (grade) return t_winlos.get_in_section("WINLOSIN", value > 2.0f ? 18 : 17);
-    return Misc::number_text(int32_t(value), 1);
 }
 
 } // namespace
@@ -205,20 +193,7 @@ void NotePanel::restore() {
 }
 
 void NotePanel::build_goal_list() {
-    goal_rows.clear();
-    first_group_size = second_group_size = 0;
-    if (const ScenarioInfo* s = running_scenario_record()) {
-        for (int group = 0; group < 2; ++group) {
-            const bool first = group == 0;
-            int16_t& size = first ? first_group_size : second_group_size;
-            for (size_t g = 0; g < s->goals.size(); ++g) {
-                if (((s->goals[g].flags & ScenarioGoal::main_goal) != 0) != first) continue;
-                if (size == 0) goal_rows.push_back(heading_row);
-                goal_rows.push_back(int16_t(g));
-                ++size;
-            }
-        }
-    }
+    build_goal_rows(running_scenario(), goal_rows, first_group_size, second_group_size);
     const int32_t rows = int32_t(goal_rows.size());
     bar_a.set_range(rows > goal_rows_shown ? rows - goal_rows_shown : 0);
 }
@@ -338,7 +313,7 @@ void NotePanel::draw_goals() {
     if (!expanded) return;
     if (!content_texture) content_texture = texture_manager.load("REPOGOAL", 1);
     const int32_t x = x1, y = y1;
-    const ScenarioInfo* s = running_scenario_record();
+    const ScenarioInfo* s = running_scenario();
     font_verdana_12_bold_italic.draw_text(x + 49, y + 19, t_report.get(94, s ? s->name : ""), white);
     draw_sprite(x + 19, y + 267, "gbgbar01", &nnotein_sprites);
 
@@ -368,13 +343,12 @@ void NotePanel::draw_goals() {
 }
 
 void NotePanel::draw_goal_rows() {
-    const ScenarioInfo* s = running_scenario_record();
+    const ScenarioInfo* s = running_scenario();
     if (!s) return;
     const int32_t x = x1, y = y1;
     const uint8_t flag = panel_open(GamePanel::end_of_month_report) || panel_open(GamePanel::win_lose_screen);
     int32_t met[2] = {0, 0};
-    for (const ScenarioGoal& goal : s->goals)
-        if (s->test_goal(goal, flag)) ++met[(goal.flags & ScenarioGoal::main_goal) ? 0 : 1];
+    count_met_goals(*s, flag, met);
 
     font_verdana_10_bold.draw_text(x + 49, y + 47, t_report.get(97), white);
     font_verdana_10_bold.draw_text_centred(x + 301, y + 47, x + 361, y + 60, t_report.get(98), white);
@@ -389,9 +363,7 @@ void NotePanel::draw_goal_rows() {
         const int16_t row = goal_rows[size_t(i - 1)];
         if (row == heading_row) {
             // The heading of the goals that follow it: the first group's when its first goal is a main goal.
-            const int16_t next = i < rows ? goal_rows[size_t(i)] : heading_row;
-            const bool first =
-                next >= 0 && size_t(next) < s->goals.size() && (s->goals[size_t(next)].flags & ScenarioGoal::main_goal);
+            const bool first = heads_main_goals(*s, goal_rows, size_t(i - 1));
             draw_sprite(x + 19, t, "bgbar14", &nnotein_sprites);
             font_verdana_12_bold.draw_text(
                 x + 19, t,
@@ -401,10 +373,7 @@ void NotePanel::draw_goal_rows() {
         }
         if (row < 0 || size_t(row) >= s->goals.size()) continue;
         const ScenarioGoal& goal = s->goals[size_t(row)];
-        // The goal's place within its group: rows since the last heading.
-        int32_t j = 0;
-        for (int32_t k = i; k >= 1 && goal_rows[size_t(k - 1)] != heading_row; --k) ++j;
-        draw_sprite(x + 19, t, goal_band(j), &nnotein_sprites);
+        draw_sprite(x + 19, t, goal_band(goal_place(goal_rows, size_t(i - 1))), &nnotein_sprites);
         font_verdana_10_bold.draw_text(x + 49, t + 2, goal.text, white, x + 269);
         const float value = goal.value ? float(goal.value->evaluate_flag(flag)) : 0.0f;
         const std::string target = goal_value_text(goal, goal.target);
