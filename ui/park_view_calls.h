@@ -13,3 +13,9 @@ void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name);
 // Opens the end-of-month report through its row of the park view's panel table; with the flag set (a
 // scenario runs whose outcome is open) the report shows the goals too.
 void open_month_report(bool scenario_open);
+// A facility's own panels, opened (for the item of that id), closed and asked through their rows of the
+// park view's panel table.
+enum class FacilitySubPanel { goods, education, show, rename };
+bool facility_panel_open(FacilitySubPanel panel);
+void open_facility_panel(FacilitySubPanel panel, uint32_t item_id);
+void close_facility_panel(FacilitySubPanel panel);

@@ -32,6 +32,8 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The question box in its research form.
     void open_research_box(const ResearchBox& box) override;
+    // The detail panel showing the item closes; the touring panel lets it go.
+    void item_removed(uint32_t item_id, uint16_t item_type) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

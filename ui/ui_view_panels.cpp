@@ -174,3 +174,27 @@ void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
 }
 
 void open_month_report(bool scenario_open) { view_panels().open(end_of_month_report, scenario_open ? 1 : 0); }
+
+namespace {
+
+ViewPanel facility_row(FacilitySubPanel panel) {
+    switch (panel) {
+    case FacilitySubPanel::goods: return goods_panel;
+    case FacilitySubPanel::education: return edu_center_panel;
+    case FacilitySubPanel::show: return animal_show_panel;
+    case FacilitySubPanel::rename: break;
+    }
+    return rename_panel;
+}
+
+} // namespace
+
+bool facility_panel_open(FacilitySubPanel panel) { return view_panels().is_open(facility_row(panel)); }
+
+void open_facility_panel(FacilitySubPanel panel, uint32_t item_id) {
+    view_panels().open(facility_row(panel), int32_t(item_id));
+}
+
+void close_facility_panel(FacilitySubPanel panel) {
+    if (facility_panel_open(panel)) view_panels().close(facility_row(panel));
+}

@@ -5,5 +5,7 @@
 void ParkPanelNews::show_cost(CellRect, float, CostColour, uint8_t, float) {}
 void ParkPanelNews::open_research_box(const ResearchBox&) {}
 
+void ParkPanelNews::item_removed(uint32_t, uint16_t) {}
+
 ParkPanelNews& park_panel_news() { return ServiceSlot<ParkPanelNews>::get(); }
 void install_park_panel_news(ParkPanelNews* news) { ServiceSlot<ParkPanelNews>::install(news); }

@@ -17,6 +17,8 @@ public:
     virtual void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height);
     // The box telling that a research project is finished, in the rectangle the zoo sized.
     virtual void open_research_box(const ResearchBox& box);
+    // A placed item left the park: a panel showing it lets it go.
+    virtual void item_removed(uint32_t item_id, uint16_t item_type);
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

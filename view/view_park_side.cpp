@@ -42,6 +42,10 @@ void ViewParkSide::show_text(const char* text) { zoo_view.modes().set_status_tex
 
 void ViewParkSide::open_research_box(const ResearchBox& box) { park_panel_news().open_research_box(box); }
 
+void ViewParkSide::item_removed_panels(uint32_t item_id, uint16_t item_type) {
+    park_panel_news().item_removed(item_id, item_type);
+}
+
 void ViewParkSide::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {
     park_panel_news().show_cost(area, amount, colour, kind, height);
 }

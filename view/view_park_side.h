@@ -22,6 +22,8 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The research-complete box goes to the interface's park panels.
     void open_research_box(const ResearchBox& box) override;
+    // The park panels let a removed item go.
+    void item_removed_panels(uint32_t item_id, uint16_t item_type) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
     // The terrain tools' running record the view holds.
