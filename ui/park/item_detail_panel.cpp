@@ -109,7 +109,8 @@ std::string kept_name(const char* text, int limit) {
     return out;
 }
 
-int name_limit() { return std::clamp<int>(unit_maxdname, 1, 32); }
+// The game's name length, within the item's own 32 bytes (all of them while the constant is unread).
+int name_limit() { return unit_maxdname > 0 ? std::min<int>(unit_maxdname, 32) : 32; }
 
 } // namespace
 
@@ -387,7 +388,8 @@ std::vector<ItemDetailPanel::FigureRow> ItemDetailPanel::figure_rows() const {
     }
     construction_rows(*item, row, rows);
     if (info->air_resistance < 100 || info->water_resistance < 100 || info->physical_resistance < 100) {
-        FigureRow r{y1 + s + 170, t_idetai.get(12), "", -1.0f, "", ""};
+        // Its place is row 2, below any row the ride's figures pushed there.
+        FigureRow r{std::max(y1 + s + 170, row_y(row)), t_idetai.get(12), "", -1.0f, "", ""};
         r.bar = std::min(item->damage / 100.0f, 1.0f);
         r.bar_hover = Misc::number_text(int32_t(item->damage), 1);
         rows.push_back(r);
