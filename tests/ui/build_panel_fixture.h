@@ -254,6 +254,22 @@ protected:
         return {zoo_view.mode, m.build_modes().path_road_type, m.place_item_type, m.place_variant};
     }
 
+    // Every tab lies wholly inside the panel's area, which the park view's hit test reads: a click on a tab's
+    // top is the panel's, in both layouts.
+    template <class P, size_t N>
+    void expect_tabs_inside(P& panel, Button (&tabs)[N]) {
+        for (int preset : {0, 1}) {
+            use_display_preset(preset);
+            panel.deinit();
+            ASSERT_EQ(panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
+            for (size_t k = 0; k < N; ++k) {
+                EXPECT_GE(tabs[k].y1, panel.y1) << "layout " << preset << " tab " << k;
+                EXPECT_LE(tabs[k].y2, panel.y2) << "layout " << preset << " tab " << k;
+                EXPECT_GE(tabs[k].x1, panel.x1) << "layout " << preset << " tab " << k;
+                EXPECT_LE(tabs[k].x2, panel.x2) << "layout " << preset << " tab " << k;
+            }
+        }
+    }
     // A click on a button of the panel: the frame drawn, the press and release offered to the panel.
     static void click(Panel& panel, const Button& b) {
         const int32_t x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;

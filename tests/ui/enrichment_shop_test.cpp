@@ -263,4 +263,7 @@ TEST_F(EnrichmentShop, CloseEndsThePlacement) {
     EXPECT_FALSE(shop.is_open);
 }
 
+// The tabs stand above the frame, inside the panel's area.
+TEST_F(EnrichmentShop, TabsLieInsideThePanel) { expect_tabs_inside(shop, shop.tabs); }
+
 } // namespace

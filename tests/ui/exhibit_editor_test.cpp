@@ -494,4 +494,29 @@ TEST_F(ExhibitPage, DeletingAsksAndKeepsToTheExhibitFolders) {
     EXPECT_FALSE(platform::fs_stat("EXHIBIT\\GONE.XBT", gone));
 }
 
+// The design page is offered the input by the editor and again by the park view's chain: a click on its
+// delete button asks once.
+TEST_F(ExhibitPage, AClickOnThePageActsOnceAFrame) {
+    own_copy("ONCE");
+    cage_file_array.init();
+    terrain_editor.open_load_tab();
+    const int32_t row = row_of("ONCE");
+    ASSERT_GE(row, 0);
+    save_load_exhibit_panel.select_row(row);
+    const Button& b = save_load_exhibit_panel.delete_button;
+    ASSERT_TRUE(b.enabled);
+    const int32_t x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
+    const auto frame = [] {
+        terrain_editor.run_draw();
+        save_load_exhibit_panel.run_draw();
+        zoo_view.process_panels();
+    };
+    test::press_left(x, y);
+    frame();
+    test::release_left(x, y);
+    frame();
+    test::hold_mouse(BUTTON_LEFT, 2, 2, false);
+    EXPECT_EQ(question.asked, 1);
+}
+
 } // namespace

@@ -268,4 +268,7 @@ TEST_F(FacilityCatalogue, EntriesFillColumnsOfTwo) {
     EXPECT_EQ(catalogue.entry_bar.range, 0) << "three columns fit";
 }
 
+// The tabs stand above the frame, inside the panel's area.
+TEST_F(FacilityCatalogue, TabsLieInsideThePanel) { expect_tabs_inside(catalogue, catalogue.tabs); }
+
 } // namespace

@@ -109,9 +109,7 @@ protected:
     const platform::ClockSource fixed_clock{[] { return fixed_time_ms; }, [] { return fixed_seconds; }};
 };
 
-// Disabled: after other GL frame tests of the same run the frames differ from the references (the park
-// behind the panels is not yet reset between them); run it on its own with --gtest_also_run_disabled_tests.
-TEST_P(PanelFrame, DISABLED_MatchesItsReference) {
+TEST_P(PanelFrame, MatchesItsReference) {
     const PanelFrameCase& c = GetParam();
     Zoo* zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);

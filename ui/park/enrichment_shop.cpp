@@ -40,27 +40,6 @@ const TabLook tab_looks[AnimalEnrichmentPanel::tab_count] = {
     {"Tabshe", "ShelteD"}, {"Tabtoy", "TrainD"}, {"Tabenh", "HumidD"}, {"Tabflo", "VTree_D"}, {"Tabroc", "RockD"},
 };
 
-const Firm* shown_firm() {
-    const Zoo* zoo = zoo_view.current_zoo();
-    return zoo ? firm_array.get(zoo->firm_id) : nullptr;
-}
-
-bool tutorial_running() {
-    int number = 0, step = 0;
-    running_tutorial(number, step);
-    return number != 0;
-}
-
-void init_tab_button(Button& b, int k, int32_t y) {
-    char names[4][9];
-    const char* suffix[4] = {"U", "D", "O", "Di"};
-    for (int s = 0; s < 4; ++s) std::snprintf(names[s], sizeof names[s], "%s%s", tab_looks[k].stem, suffix[s]);
-    b.init(432 + 50 * k, y - 10, &commonis_sprites, names[0], names[1], names[2], names[3], 0, 0, 0, 1, 1, 0, 0, 0);
-    b.set_quad_points(446 + 50 * k, y - 10, 468 + 50 * k, y - 10, 0);
-    b.set_help(tab_looks[k].help);
-    b.user_value = k;
-}
-
 // The compare (first) or describe button of a tab: "<stem>COM" or "<stem>DES" + U, D, O, DI from ENRICH.
 void init_info_button(Button& b, const char* stem, const char* kind, const char* help, int32_t x, int32_t y) {
     char names[4][9];
@@ -100,7 +79,8 @@ int32_t AnimalEnrichmentPanel::on_init() {
     strip_bar.configure(0, 0, 0);
     strip.clear();
     strip.first = 0;
-    for (int k = 0; k < tab_count; ++k) init_tab_button(tabs[k], k, y);
+    for (int k = 0; k < tab_count; ++k)
+        BuildPanelPlace::init_tab(tabs[k], k, y, tab_looks[k].stem, tab_looks[k].help, true, false);
     select_tab(tab);
     tabs[shelter_tab].set_disabled_help("ShelteDD");
     side.init(SideButtons::animals, SideButtons::enrichment_face);
@@ -172,7 +152,7 @@ void AnimalEnrichmentPanel::free_items() { strip.clear(); }
 
 void AnimalEnrichmentPanel::rebuild_list(uint16_t info) {
     free_items();
-    const Firm* firm = shown_firm();
+    const Firm* firm = BuildPanelPlace::shown_firm();
     for (int i = 1; i <= item_res.items.count(); ++i) {
         const ItemInfo* item = item_res.get_item_info(i);
         const ItemType* type = item ? item_res.get_item_type(item->item_type) : nullptr;
@@ -257,7 +237,7 @@ int32_t AnimalEnrichmentPanel::detect(int32_t blocked) {
     }
     detect_tab();
     if (consumed) return 1;
-    if ((input.key_value == key_previous || input.key_value == key_next) && !tutorial_running())
+    if ((input.key_value == key_previous || input.key_value == key_next) && !BuildPanelPlace::tutorial_running())
         step_selection(input.key_value == key_next ? 1 : -1);
     return 0;
 }

@@ -5,12 +5,16 @@
 #include "engine/display_preset.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
+#include "game/economy/firm.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
+#include "ui/park_view_calls.h"
+#include "view/zoo_view.h"
+#include "world/park/zoo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +138,29 @@ const char* entry_display_name(const Button& entry) {
     return info ? info->display_name : "";
 }
 
+void BuildPanelPlace::init_tab(Button& b, int k, int32_t y, const char* stem, const char* help, bool disabled_look,
+                               bool pushed) {
+    char names[4][9];
+    const char* suffix[4] = {"U", "D", "O", disabled_look ? "Di" : "U"};
+    for (int s = 0; s < 4; ++s) std::snprintf(names[s], sizeof names[s], "%s%s", stem, suffix[s]);
+    b.init(432 + 50 * k, y - tab_rise, &commonis_sprites, names[0], names[1], names[2], names[3], 0, pushed ? 1 : 0, 0,
+           1, 1, 0, 0, 0);
+    b.set_quad_points(446 + 50 * k, y - tab_rise, 468 + 50 * k, y - tab_rise, 0);
+    b.set_help(help);
+    b.user_value = k;
+}
+
+const Firm* BuildPanelPlace::shown_firm() {
+    const Zoo* zoo = zoo_view.current_zoo();
+    return zoo ? firm_array.get(zoo->firm_id) : nullptr;
+}
+
+bool BuildPanelPlace::tutorial_running() {
+    int number = 0, step = 0;
+    running_tutorial(number, step);
+    return number != 0;
+}
+
 void BuildPanelPlace::dock(Panel& panel) {
     const bool large = current_display.resolution_index > 0;
     panel_x = 146;
@@ -142,10 +169,12 @@ void BuildPanelPlace::dock(Panel& panel) {
     cap_x = large ? 990 : 780;
     wheel_right = large ? 1009 : 799;
     visible_columns = large ? 6 : 5;
+    // The panel's area reaches up over its tabs, which stand above the frame: a click on a tab's top
+    // belongs to the panel, not to the park behind it.
     panel.x1 = panel.home_x = panel.rest_x = int16_t(panel_x);
-    panel.y1 = panel.home_y = panel.rest_y = int16_t(panel_y);
+    panel.y1 = panel.home_y = panel.rest_y = int16_t(panel_y - tab_rise);
     panel.width = int16_t(large ? 878 : 654);
-    panel.height = 232;
+    panel.height = int16_t(232 + tab_rise);
     panel.x2 = int16_t(panel.x1 + panel.width - 1);
     panel.y2 = int16_t(panel.y1 + panel.height - 1);
     panel.sprite_set = &commonis_sprites;

@@ -12,18 +12,29 @@
 #include <cstdint>
 #include <vector>
 
+class Firm;
 class Panel;
 class ScrollBar;
 
 // Where the two build panels dock at the current display: the panel's corner, the strip's last column and
 // its end cap, the wheel area's right edge and the strip's columns.
 struct BuildPanelPlace {
+    // How far the tabs stand above the frame.
+    static constexpr int32_t tab_rise = 10;
     int32_t panel_x = 146, panel_y = 536;
     int32_t strip_end = 989, cap_x = 990, wheel_right = 1009;
     int visible_columns = 6;
 
     // Takes the place of the current display and puts the panel's rectangle, rest place and sprite set there.
     void dock(Panel& panel);
+    // Tab k of a panel docked at top y: the look "<stem>" + U, D, O and, with a look of its own, Di (else U),
+    // its help key; user value k.
+    static void init_tab(Button& b, int k, int32_t y, const char* stem, const char* help, bool disabled_look,
+                         bool pushed);
+    // The firm of the park on screen, null without one.
+    static const Firm* shown_firm();
+    // Whether any tutorial runs.
+    static bool tutorial_running();
 };
 
 class EntryStrip {

@@ -46,22 +46,10 @@ const TabLook tab_looks[AddItemVisitorPanel::tab_count] = {
     {"Tabvpa", "VPath_D"}, {"Tabvfl", "VTree_D"}, {"Tabvfe", "HFEN"}, {"Tabvsm", "VSS_D"}, {"Tabvbu", "VLS_D"},
 };
 
-// The firm of the park on screen, null without one.
-const Firm* shown_firm() {
-    const Zoo* zoo = zoo_view.current_zoo();
-    return zoo ? firm_array.get(zoo->firm_id) : nullptr;
-}
-
 bool tutorial_holds_mode() {
     int number = 0, step = 0;
     running_tutorial(number, step);
     return number == 5 && step == 10;
-}
-
-bool tutorial_running() {
-    int number = 0, step = 0;
-    running_tutorial(number, step);
-    return number != 0;
 }
 
 // Whether an ITEM record belongs on a tab of items: shown in the build menus, of the tab's category (and
@@ -74,16 +62,6 @@ bool listed_on_tab(const ItemInfo& info, int tab, const Firm* firm) {
         std::strcmp(info.interface_name, AddItemVisitorPanel::fence_code) != 0)
         return false;
     return firm && firm->research_progress(4, info.index) >= research_done;
-}
-
-void init_tab_button(Button& b, int k, int32_t y) {
-    char names[3][9];
-    const char* suffix[3] = {"U", "D", "O"};
-    for (int s = 0; s < 3; ++s) std::snprintf(names[s], sizeof names[s], "%s%s", tab_looks[k].stem, suffix[s]);
-    const int32_t x = 432 + 50 * k;
-    b.init(x, y - 10, &commonis_sprites, names[0], names[1], names[2], names[0], 0, k == 0, 0, 1, 1, 0, 0, 0);
-    b.set_quad_points(446 + 50 * k, y - 10, 468 + 50 * k, y - 10, 0);
-    b.set_help(tab_looks[k].help);
 }
 
 } // namespace
@@ -102,7 +80,8 @@ int32_t AddItemVisitorPanel::on_init() {
     delete_path_button.init(x + 150, y + 158, &vitem_sprites, "dec_ou", "dec_do", "dec_ov", "dec_di", 0, 0, 0, 1, 1, 0,
                             0, 0);
     delete_path_button.set_help("VDELPATH");
-    for (int k = 0; k < tab_count; ++k) init_tab_button(tabs[k], k, y);
+    for (int k = 0; k < tab_count; ++k)
+        BuildPanelPlace::init_tab(tabs[k], k, y, tab_looks[k].stem, tab_looks[k].help, false, k == 0);
     set_tab(tab);
     side.init(SideButtons::visitors, SideButtons::catalogue_face);
 
@@ -156,7 +135,7 @@ void AddItemVisitorPanel::build_list(int16_t preselect) {
         for (int r = 1; r <= road_res.count(); ++r)
             strip.add(int16_t(r), 0, true, road_res.get(r)->code, &AddItemVisitorPanel::draw_entry);
     } else {
-        const Firm* firm = shown_firm();
+        const Firm* firm = BuildPanelPlace::shown_firm();
         for (int i = 1; i <= item_res.items.count(); ++i) {
             const ItemInfo* info = item_res.get_item_info(i);
             if (!info || !listed_on_tab(*info, tab, firm)) continue;
@@ -257,8 +236,8 @@ int32_t AddItemVisitorPanel::detect(int32_t blocked) {
             close();
             side.open(face);
         }
-    } else if ((input.key_value == key_previous || input.key_value == key_next) && !tutorial_running() &&
-               strip.count() > 0) {
+    } else if ((input.key_value == key_previous || input.key_value == key_next) &&
+               !BuildPanelPlace::tutorial_running() && strip.count() > 0) {
         step_selection(input.key_value == key_next ? 1 : -1);
     } else {
         consumed = 0;
@@ -341,7 +320,7 @@ int32_t AddItemVisitorPanel::draw() {
     draw_sprite(cap_x, y, "tab_r", &commonis_sprites);
 
     close_button.draw();
-    verdana12_bold_outline.draw_text(x + 24, y + 8, t_additv.get(1), white);
+    verdana12_bold_outline.draw_text(x + 24, y + 8, t_additv.get(1), ink);
     for (int k = 0; k < tab; ++k) tabs[k].draw();
     for (int k = tab_count - 1; k > tab; --k) tabs[k].draw();
     tabs[tab].draw();

@@ -133,7 +133,9 @@ TEST_F(SaveFailure, ATruncatedOrFlippedFileIsRefusedBeforeTheGameChanges) {
 TEST_F(SaveFailure, AFlippedStreamIsRefusedWithItsText) {
     test::ScriptedDialogs boxes;
     const size_t trailer = kept.size() - 8 - SaveHeader::size;
-    for (size_t at : {size_t(0), size_t(5), trailer / 3, trailer / 2, trailer - 2}) {
+    // Flips early enough that the codes after them decode wrong and break the stream's markers; a flip in the
+    // last codes may only change a field's value, which the stream has no check for.
+    for (size_t at : {size_t(0), size_t(5), trailer / 3, trailer / 2, trailer * 3 / 4}) {
         std::string b = kept;
         b[at] = static_cast<char>(b[at] ^ 0x5A);
         dir.write("SAVE/KEEP.SAV", b);

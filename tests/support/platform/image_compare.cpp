@@ -180,7 +180,10 @@ int colour_distance(uint32_t a, uint32_t b, bool with_alpha) {
     }
     Image golden;
     if (!read_ppm(reference, golden)) return ::testing::AssertionFailure() << "cannot read " << reference;
-    return images_near(image, golden, 8, image.width * image.height / 100);
+    // The reference holds no alpha: what blending left in the frame's alpha channel is not compared.
+    Image opaque = image;
+    for (uint32_t& p : opaque.pixels) p |= 0xFF000000u;
+    return images_near(opaque, golden, 8, image.width * image.height / 100);
 }
 
 } // namespace test
