@@ -19,3 +19,9 @@ void open_month_report(bool scenario_open);
 bool scenario_panel_open();
 // Closes the rename panel through its row of the park view's panel table.
 void close_rename_panel();
+// A facility's own panels, opened (for the item of that id), closed and asked through their rows of the
+// park view's panel table.
+enum class FacilitySubPanel { goods, education, show, rename };
+bool facility_panel_open(FacilitySubPanel panel);
+void open_facility_panel(FacilitySubPanel panel, uint32_t item_id);
+void close_facility_panel(FacilitySubPanel panel);

@@ -11,6 +11,7 @@
 #include "ui/park/action_cost_display.h"
 #include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
+#include "ui/park/item_detail_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park/research_popup.h"
 #include "ui/park/save_load_exhibit_panel.h"
@@ -83,7 +84,10 @@ void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
 
 void UiParkPanelNews::animal_moved(uint16_t id) { animal_panel_animal_moved(id); }
 
-void UiParkPanelNews::item_removed(uint32_t, uint16_t) { animal_panel_item_removed(); }
+void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
+    item_detail_panel.item_removed(id);
+    animal_panel_item_removed();
+}
 
 void UiPanelSteps::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
 

@@ -41,15 +41,13 @@ public:
     void show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) override;
     // The question box in its research form.
     void open_research_box(const ResearchBox& box) override;
-    // The animal panel follows the park's animals, its show picker the shows; a manager who left: the research
-    // picker, then the research page, follow.
+    // The animal panel follows the park's animals, its show picker the shows; the staff window's list the
+    // staff that come and go; a manager who left: the research picker, then the research page, follow. A
+    // removed item: the detail panel showing it closes, the touring panel lets it go, the show picker rebuilds.
     void unit_added(UnitKind kind) override;
     void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
     void animal_moved(uint16_t id) override;
     void item_removed(uint32_t item_id, uint16_t item_type) override;
-    // The staff window's list follows the staff that come and go.
-    void unit_added(UnitKind kind) override;
-    void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

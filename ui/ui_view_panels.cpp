@@ -216,6 +216,28 @@ void open_month_report(bool scenario_open) { view_panels().open(end_of_month_rep
 
 bool scenario_panel_open() { return view_panels().is_open(scenario_panel); }
 
-void close_rename_panel() {
-    if (view_panels().is_open(rename_panel)) view_panels().close(rename_panel);
+namespace {
+
+ViewPanel facility_row(FacilitySubPanel panel) {
+    switch (panel) {
+    case FacilitySubPanel::goods: return goods_panel;
+    case FacilitySubPanel::education: return edu_center_panel;
+    case FacilitySubPanel::show: return animal_show_panel;
+    case FacilitySubPanel::rename: break;
+    }
+    return rename_panel;
 }
+
+} // namespace
+
+bool facility_panel_open(FacilitySubPanel panel) { return view_panels().is_open(facility_row(panel)); }
+
+void open_facility_panel(FacilitySubPanel panel, uint32_t item_id) {
+    view_panels().open(facility_row(panel), int32_t(item_id));
+}
+
+void close_facility_panel(FacilitySubPanel panel) {
+    if (facility_panel_open(panel)) view_panels().close(facility_row(panel));
+}
+
+void close_rename_panel() { close_facility_panel(FacilitySubPanel::rename); }

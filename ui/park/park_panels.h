@@ -10,10 +10,12 @@
 #include "ui/park/career_panel.h"
 #include "ui/park/enrichment_shop.h"
 #include "ui/park/facility_catalogue.h"
+#include "ui/park/item_detail_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park/note_panel.h"
 #include "ui/park/save_load_exhibit_panel.h"
 #include "ui/park/terrain_editor_panel.h"
+#include "ui/park/touring_facility_panel.h"
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
@@ -25,8 +27,6 @@ public:
 };
 
 class PhotoAlbum : public ShellPanel {};
-class ItemDetailPanel : public ShellPanel {};
-class TouringFacilityPanel : public ShellPanel {};
 class GoodsPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};

@@ -57,6 +57,8 @@ public:
     PathCurve* curve(int32_t k) const;
     // Frees the loop and builds it again from the platform and the points; an invalid piece leaves none.
     void build_track();
+    // The loop goes (its curves freed, length 0); the track points stay.
+    void clear_track() { free_curves(); }
     // Takes over a stored curve as the loop's next piece.
     void append_curve(std::unique_ptr<PathCurve> piece);
 
