@@ -85,7 +85,7 @@ void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
 void UiParkPanelNews::animal_moved(uint16_t id) { animal_panel_animal_moved(id); }
 
 void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
-    item_detail_panel.item_removed(id);
+    item_detail_panel_item_removed(id);
     animal_panel_item_removed();
 }
 

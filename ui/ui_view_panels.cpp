@@ -156,6 +156,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
 
 void UiViewPanels::show_unit(ViewPanel panel, const PanelUnit& unit) {
     if (panel == animal_panel) animal_panel_show(unit.unit_id, unit.index, unit.page, unit.name);
+    if (panel == staff_panel) show_staff_employee(unit.unit_id, unit.index, unit.advice);
 }
 
 int32_t UiViewPanels::shown_value(ViewPanel panel) {
@@ -189,10 +190,6 @@ bool UiViewPanels::mouse_over_panels() {
 bool UiViewPanels::has_tips() { return tips_window_has_tips(); }
 
 bool UiViewPanels::text_focus() { return focused_field != nullptr; }
-
-void UiViewPanels::show_unit(ViewPanel panel, const PanelUnit& unit) {
-    if (panel == staff_panel) show_staff_employee(unit.unit_id, unit.index, unit.advice);
-}
 
 void UiViewPanels::open_again(ViewPanel panel) {
     if (panel == staff_panel) open_staff_panel_again();

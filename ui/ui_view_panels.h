@@ -15,7 +15,7 @@ public:
     // The save and load screen opens in the mode asked for, a docked panel through its own operations; any
     // other panel opens as it is.
     void open(ViewPanel panel, int32_t argument) override;
-    // The animal panel takes the animal.
+    // The animal panel takes the animal; the staff window opens its employee page for the unit.
     void show_unit(ViewPanel panel, const PanelUnit& unit) override;
     // The save and load screen's mode while it is open; a docked panel's own value.
     int32_t shown_value(ViewPanel panel) override;
@@ -27,8 +27,6 @@ public:
     bool has_tips() override;
     // A text field with the keyboard focus holds back the hot keys and the keyboard scrolling.
     bool text_focus() override;
-    // The staff window's employee page for the unit.
-    void show_unit(ViewPanel panel, const PanelUnit& unit) override;
     // The staff window again on the tab it shows.
     void open_again(ViewPanel panel) override;
 };

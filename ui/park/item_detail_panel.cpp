@@ -13,6 +13,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "ui/panel_skins.h"
 #include "ui/park/entry_strip.h"
+#include "ui/park/park_panels.h"
 #include "ui/park/touring_facility_panel.h"
 #include "ui/park_view_calls.h"
 #include "units/unit_constants.h"
@@ -469,3 +470,5 @@ int32_t ItemDetailPanel::draw() {
     buttons[rename_toggle].draw();
     return 1;
 }
+
+void item_detail_panel_item_removed(uint32_t id) { item_detail_panel.item_removed(id); }

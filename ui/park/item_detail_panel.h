@@ -111,4 +111,6 @@ private:
     void draw_bar(int32_t x, int32_t y, float fraction, const char* hover) const;
 };
 
-extern ItemDetailPanel item_detail_panel;
+// A removed item's news for the detail and touring panels (for callers where the panel-table row has the
+// panel's name).
+void item_detail_panel_item_removed(uint32_t id);
