@@ -247,9 +247,9 @@ TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
     ASSERT_EQ(scenario_res.count(), 21);
     EXPECT_EQ(scenario_res.level_count, 7);
     EXPECT_EQ(scenario_res.level_count_minus_6, 1);
-    // One award kind per scenario, and 500 of money each: a third of the sums.
-    EXPECT_EQ(scenario_res.award_kinds, 1);
-    EXPECT_NEAR(scenario_res.award_money, 500, 0.01);
+    // Two award kinds per scenario, 500 and 1,000 of money: a third of the sums.
+    EXPECT_EQ(scenario_res.award_kinds, 2);
+    EXPECT_NEAR(scenario_res.award_money, 1500, 0.01);
     EXPECT_EQ(scenario_res.highest_level, 7);
     for (int level = 1; level <= 6; ++level)
         for (int variant = 1; variant <= 3; ++variant) {
@@ -277,9 +277,11 @@ TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
         EXPECT_EQ(s.goals.size(), 3u);
         // No zoo values are known yet: the rating goal is not met.
         EXPECT_FALSE(s.all_goals_met(true));
-        ASSERT_EQ(s.awards.size(), 1u);
+        ASSERT_EQ(s.awards.size(), 2u);
         EXPECT_EQ(s.awards[0].award, award_res.find_award("HAPPYANI"));
+        EXPECT_EQ(s.awards[1].award, award_res.find_award("HAPPYVIS"));
         EXPECT_NE(s.awards[0].award, 0);
+        EXPECT_NE(s.awards[1].award, 0);
         EXPECT_TRUE(s.is_staff_available(human_res.find_human_type("KEEPER")));
         EXPECT_FALSE(s.is_staff_available(human_res.find_human_type("VET")));
         EXPECT_EQ(s.subspecies_status(species_res.find_subspecies("ZEBRA")), 3);

@@ -22,6 +22,7 @@
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
 #include "ui/front/front_calls.h"
+#include "ui/front/scenario_path_panel.h"
 #include "ui/panel_roster.h"
 #include "ui/park/park_panels.h"
 #include "ui/ui_install.h"
@@ -263,11 +264,20 @@ TEST_F(BottomBar, ButtonsWithoutTheirSubjectAreDisabled) {
     EXPECT_EQ(bot_menu_bar.buttons[Id::career_button].enabled, 0);
     click(Id::career_button);
     EXPECT_FALSE(roster_panel(GamePanel::career_panel)->is_open);
+    // A scenario game: the career sheet shows the goals page of its scenario.
     game.scenario_level = 3;
+    game.scenario_variant = 1;
+    game.game_kind = 1;
+    CareerGoalsPage& goals = career_goals_page();
+    ASSERT_EQ(goals.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
     tick();
     EXPECT_EQ(bot_menu_bar.buttons[Id::career_button].enabled, 1);
     click(Id::career_button);
     EXPECT_TRUE(roster_panel(GamePanel::career_panel)->is_open);
+    roster_panel(GamePanel::career_panel)->close();
+    goals.deinit();
+    game.game_kind = 0;
+    game.scenario_variant = 0;
 
     EXPECT_EQ(bot_menu_bar.buttons[Id::undo_button].enabled, 0);
     EXPECT_EQ(bot_menu_bar.buttons[Id::video_button].enabled, 0);

@@ -147,7 +147,7 @@ TEST_F(GoalsPage, RewardIconAndNameTextsOfAnAward) {
     const ScenarioAward& animal = scenario().awards[0];
     const ScenarioAward& cash = scenario().awards[1];
     EXPECT_EQ(ReportGoalPanel::award_reward_text(&animal), "Animal : Sea Otter");
-    EXPECT_EQ(ReportGoalPanel::award_reward_text(&cash), "Cash : 1250");
+    EXPECT_EQ(ReportGoalPanel::award_reward_text(&cash), "Prize money : 1250");
     EXPECT_EQ(ReportGoalPanel::award_reward_text(nullptr), "");
     EXPECT_STREQ(award_name(&cash), "Award 2");
     EXPECT_STREQ(award_name(nullptr), "");

@@ -12,6 +12,7 @@
 #include "game/shell/message_log.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/ui_game.h"
+#include "ui/centre/centre_panels.h"
 #include "ui/park/park_panels.h"
 #include "units/unit_array.h"
 #include "view/zoo_view.h"
@@ -317,6 +318,20 @@ TEST_F(Inbox, TheFilterColumnLiesOnTheScreenInBothLayouts) {
         inbox.deinit();
     }
     use_display_preset(old_preset);
+}
+
+// The month's close shows the report button; a click on it opens the month-end report in place of the inbox.
+TEST_F(Inbox, TheMonthsCloseOpensTheMonthEndReport) {
+    const uint16_t id = firm->post_message(MessagePanel::month_summary_type, 0, "");
+    ASSERT_NE(id, 0);
+    open(MessagePanel::message_view);
+    message_panel.current = 1;
+    message_panel.run_draw();
+    ASSERT_TRUE(message_panel.report_button.visible);
+    click(message_panel.report_button);
+    EXPECT_TRUE(end_of_month_report.is_open);
+    EXPECT_FALSE(message_panel.is_open);
+    end_of_month_report.close();
 }
 
 } // namespace

@@ -37,7 +37,7 @@ constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr int tutorial_levels = PlayerProfile::tutorial_levels;
 constexpr int tutorial_six_selection = 17;
 
-const char* const background_names[3] = {"SCENBG1", "SCENBG2", "SCENARIO"};
+const char* const background_names[3] = {"SCENFLW1", "SCENFLW2", "SCENARIO"};
 
 bool large_layout() { return current_display.resolution_index > 0; }
 

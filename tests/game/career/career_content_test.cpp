@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <cstring>
 
 namespace {
@@ -49,23 +51,31 @@ TEST_F(DemoCareer, ThePlayerWeightsAreRead) {
     EXPECT_FLOAT_EQ(k.score_species, 0.4f);
 }
 
-TEST_F(DemoCareer, TheDemoAwardGrantsCashThatTheSharesCountInFull) {
+TEST_F(DemoCareer, TheDemoAwardsGrantCashThatTheSharesCountInFull) {
+    struct Award {
+        const char* name;
+        float money;
+    };
+    const Award awards[] = {{"HAPPYANI", 500.0f}, {"HAPPYVIS", 1000.0f}};
     for (int variant = 1; variant <= 3; ++variant) {
         const ScenarioInfo& s = *scenario_res.get_scenario(7, variant);
-        ASSERT_EQ(s.awards.size(), 1u) << variant;
-        const ScenarioAward& a = s.awards[0];
-        const AwardInfo* info = award_res.get_award(a.award);
-        ASSERT_NE(info, nullptr);
-        EXPECT_STREQ(info->name, "HAPPYANI");
-        EXPECT_NE(a.condition, nullptr) << "the walk evaluates it";
-        EXPECT_EQ(a.gives_money, 1);
-        EXPECT_FLOAT_EQ(a.money, 500.0f);
-        EXPECT_EQ(a.gives_animal, 0) << "no pair to grant";
+        ASSERT_EQ(s.awards.size(), std::size(awards)) << variant;
+        for (size_t k = 0; k < std::size(awards); ++k) {
+            const ScenarioAward& a = s.awards[k];
+            const AwardInfo* info = award_res.get_award(a.award);
+            ASSERT_NE(info, nullptr);
+            EXPECT_STREQ(info->name, awards[k].name);
+            EXPECT_NE(a.condition, nullptr) << "the walk evaluates it";
+            EXPECT_EQ(a.gives_money, 1);
+            EXPECT_FLOAT_EQ(a.money, awards[k].money);
+            EXPECT_EQ(a.gives_animal, 0) << "no pair to grant";
+        }
     }
-    // A profile holding the award once with its cash: every award kind and all the award cash of a career.
+    // A profile holding both awards with their cash: every award kind and all the award cash of a career.
     PlayerProfile p;
-    p.awards.push_back({7, scenario_res.get_scenario(7, 1)->awards[0].award, 0, 1, 500, 0, 0});
-    p.cash = 500;
+    for (const ScenarioAward& a : scenario_res.get_scenario(7, 1)->awards)
+        p.awards.push_back({7, a.award, 0, 1, a.money, 0, 0});
+    p.cash = 1500;
     EXPECT_FLOAT_EQ(p.award_share(), 100.0f);
     EXPECT_FLOAT_EQ(p.reputation(), 100.0f * player_constants.reputation_awards);
     EXPECT_FLOAT_EQ(p.score(),
