@@ -9,6 +9,7 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/files/resource_set_list.h"
+#include "engine/input/input.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
 #include "game/economy/economy_install.h"
@@ -56,6 +57,8 @@ protected:
         std::filesystem::remove(dir.path() + "/CONFIG.DAT");
         dir.write("VIDEO.DAT", video_record(video_width, video_height, 60));
         d3d::set_backend(d3d::Backend::gl);
+        // No pointer over a button and nothing held from an earlier test: a hovered button draws another look.
+        input = Input{};
         // The folders' answers without the game shell's: the view draws the park at the neutral time of day.
         install_render3d();
         install_data();
