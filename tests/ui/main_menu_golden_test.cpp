@@ -3,6 +3,7 @@
 // one at 1024 x 768. Each frame, reduced by four, is compared with its committed reference image in
 // tests/ui/data/, which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image
 // (TW_FRAME_IMAGE=<prefix> writes the full frames).
+#include "engine/misc.h"
 #include "game/app/game_app.h"
 #include "game/shell/game.h"
 #include "render3d/camera.h"
@@ -36,6 +37,8 @@ protected:
         install_ui();
         game.load_sprite_sets();
         ASSERT_EQ(main_menu.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
+        // The park's residents are made with the game's draws: the same ones whatever ran before.
+        misc.set_seed(2468);
         ASSERT_NE(show_park("MAINMENU"), nullptr);
         main_menu.open();
     }
