@@ -160,7 +160,7 @@ bool UAnimal::hunger_rises() const {
         const bool fed_while_ill =
             block.health >= 3 && std::find(std::begin(feeding_tank_types), std::end(feeding_tank_types), type) !=
                                      std::end(feeding_tank_types);
-        return !fed_while_ill;
+        return !fed_while_ill && !(tank->feeding_count > 0 && any_hungry(*tank, tank->lists[Tank::list_animals].count));
     }
     return true;
 }

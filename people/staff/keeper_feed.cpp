@@ -419,6 +419,8 @@ bool UZooKeeper::drop_food(int16_t food_info) {
         if (!food) return false;
         food->portions = item_constants.food_servings;
         if (Cage* cage = z->cage_at(fx, fz)) ++cage->feeder_count;
+        else if (Tank* tank = z->tank_at(fx, fz))
+            tank->feeding_count = static_cast<uint8_t>(std::min(tank->feeding_count + 1, 255));
         if (info->item_type == keeper_feed::item_type_mud_food) {
             const uint8_t mud = keeper_feed::mud_terrain();
             bool changed = false;

@@ -146,6 +146,8 @@ public:
     int is_road_rect(CellRect area) const;
     // The cage whose id the cell carries; null off the map, outside cages or for an id naming no cage.
     Cage* cage_at(int x, int z) const;
+    // The tank whose id the cell carries; null off the map, outside tanks or for an id naming no tank.
+    Tank* tank_at(int x, int z) const;
     ZooFirm* firm() const;       // null without a firm
     Item* entrance_item() const; // the item the firm keeps as its entrance, null when none
 

@@ -51,6 +51,11 @@ Cage* ZooGrid::cage_at(int x, int z) const {
     return c && c->cage_id() ? cages.get(c->cage_id()) : nullptr;
 }
 
+Tank* ZooGrid::tank_at(int x, int z) const {
+    const ZooCell* c = cell(x, z);
+    return c && c->tank_id() ? tanks.get(c->tank_id()) : nullptr;
+}
+
 // Cages
 
 namespace {
@@ -240,6 +245,10 @@ void Zoo::tanks_after_item_added(const Item& item) {
 }
 
 void Zoo::tanks_after_item_removed(Item& item) {
+    // Food leaving open water outside the cages (eaten up or cleared) no longer feeds its tank.
+    const ItemInfo* info = item.info();
+    if (info && info->item_class == item_class_feeder && !cage_at(item.x, item.y))
+        if (Tank* tank = tank_at(item.x, item.y); tank && tank->feeding_count > 0) --tank->feeding_count;
     for (int32_t id = 1; id <= tanks.slot_count(); ++id)
         if (Tank* tank = tanks.get(static_cast<uint32_t>(id))) {
             if (tank->find_nearby_item(&item)) tank->remove_nearby_item(&item);
@@ -464,6 +473,18 @@ void Zoo::recal_all_tanks(CellRect area, std::vector<CellRect>* out_rects) {
         } else {
             tank_recompute(*tank);
         }
+    }
+
+    // Food put down in open water outside the cages is counted into its tank, as feeders are into cages.
+    for (int32_t id = 1; id <= tanks.slot_count(); ++id)
+        if (Tank* tank = tanks.get(static_cast<uint32_t>(id))) tank->feeding_count = 0;
+    const DynArray& ground = id_lists[list_ground_items];
+    for (int32_t k = 1; k <= ground.count; ++k) {
+        const Item* it = item_array.item(ground.id_at(k));
+        const ItemInfo* info = it ? it->info() : nullptr;
+        if (!info || info->item_class != item_class_feeder || it->portions <= 0 || cage_at(it->x, it->y)) continue;
+        if (Tank* tank = tank_at(it->x, it->y))
+            tank->feeding_count = static_cast<uint8_t>(std::min(tank->feeding_count + 1, 255));
     }
 
     const DynArray& stairs = id_lists[list_tank_stairs];

@@ -169,6 +169,9 @@ public:
     int16_t food_count = 0;
     // Live food the tank's sea animals hunt when no food item is to be had (kept while the park runs).
     int16_t live_food = 0;
+    // Food items a keeper put down in the water outside every cage. The header has no byte for it: it is kept
+    // while the park runs and recounted whenever the tanks are (also after a load).
+    uint8_t feeding_count = 0;
     uint8_t reserved[11] = {}; // bit 0 of the third byte is cleared by change_type
     // Set once the player deleted the tank's pieces; the tank then only waits for the recalculation.
     uint8_t dissolved = 0;

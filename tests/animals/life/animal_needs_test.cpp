@@ -12,6 +12,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,35 @@ TEST_F(AnimalNeeds, NoHungerWhileTheStationsHoldFoodForAHungryMate) {
     animal->process_derived();
     EXPECT_EQ(animal->block.hungry_level, 85.0f);
 }
+
+struct TankHungerCase {
+    const char* name;
+    uint8_t feeding_count;
+    float hunger;
+    float after; // the hunger 20 minutes later
+};
+
+class TankHunger : public AnimalNeeds, public ::testing::WithParamInterface<TankHungerCase> {};
+
+// In open water the tank's own feeding count holds hunger back while a swimmer is very hungry, as a cage's does.
+TEST_P(TankHunger, TheTanksFeedingCountHoldsHungerBackForAHungrySwimmer) {
+    const TankHungerCase& c = GetParam();
+    task_constants.eat_level3 = 80.0f;
+    UAnimal& swimmer = world.add(world.record(model), 10, 3);
+    ASSERT_EQ(world.park.zoo.cell(10, 3)->tank_id(), world.tank);
+    world.park.zoo.tanks.get(world.tank)->feeding_count = c.feeding_count;
+    swimmer.block.hungry_level = c.hunger;
+    swimmer.block.last_update_minute = 10.0f;
+    world.clock.minute = 30.0f;
+    swimmer.process_derived();
+    EXPECT_FLOAT_EQ(swimmer.block.hungry_level, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TankHunger,
+                         ::testing::Values(TankHungerCase{"no_food", 0, 85.0f, 90.0f},
+                                           TankHungerCase{"food_nobody_hungry", 1, 0.0f, 5.0f},
+                                           TankHungerCase{"food_for_a_hungry_swimmer", 1, 85.0f, 85.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ConditionCase {
     const char* name;

@@ -32,6 +32,7 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
+#include "world/regions/tank.h"
 #include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
@@ -695,6 +696,17 @@ TEST_F(Carers, DroppedFoodStandsInFrontOfTheKeeperWithItsPortionsAndRaisesTheCou
     k.heading.set_octant(1);
     EXPECT_FALSE(k.drop_food(hay_info)) << "a diagonal places nothing";
     EXPECT_EQ(park.small.zoo.cages.get(cage_a)->feeder_count, 1);
+}
+
+// Outside every cage, food put down in a tank's water raises that tank's feeding count instead.
+TEST_F(Carers, FoodPutDownInATankOutsideTheCagesRaisesTheTanksCount) {
+    Tank* pool = park.small.zoo.tanks.get(park.small.tank(20, 18, 22, 22));
+    UZooKeeper& k = keeper(21, 18);
+    k.heading.set_octant(2);
+    ASSERT_TRUE(k.drop_food(hay_info));
+    EXPECT_EQ(pool->feeding_count, 1);
+    EXPECT_EQ(park.small.zoo.cages.get(cage_a)->feeder_count, 0);
+    EXPECT_EQ(park.small.zoo.cages.get(cage_b)->feeder_count, 0);
 }
 
 // The built-in work orders reach the keeper through the unit: its skills, the food put down and the first

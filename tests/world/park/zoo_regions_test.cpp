@@ -335,4 +335,35 @@ TEST_F(Regions, ItemsPlacedAndRemovedBesideACage) {
     EXPECT_EQ(c.find_nearby_item(*kiosk), 0);
 }
 
+// Food lying in open water outside every cage is counted into its tank whenever the tanks are found again
+// (so also after a load), and taken off when it leaves; food in a cage's pond counts for the cage alone.
+TEST_F(Regions, FoodInOpenWaterOutsideTheCagesIsCountedIntoItsTank) {
+    pool(2, 2, 5, 5);
+    ring(10, 10, 16, 16);
+    pool(12, 12, 13, 13);
+    recal_tanks();
+    recal();
+    ASSERT_NE(zoo->cage_at(12, 12), nullptr);
+    auto food = [&](int16_t x, int16_t y, int8_t portions) {
+        Item* it = new Item;
+        it->set_up(zoo->zoo_id, 2, 0, x, y);
+        it->portions = portions;
+        uint32_t id = item_array.add(it);
+        zoo->list(list_ground_items).add(&id);
+        return it;
+    };
+    Item* open_water = food(3, 3, 3);
+    food(4, 4, 0); // eaten up
+    food(12, 12, 3);
+    zoo->tanks.get(tank_id(3, 3))->feeding_count = 9;
+    recal_tanks();
+    Tank& pond = *zoo->tanks.get(tank_id(3, 3));
+    EXPECT_EQ(pond.feeding_count, 1);
+    EXPECT_EQ(zoo->tanks.get(tank_id(12, 12))->feeding_count, 0);
+    zoo->tanks_after_item_removed(*open_water);
+    EXPECT_EQ(pond.feeding_count, 0);
+    zoo->tanks_after_item_removed(*open_water);
+    EXPECT_EQ(pond.feeding_count, 0) << "never below zero";
+}
+
 } // namespace
