@@ -7,6 +7,7 @@
 #include "ui/park/animal_panel.h"
 #include "ui/park/animal_preference_tab.h"
 #include "ui/park/animal_theater_picker.h"
+#include "ui/park/note_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The picker is 28 pixels higher per show up to four, then stays.
+struct PortraitCase {
+    const char* model;
+    char variant, gender;
+    int subspecies;
+    const char* name;
+};
+
+class NotePortrait : public ::testing::TestWithParam<PortraitCase> {};
+
+// The preference note's small portrait: cut to 8 characters, a shorter young model's name loses its last
+// letter, and three subspecies tell their genders apart.
+TEST_P(NotePortrait, NamesTheModelsSmallPortrait) {
+    const PortraitCase& c = GetParam();
+    EXPECT_EQ(NotePanel::portrait_name(c.model, c.variant, c.gender, c.subspecies), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotePortrait,
+    ::testing::Values(PortraitCase{"zebra", 'A', 'M', 1, "_zebra"}, PortraitCase{"elephant", 'A', 'F', 1, "_elephan"},
+                      PortraitCase{"giraffeb", 'B', 'M', 1, "_giraffe"}, PortraitCase{"lionb", 'B', 'M', 1, "_lion"},
+                      PortraitCase{"gorilla", 'A', 'M', 10, "_gorillM"},
+                      PortraitCase{"peacock", 'A', 'F', 10, "_peacocF"}, PortraitCase{"koala", 'A', 'M', 10, "_koalaM"},
+                      PortraitCase{"pandab", 'B', 'F', 22, "_pandaF"}, PortraitCase{"pandab", 'B', 'M', 22, "_panda"},
+                      PortraitCase{"lionb", 'B', 'F', 11, "_lionF"}, PortraitCase{"lion", 'A', 'F', 11, "_lion"}),
+    [](const auto& info) { return std::string(info.param.name + 1) + "_" + std::to_string(info.index); });
+
 TEST(AnimalTheaterPickerSize, GrowsWithItsRowsUpToFour) {
     const int heights[] = {93, 121, 149, 177, 177, 177};
     for (int rows = 1; rows <= 6; ++rows) EXPECT_EQ(AnimalTheaterPicker::height_for(rows), heights[rows - 1]) << rows;

@@ -4,6 +4,7 @@
 // the goal note's two groups, its row bands and its time bar.
 #include "animals/animal.h"
 #include "data/career/scenario_res.h"
+#include "data/living/model_species_res.h"
 #include "data/media/advice_res.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
@@ -33,7 +34,7 @@ protected:
     }
     void TearDown() override {
         free_game_fonts();
-        for (NotePanel* n : {&note_consultant_panel, &note_goal_panel}) n->close();
+        for (NotePanel* n : {&note_consultant_panel, &note_goal_panel, &note_preference_panel}) n->close();
         message_panel.advice_box.close();
         input = Input{};
         UiGame::TearDown();
@@ -184,6 +185,29 @@ TEST_F(ParkNotes, AConsultantNoteWhoseUnitHasGoneStaysEmpty) {
     note.bar_c.set_range(3);
     EXPECT_EQ(note.run_draw(), 1);
     EXPECT_EQ(note.bar_c.range, 0);
+    EXPECT_TRUE(note.close_button.is_drawn);
+}
+
+// The preference note shows its animal's portrait (the large one where the set has no small one, held while
+// the animal is shown) and stays empty once the animal has gone.
+TEST_F(ParkNotes, APreferenceNoteShowsItsAnimalUntilItHasGone) {
+    NotePanel& note = note_preference_panel;
+    const UAnimal* animal = zoo->animal(1);
+    ASSERT_NE(animal, nullptr);
+    note.note_open_for_message(NotePanel::kind_preferences, int16_t(animal->id));
+    EXPECT_EQ(note.run_draw(), 1);
+    const SpeciesModelInfo* m = model_species_res.get(uint16_t(animal->block.model));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(note.portrait_texture_name, std::string("_") + m->model_name + "U");
+    const Texture* held = note.portrait_texture;
+    note.run_draw();
+    EXPECT_EQ(note.portrait_texture, held) << "not loaded again each frame";
+    note.note_open_for_message(NotePanel::kind_preferences, int16_t(unit_array.count() + 7));
+    note.bar_a.set_range(3);
+    note.bar_b.set_range(2);
+    EXPECT_EQ(note.run_draw(), 1);
+    EXPECT_EQ(note.bar_a.range, 0);
+    EXPECT_EQ(note.bar_b.range, 0);
     EXPECT_TRUE(note.close_button.is_drawn);
 }
 

@@ -164,7 +164,7 @@ int32_t AnimalPanel::on_deinit() {
 void AnimalPanel::release_textures() {
     for (Texture*& t : textures)
         if (t) texture_manager.release(t), t = nullptr;
-    if (portrait) texture_manager.release(portrait), portrait = nullptr;
+    portrait.reset();
 }
 
 void AnimalPanel::open(int) {
@@ -816,13 +816,9 @@ void AnimalPanel::draw_page() {
     draw_sprite(262, Y + 24, "namebox", &animali2_sprites);
     name_field.draw(true, focused_field == &name_field);
     buttons[rename_button].draw();
-    if (portrait) texture_manager.release(portrait), portrait = nullptr;
     const SpeciesModelInfo* m = model_of(*a);
-    if (m) {
-        const std::string name = std::string("_") + m->model_name + "U";
-        portrait = texture_manager.load(name.c_str(), 1);
-        if (portrait) draw_texture(190, Y + 24, portrait);
-    }
+    if (Texture* card = portrait.get(m ? std::string("_") + m->model_name + "U" : std::string()))
+        draw_texture(190, Y + 24, card);
     buttons[m && (m->marine || m->amphibious) ? specialist_icon : keeper_icon].draw();
     switch (info_tab) {
     case properties_tab: draw_properties(); break;

@@ -8,6 +8,7 @@
 //
 /// The panel keeps unit ids and list positions, never pointers: every use asks the units again.
 #include "gx2d/button.h"
+#include "gx2d/named_texture.h"
 #include "gx2d/scroll_bar.h"
 #include "gx2d/text_field.h"
 #include "ui/park/animal_distribution_box.h"
@@ -158,7 +159,7 @@ private:
     int32_t detect_page();
     void release_textures();
     Texture* textures[4] = {};
-    Texture* portrait = nullptr;
+    NamedTexture portrait; // the shown animal's portrait card
 };
 
 // The park view's panel table puts a unit into the animal panel through this.

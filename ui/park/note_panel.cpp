@@ -1,6 +1,9 @@
 #include "ui/park/note_panel.h"
 
+#include "animals/animal.h"
 #include "data/career/scenario_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
 #include "data/media/advice_res.h"
 #include "engine/app_globals.h"
 #include "engine/calendar.h"
@@ -19,6 +22,7 @@
 #include "ui/panel_roster.h"
 #include "ui/panel_skins.h"
 #include "ui/park/advice_box.h"
+#include "ui/park/animal_preference_tab.h"
 #include "ui/scenario_goals.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -96,6 +100,21 @@ std::string NotePanel::advice_text(uint16_t unit, int32_t area_width, int32_t& l
     return out;
 }
 
+std::string NotePanel::portrait_name(const char* model_name, char variant, char gender, int subspecies) {
+    std::string name = std::string("_") + (model_name ? model_name : "");
+    if (name.size() > 8) name.resize(8);
+    else if (variant == 'B' && name.size() > 1) name.pop_back();
+    if (subspecies == 10) {
+        if (name.size() > 7) name.resize(7);
+        name += gender == 'M' ? 'M' : 'F';
+    } else if (subspecies == 22) {
+        if (variant == 'B' && gender == 'F') name += 'F';
+    } else if (subspecies == 11) {
+        if (variant == 'B' && (gender == 'M' || gender == 'F')) name += gender;
+    }
+    return name;
+}
+
 int32_t NotePanel::on_init() {
     sprite_set = &notein_sprites;
     set_size(note_width, note_height);
@@ -120,6 +139,7 @@ int32_t NotePanel::on_deinit() {
     if (content_texture) texture_manager.release(content_texture);
     if (tab_texture) texture_manager.release(tab_texture);
     content_texture = tab_texture = nullptr;
+    portrait_texture.reset();
     goal_rows.clear();
     goal_rows.shrink_to_fit();
     for (Button* b : {&close_button, &restore_button, &minimise_button}) b->reset();
@@ -232,6 +252,7 @@ void NotePanel::process() {
             uint32_t(app_real_time_ms - close_time_ms) > Panel::texture_keep_ms && content_texture) {
             texture_manager.release(content_texture);
             content_texture = nullptr;
+            portrait_texture.reset();
             close_time_ms = 0;
         }
         return;
@@ -287,6 +308,7 @@ int32_t NotePanel::draw() {
     }
     if (kind == kind_advice) draw_advice();
     else if (kind == kind_goals) draw_goals();
+    else draw_preferences();
     restore_button.visible = !expanded;
     minimise_button.visible = expanded;
     if (expanded) minimise_button.draw();
@@ -307,6 +329,44 @@ void NotePanel::draw_advice() {
     bar_c.set_range(lines > advice_lines_shown ? lines - advice_lines_shown : 0);
     font_verdana_10.draw_wrapped(x1 + advice_x1, y1 + advice_y1, x1 + advice_x2, y1 + advice_y2, text.c_str(), white, 0,
                                  bar_c.position, 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
+}
+
+void NotePanel::draw_preferences() {
+    if (!content_texture) content_texture = texture_manager.load("NOTEIN", 1);
+    if (!expanded) return;
+    Unit* u = subject > 0 ? unit_array.get(subject) : nullptr;
+    UAnimal* animal = u && u->is_animal() ? static_cast<UAnimal*>(u) : nullptr;
+    const SubspeciesInfo* s = animal ? species_res.get_subspecies(animal->block.subspecies) : nullptr;
+    const SpeciesModelInfo* m = animal ? model_species_res.get(uint16_t(animal->block.model)) : nullptr;
+    // A subject that has gone (or a record that is missing) leaves the note empty.
+    if (!animal || !s || !m) {
+        bar_a.set_range(0);
+        bar_b.set_range(0);
+        return;
+    }
+    draw_identity(*animal);
+    PreferenceColumns columns;
+    columns.build(*s, *m);
+    const int32_t left = int32_t(columns.left.size()), right = int32_t(columns.right.size());
+    bar_a.set_range(left > 6 ? left - 6 : 0);
+    bar_b.set_range(right > 6 ? right - 6 : 0);
+    draw_preference_columns(columns, *animal, note_columns_place, x1, y1, bar_a.position, bar_b.position, note_gate);
+}
+
+void NotePanel::draw_identity(const UAnimal& animal) {
+    const int32_t x = x1, y = y1;
+    draw_sprite(x + 26, y + 137, "namebox", &nnotein_sprites);
+    if (const SpeciesModelInfo* m = model_species_res.get(uint16_t(animal.block.model))) {
+        const std::string name = portrait_name(m->model_name, m->variant, m->gender, animal.block.subspecies);
+        if (animalin_sprites.find(name.c_str())) {
+            draw_sprite(x + 30, y + 140, name.c_str(), &animalin_sprites);
+        } else {
+            // The set holds no small portrait of the model: its large portrait, drawn at the small one's size.
+            if (Texture* card = portrait_texture.get(std::string("_") + m->model_name + "U"))
+                draw_texture(x + 30, y + 140, card, white, 0, 0, 0, -1, -1, -1, -1, 0, x + 49, y + 159);
+        }
+    }
+    font_verdana_10_bold.draw_text_centred(x + 53, y + 137, x + 181, y + 161, animal.get_display_name().c_str(), white);
 }
 
 void NotePanel::draw_goals() {

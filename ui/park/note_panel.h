@@ -1,10 +1,12 @@
 #pragma once
 // The note windows: small windows the player drags anywhere over the park and shrinks to a tab, each
 // keeping one piece of information in view. A note shows one kind of content at a time: the consultant's
-// advice for a unit (kind 1) or the running scenario's goals in their two groups with the time left (kind
-// 2); kind 0 (an animal's preferences) is drawn by the preferences page. The three notes are globals of
-// the park panels (note_preference_panel, note_consultant_panel, note_goal_panel).
+// advice for a unit (kind 1), the running scenario's goals in their two groups with the time left (kind
+// 2), or an animal's preferences as its panel's preferences tab shows them, with its portrait and name
+// (kind 0). The three notes are globals of the park panels (note_preference_panel, note_consultant_panel,
+// note_goal_panel).
 #include "gx2d/button.h"
+#include "gx2d/named_texture.h"
 #include "gx2d/scroll_bar.h"
 #include "ui/shell_panel.h"
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 class Texture;
+class UAnimal;
 
 class NotePanel : public ShellPanel {
 public:
@@ -50,6 +53,9 @@ public:
     // The consultant text of the advice lines ("- " text, two line feeds each) and the lines it takes in
     // the text area with one more for each gap.
     static std::string advice_text(uint16_t unit, int32_t area_width, int32_t& line_count);
+    // The small portrait's sprite name of a model: "_" and the model name, cut to 8 characters, else without
+    // its last letter for a young ("B") model; subspecies 10, 11 and 22 tell the genders apart.
+    static std::string portrait_name(const char* model_name, char variant, char gender, int subspecies);
 
     Button close_button, restore_button, minimise_button;
     ScrollBar bar_a, bar_b, bar_c;
@@ -61,9 +67,12 @@ public:
     std::vector<int16_t> goal_rows;
     Texture* content_texture = nullptr;
     Texture* tab_texture = nullptr;
+    NamedTexture portrait_texture; // the large portrait drawn small where the set has no small one
 
 private:
     void draw_advice();
+    void draw_preferences();
+    void draw_identity(const UAnimal& animal);
     void draw_goals();
     void draw_goal_rows();
     void set_size(int16_t w, int16_t h);
