@@ -342,7 +342,7 @@ void ReportListPanel::process() {
     if (list_kind == star_kind || list_kind == ranking_kind) {
         const int16_t row = list_kind == star_kind ? star_row : ranking_row;
         const int16_t wanted = row != 0 && selected_animal() ? selected_unit : 0;
-        if (wanted != preview_unit || (wanted && !preview_object)) build_animal_preview();
+        if (wanted != preview_unit) build_animal_preview();
     }
 }
 
