@@ -23,6 +23,8 @@ inline void forget_centre_state() {
     report_list_panel.list_kind = 1;
     report_list_panel.star_row = report_list_panel.selected_unit = 0;
     report_list_panel.criterion_list_open = 0;
+    report_list_panel.ranking_row = 0;
+    report_list_panel.current_criterion = 0;
     report_report_panel.report = report_report_panel.period = 0;
     report_report_panel.period_list_open = 0;
     report_report_panel.groups.clear();
