@@ -447,7 +447,7 @@ void ReportListPanel::draw_star_page() {
     const int32_t p = star_bar.position;
     for (int32_t i = 0; i <= 10; ++i) {
         const int32_t top = y + 93 + 28 * (i - p);
-        if (i - p < 0 || i - p > 9) continue; // stripes scrolled out of the list's window
+        if (i - p < 0 || i - p >= star_rows_shown) continue; // only behind the nine rows shown
         draw_sprite(x + 85, top, i % 2 == 0 ? "BarD" : "BarL", set);
     }
     for (size_t r = 1; r <= star_rows.size(); ++r) {
