@@ -260,9 +260,13 @@ TEST_F(ListsPage, DietRules) {
 // Three ticks count each of the three shown rows once; a chosen need is counted every tick with its units.
 TEST_F(ListsPage, BalloonCountsFollowTheUnits) {
     std::vector<UVisitor*> visitors;
-    for (int16_t k = 1; k <= int16_t(zoo->list(list_visitors).count); ++k)
-        if (UVisitor* v = zoo->visitor(k)) visitors.push_back(v);
-    ASSERT_GE(visitors.size(), 3u) << "the demo park's visitors";
+    for (int i = 0; i < 4; ++i) {
+        UVisitor* v = as_UVisitor(zoo_add_visitor(*zoo, 45, 55 + i, i % 2 ? 'M' : 'F', nullptr, nullptr));
+        ASSERT_NE(v, nullptr);
+    }
+    for (int32_t id = 1; id <= unit_array.count(); ++id)
+        if (UVisitor* v = as_UVisitor(unit_array.get(id))) visitors.push_back(v);
+    ASSERT_GE(visitors.size(), 4u);
     for (UVisitor* v : visitors) v->hungry_level = 0.0f;
     for (size_t i = 0; i < 3; ++i) visitors[i]->hungry_level = 95.0f;
     open_page(ReportListPanel::balloon_kind);
@@ -290,7 +294,7 @@ TEST_F(ListsPage, BalloonCountsFollowTheUnits) {
 
 // The park view's help over a unit's balloon asks the page's keys.
 TEST_F(ListsPage, BalloonHelpOverUnitsUsesTheNeedKeys) {
-    UVisitor* v = zoo->visitor(1);
+    UVisitor* v = as_UVisitor(zoo_add_visitor(*zoo, 45, 55, 'F', nullptr, nullptr));
     ASSERT_NE(v, nullptr);
     int entry = 0;
     for (int i = 1; i <= advice_res.count(); ++i)
