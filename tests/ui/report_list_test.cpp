@@ -8,10 +8,10 @@
 #include "engine/text/game_text.h"
 #include "gx2d/help_text.h"
 #include "people/visitors/visitor.h"
-#include "units/unit_constants.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/centre_panels.h"
 #include "units/unit_array.h"
+#include "units/unit_constants.h"
 #include "units/zoo_units.h"
 #include "view/modes/default_mode.h"
 #include "view/modes/view_modes.h"
@@ -110,8 +110,8 @@ TEST_P(Ranking, PlacesFromFiftyUpWithSharedPlaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Ranking,
-                         ::testing::Values(RankCase{"strength", 1}, RankCase{"fierceness", 2},
-                                           RankCase{"activity", 4}, RankCase{"playfulness", 5}),
+                         ::testing::Values(RankCase{"strength", 1}, RankCase{"fierceness", 2}, RankCase{"activity", 4},
+                                           RankCase{"playfulness", 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListsPage, EqualValuesOrderByNameWithoutRegardToCase) {
@@ -148,8 +148,8 @@ TEST_F(ListsPage, OrdinalsOfPlaces) {
     const struct {
         int rank, selector;
         const char* text;
-    } cases[] = {{1, 1, "1st"}, {2, 2, "2nd"}, {3, 3, "3rd"}, {11, 4, "11th"}, {12, 4, "12th"},
-                 {13, 4, "13th"}, {21, 1, "21st"}, {20, 0, "20th"}};
+    } cases[] = {{1, 1, "1st"},   {2, 2, "2nd"},   {3, 3, "3rd"},   {11, 4, "11th"},
+                 {12, 4, "12th"}, {13, 4, "13th"}, {21, 1, "21st"}, {20, 0, "20th"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ordinal_selector(c.rank), c.selector) << c.rank;
         EXPECT_STREQ(t_basic.get_in_section("SUFFIX", 1, c.rank, ordinal_selector(c.rank)), c.text);
@@ -234,10 +234,8 @@ TEST_F(ListsPage, DietRules) {
         std::vector<uint16_t> foods;
         bool meat, green, insects;
     } cases[] = {
-        {"omnivore", {159, 161}, true, false, false},
-        {"herbivore", {160, 163}, false, true, false},
-        {"insect eater", {283}, true, false, false},
-        {"stop item first", {158, 161}, false, false, false},
+        {"omnivore", {159, 161}, true, false, false}, {"herbivore", {160, 163}, false, true, false},
+        {"insect eater", {283}, true, false, false},  {"stop item first", {158, 161}, false, false, false},
         {"nothing known", {7}, false, false, false},
     };
     for (const auto& c : cases) {
@@ -281,8 +279,7 @@ TEST_F(ListsPage, BalloonCountsFollowTheUnits) {
     page().select_visitor_need(13);
     page().process();
     const auto& units = page().visitor_column.units;
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_NE(std::find(units.begin(), units.end(), visitors[i]->id), units.end()) << i;
+    for (size_t i = 0; i < 3; ++i) EXPECT_NE(std::find(units.begin(), units.end(), visitors[i]->id), units.end()) << i;
     for (size_t i = 1; i < units.size(); ++i) EXPECT_LE(compare_units_by_name(units[i - 1], units[i]), 0);
     const auto again = page().need_counts_of(13);
     EXPECT_EQ(again[0] + again[1] + again[2], int(units.size()));

@@ -35,9 +35,9 @@ struct NeedRow {
 
 // By need code 1..18.
 const NeedRow need_rows[ReportListPanel::need_code_count + 1] = {
-    {nullptr, false},    {"TbAMeat", true},   {"TbAGreen", true}, {"TbAAnt", true},    {nullptr, true},
-    {"TbAWater", true},  {"TbAUpSet", true},  {"TbASick", true},  {nullptr, true},     {nullptr, true},
-    {nullptr, true},     {"TbAMate", true},   {nullptr, true},    {"TbVHungy", false}, {"TbVWashR", false},
+    {nullptr, false},    {"TbAMeat", true},   {"TbAGreen", true},  {"TbAAnt", true},    {nullptr, true},
+    {"TbAWater", true},  {"TbAUpSet", true},  {"TbASick", true},   {nullptr, true},     {nullptr, true},
+    {nullptr, true},     {"TbAMate", true},   {nullptr, true},     {"TbVHungy", false}, {"TbVWashR", false},
     {"TbVThrty", false}, {"TbVTired", false}, {"TbVUpset", false}, {nullptr, false},
 };
 
@@ -56,8 +56,22 @@ Diet diet_of(const SubspeciesInfo& sub) {
         const uint16_t t = sub.foods[i].item_type;
         if (t == 158) break;
         switch (t) {
-        case 159: case 160: case 163: case 164: case 165: case 167: case 168: case 281: d.green = true; break;
-        case 161: case 162: case 166: case 279: case 280: case 282: case 284: case 285: d.meat = true; break;
+        case 159:
+        case 160:
+        case 163:
+        case 164:
+        case 165:
+        case 167:
+        case 168:
+        case 281: d.green = true; break;
+        case 161:
+        case 162:
+        case 166:
+        case 279:
+        case 280:
+        case 282:
+        case 284:
+        case 285: d.meat = true; break;
         case 283: d.insects = true; break;
         default: break;
         }
@@ -87,7 +101,9 @@ float need_level(bool is_animal, Unit& unit, int32_t code) {
     if (is_animal && unit.is_animal()) {
         UAnimal& a = static_cast<UAnimal&>(unit);
         switch (code) {
-        case 1: case 2: case 3: v = a.block.hungry_level / 100.0f; break;
+        case 1:
+        case 2:
+        case 3: v = a.block.hungry_level / 100.0f; break;
         case 5: v = a.block.thirsty_level / 100.0f; break;
         case 6: v = (a.get_comfort() + a.get_happiness()) * 0.005f; break;
         case 7: v = float(a.block.health) * 0.125f; break;

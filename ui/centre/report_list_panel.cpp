@@ -95,8 +95,7 @@ void keep_drawn(std::vector<std::unique_ptr<ReportListRow>>& rows, const std::ve
 }
 
 void sort_rows(std::vector<std::unique_ptr<ReportListRow>>& rows) {
-    std::sort(rows.begin(), rows.end(),
-              [](const auto& a, const auto& b) { return compare_animal_rows(*a, *b) < 0; });
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return compare_animal_rows(*a, *b) < 0; });
 }
 
 // A picture name made from a model name: a bare name only.
@@ -222,8 +221,8 @@ int32_t ReportListPanel::on_init() {
         }
         for (int k = 0; k < 10; ++k) {
             Button& b = col.camera_buttons[k];
-            b.init(x + 311 + o, y + 124 + 22 * k, sprite_set, "vtar_ou", "vtar_do", "vtar_ou", "vtar_di", 1, 0, 0, 1,
-                   1, 0, 0, 0);
+            b.init(x + 311 + o, y + 124 + 22 * k, sprite_set, "vtar_ou", "vtar_do", "vtar_ou", "vtar_di", 1, 0, 0, 1, 1,
+                   0, 0, 0);
         }
         col.need_bar.init_slider(x + 342 + o, y + 106, x + 351 + o, y + 348, 3, draw_vscroll_bar, 0, 1, 1);
         col.need_bar.configure(1, 1, 1);
@@ -516,8 +515,8 @@ void ReportListPanel::rebuild_criterion_options() {
         if (n == current_criterion + 1) continue;
         const int32_t j = int32_t(criterion_options.size());
         auto row = std::make_unique<ReportListRow>();
-        row->button.init_plain(x1 + 311, y1 + 65 + 14 * j, x1 + 510, y1 + 78 + 14 * j, draw_criterion_option, 1, 0,
-                               0, 1, 1);
+        row->button.init_plain(x1 + 311, y1 + 65 + 14 * j, x1 + 510, y1 + 78 + 14 * j, draw_criterion_option, 1, 0, 0,
+                               1, 1);
         std::snprintf(row->button.label, sizeof row->button.label, "%s", t_report.get_in_section("RANK", n));
         row->value = n;
         criterion_options.push_back(std::move(row));
@@ -570,17 +569,13 @@ void ReportListPanel::draw_ranking_page() {
     if (UAnimal* a = selected_animal()) {
         font_verdana_12_bold.draw_text(x + 151, y + 71, t_report.get(112), white);
         bold.draw_text(x + 151, y + 89, a->get_display_name().c_str(), white, x + 301);
-        const struct {
-            int32_t id, dy;
-        } labels[] = {{162, 143}, {1, 167}, {17, 185}, {3, 203}, {18, 221}, {19, 239}};
+        const struct { int32_t id, dy; } labels[] = {{162, 143}, {1, 167}, {17, 185}, {3, 203}, {18, 221}, {19, 239}};
         for (const auto& l : labels) bold.draw_text(x + 81, y + l.dy, t_animal.get(l.id), white);
         if (Texture* t = animal_picture(*a)) draw_texture(x + 81, y + 71, t);
         bold.draw_text_right(x + 301, y + 143, t_stafin.get(43, int32_t(a->get_age())), white);
         const char g = a->get_gender();
         draw_sprite(x + 147, y + 113, g == 'm' || g == 'M' ? "m" : "f", set);
-        const struct {
-            int32_t criterion, dy;
-        } bars[] = {{0, 166}, {2, 184}, {3, 202}, {4, 220}, {5, 238}};
+        const struct { int32_t criterion, dy; } bars[] = {{0, 166}, {2, 184}, {3, 202}, {4, 220}, {5, 238}};
         for (const auto& b : bars) {
             const float v = animal_criterion_value(*a, b.criterion);
             draw_value_bar(x + 271, y + b.dy, v / 100.0f, 3, 2);
@@ -618,7 +613,8 @@ void ReportListPanel::draw_ranking_page() {
             if (sub && bare_name(sub->name)) {
                 static const int16_t female_icons[] = {10, 11, 22, 25, 57, 58, 59, 63};
                 std::string icon = sub->name;
-                if (std::find(std::begin(female_icons), std::end(female_icons), sub->species) != std::end(female_icons) &&
+                if (std::find(std::begin(female_icons), std::end(female_icons), sub->species) !=
+                        std::end(female_icons) &&
                     a->get_gender() != 'M')
                     icon += "F";
                 draw_sprite(x + 314, y + 58 + 24 * k, icon.c_str(), &animgood_sprites, white, 0, 0, 0, -1, -1, -1, -1,
@@ -664,8 +660,7 @@ int32_t ReportListPanel::detect_ranking_page() {
         criterion_list_open = 1;
         return 1;
     }
-    if (criterion_list_open && input.mouse_down(BUTTON_LEFT) &&
-        !input.mouse_in(x1 + 311, y1 + 65, x1 + 510, y1 + 78)) {
+    if (criterion_list_open && input.mouse_down(BUTTON_LEFT) && !input.mouse_in(x1 + 311, y1 + 65, x1 + 510, y1 + 78)) {
         criterion_list_open = 0;
         return 1;
     }
