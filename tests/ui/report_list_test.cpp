@@ -6,6 +6,7 @@
 #include "data/media/advice_res.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "gx2d/help_text.h"
 #include "people/visitors/visitor.h"
 #include "tests/support/ui/ui_game.h"
@@ -150,10 +151,13 @@ TEST_F(ListsPage, OrdinalsOfPlaces) {
         const char* text;
     } cases[] = {{1, 1, "1st"},   {2, 2, "2nd"},   {3, 3, "3rd"},   {11, 4, "11th"},
                  {12, 4, "12th"}, {13, 4, "13th"}, {21, 1, "21st"}, {20, 0, "20th"}};
+    TextRes basic;
+    ASSERT_NE(basic.load("RESOURCE\\T_BASIC.TXR"), 0);
     for (const auto& c : cases) {
         EXPECT_EQ(ordinal_selector(c.rank), c.selector) << c.rank;
-        EXPECT_STREQ(t_basic.get_in_section("SUFFIX", 1, c.rank, ordinal_selector(c.rank)), c.text);
+        EXPECT_STREQ(basic.get_in_section("SUFFIX", 1, c.rank, ordinal_selector(c.rank)), c.text);
     }
+    basic.free();
 }
 
 TEST_F(ListsPage, StarListListsStarsByNameAndChoosesTheFirstOnTheNextTick) {
