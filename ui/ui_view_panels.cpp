@@ -111,6 +111,8 @@ void UiViewPanels::draw(ViewPanel panel) {
     if (panel == report_research_dragged_icon) return draw_research_page_overlay();
     if (panel == research_drop_list) return draw_research_picker_dropdown();
     if (panel == report_report_extra_layer) return draw_statistics_overlay();
+    if (panel == report_list_overlay) return draw_list_page_overlay();
+    if (panel == report_list_preview) return draw_list_page_preview();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 

@@ -16,6 +16,8 @@ public:
     // The centre on that page (and report or list kind, -1 for none): the key's further state set, then
     // the frame opened, or the page's own panel when the frame is open already.
     virtual void show_report_page(int16_t page, int16_t report);
+    // The hover help key of a thought bubble type shown over a unit; null or empty for none.
+    virtual const char* thought_balloon_icon(int type);
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

@@ -24,7 +24,6 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
     x1 = z1 = x2 = z2 = 0;
     tanks[0] = tanks[1] = 0;
 }
-const char* ViewPanels::thought_balloon_icon(int) { return nullptr; }
 void ViewPanels::open_again(ViewPanel) {}
 int32_t ViewPanels::career_selected_animal() { return 0; }
 void ViewPanels::set_career_selected_animal(int32_t) {}

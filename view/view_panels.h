@@ -145,8 +145,6 @@ public:
     virtual bool save_load_enabled(bool load);
     // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).
     virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
-    // The icon name of a thought bubble type, which is also its hover help's key; null for none.
-    virtual const char* thought_balloon_icon(int type);
     // Opens the panel again as it was asked for: the staff panel afresh (the move tool hands back to it
     // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);

@@ -198,7 +198,7 @@ TEST_F(CentreKeys, SetTheirPagesState) {
     EXPECT_EQ(report_list_panel.list_kind, 1);
     EXPECT_EQ(report_list_panel.star_row, 0);
     EXPECT_EQ(report_list_panel.selected_unit, 0);
-    EXPECT_EQ(report_list_panel.preview_stale, 1);
+    EXPECT_EQ(report_list_panel.preview_object, nullptr);
 
     report_report_panel.period = 2;
     report_report_panel.period_list_open = 1;

@@ -31,6 +31,12 @@ void refresh_research_panels() {
     research_panel.refresh();
     report_research_panel.refresh();
 }
+void draw_list_page_overlay() {
+    if (report_list_panel.initialised) report_list_panel.draw_overlay();
+}
+void draw_list_page_preview() {
+    if (report_list_panel.initialised) report_list_panel.draw_preview();
+}
 void draw_statistics_overlay() { report_report_panel.draw_overlay(); }
 
 void UiInfoCentre::report_state(int16_t& page, int16_t& report, bool& locked) {
@@ -65,3 +71,5 @@ void UiInfoCentre::show_report_page(int16_t page, int16_t report) {
     if (report_panel.is_open) ReportPanel::open_page(page);
     else report_panel.open();
 }
+
+const char* UiInfoCentre::thought_balloon_icon(int type) { return thought_balloon_help_key(type); }

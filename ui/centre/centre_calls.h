@@ -15,6 +15,9 @@ void open_management_section(int32_t section);
 void open_month_end_report(int32_t result_flag);
 // The frame's layer after the scene.
 void draw_centre_overlay();
+// The lists page's criterion list after the scene, and its animal preview after the 2D batch.
+void draw_list_page_overlay();
+void draw_list_page_preview();
 // The statistics page's open period list after the scene.
 void draw_statistics_overlay();
 
@@ -36,4 +39,5 @@ class UiInfoCentre : public InfoCentreSide {
 public:
     void report_state(int16_t& page, int16_t& report, bool& locked) override;
     void show_report_page(int16_t page, int16_t report) override;
+    const char* thought_balloon_icon(int type) override;
 };

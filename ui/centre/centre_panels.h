@@ -6,6 +6,7 @@
 // their contents are written.
 #include "ui/centre/end_of_month_report.h"
 #include "ui/centre/report_goal_panel.h"
+#include "ui/centre/report_list_panel.h"
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
 #include "ui/centre/report_report_panel.h"
@@ -16,29 +17,10 @@
 
 #include <cstdint>
 
-// A page of the information centre: the frame's inner area in either layout.
-class ReportPage : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-class ReportListPanel : public ReportPage {
-public:
-    // The animal preview is built anew from the selection at the page's next draw.
-    void build_animal_preview() { preview_stale = 1; }
-
-    int16_t list_kind = 1; // 1 the star animals
-    int16_t star_row = 0;
-    int16_t selected_unit = 0;
-    uint8_t criterion_list_open = 0;
-    uint8_t preview_stale = 0;
-};
-
 class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};
 
-extern ReportListPanel report_list_panel;
 extern StaffPanel staff_panel;
 extern StaffInfoPanel staff_info_panel;
 extern VisitorPanel visitor_panel;

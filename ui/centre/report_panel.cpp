@@ -126,12 +126,13 @@ Panel* ReportPanel::page_panel(int16_t page) {
     }
 }
 
-// The management page stamps its close and drops its field's focus, the goals page builds its lists; the
-// other pages open and close as panels do.
+// The management page stamps its close and drops its field's focus, the goals page builds its lists, the
+// lists page sets its preview's light; the other pages open and close as panels do.
 void ReportPanel::open_page(int16_t page) {
     if (page == management_page) report_management_panel.open();
     else if (page == research_page) report_research_panel.open();
     else if (page == goals_page) report_goal_panel.open();
+    else if (page == lists_page) report_list_panel.open();
     else if (Panel* p = page_panel(page)) p->open();
 }
 
@@ -139,6 +140,7 @@ void ReportPanel::close_page(int16_t page) {
     if (page == management_page) report_management_panel.close();
     else if (page == research_page) report_research_panel.close();
     else if (page == goals_page) report_goal_panel.close();
+    else if (page == lists_page) report_list_panel.close();
     else if (Panel* p = page_panel(page)) p->close();
 }
 

@@ -21,6 +21,7 @@
 #include "render3d/scene/view3d.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "view/info_centre_side.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
@@ -288,6 +289,6 @@ void DefaultMode::default_bubble_help(const ThoughtBubble& bubble) {
     const int type = advice ? advice->bubble : 0;
     for (int none : {0, 8, 9, 10, 12, 18})
         if (type == none) return;
-    if (const char* key = view_panels().thought_balloon_icon(type); key && key[0])
+    if (const char* key = info_centre_side().thought_balloon_icon(type); key && key[0])
         help_text.hover_key(input.mouse_x, input.mouse_y, input.mouse_x, input.mouse_y, key);
 }

@@ -22,7 +22,9 @@ inline void forget_centre_state() {
     report_goal_panel.current_tab = 0;
     report_list_panel.list_kind = 1;
     report_list_panel.star_row = report_list_panel.selected_unit = 0;
-    report_list_panel.criterion_list_open = report_list_panel.preview_stale = 0;
+    report_list_panel.criterion_list_open = 0;
+    report_list_panel.ranking_row = 0;
+    report_list_panel.current_criterion = 0;
     report_report_panel.report = report_report_panel.period = 0;
     report_report_panel.period_list_open = 0;
     report_report_panel.groups.clear();

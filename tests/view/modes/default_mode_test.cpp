@@ -256,7 +256,7 @@ protected:
         DefaultModeTest::TearDown();
     }
     IconPanels icons;
-    test::Installed<ViewPanels> icons_scope{icons};
+    test::Installed<InfoCentreSide> icons_scope{icons};
 };
 
 TEST_P(BubbleHover, ShowsTheHelpOfTheBubbleTypeOverAnimalsAndVisitors) {
