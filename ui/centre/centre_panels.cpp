@@ -2,8 +2,6 @@
 
 ReportListPanel report_list_panel;
 StaffInfoPanel staff_info_panel;
-VisitorPanel visitor_panel;
-VisitorPanel2 visitor_panel2;
 
 int32_t ReportPage::on_init() {
     place(ReportPanel::frame_x, ReportPanel::frame_y + ReportPanel::layout_dy(), ReportManagementPanel::page_width,
