@@ -78,21 +78,21 @@ void VisitorPanel2::draw_complaints_page() {
     const int32_t D = layout_dy;
     complaint_figures = collect_complaints();
     const ComplaintFigures& f = complaint_figures;
-    font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(30), white_ink);
-    font_verdana_10_bold_italic.draw_text(182, 398 + D, vpanel_text(31), white_ink);
+    font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(30), pale_area_ink);
+    font_verdana_10_bold_italic.draw_text(182, 398 + D, vpanel_text(31), pale_area_ink);
     help_text.hover_text(150, 392 + D, 415, 419 + D, vpanel_text(39), Misc::float_text(f.average_worst, 1));
     draw_rating_icons(292, 394 + D, f.average_worst, 2.0f, "full_c", "half_c");
     const int16_t counts[4] = {f.total, f.class3, f.class4, f.class125};
     for (int i = 0; i < 4; ++i) {
         const int32_t y = 442 + 20 * i + D;
-        font_verdana_10_bold_italic.draw_text_right(364, y, vpanel_text(32 + i), white_ink);
-        font_verdana_10_bold_italic.draw_text_right(414, y, Misc::number_text(counts[i], 1), white_ink);
+        font_verdana_10_bold_italic.draw_text_right(364, y, vpanel_text(32 + i), pale_area_ink);
+        font_verdana_10_bold_italic.draw_text_right(414, y, Misc::number_text(counts[i], 1), pale_area_ink);
     }
     if (!shown_visitor_zoo()) return;
 
     draw_box_28(433, 396 + D, 604, 604);
     font_verdana_10_bold.draw_text_centred(438, 402 + D, 603, 414 + D, filter_entries[complaint_filter & 3].label,
-                                           white_ink);
+                                           pale_area_ink);
     help_text.hover_key(433, 396 + D, 620, 420 + D, "VpnComDN");
     draw_box_28(717, 396 + D, 742, 743);
     draw_sprite(723, 396 + D, "c_icon", &vpanel2_sprites);
@@ -116,14 +116,14 @@ void VisitorPanel2::draw_complaints_page() {
         draw_sprite(435, top - 6, portrait, &vpanel2_sprites);
         const std::string icon = "comp_" + std::to_string((std::clamp(int(e.seriousness), 1, 10) + 1) / 2);
         draw_sprite(723, top - 6, icon.c_str(), &vpanel2_sprites);
-        font_verdana_10_bold.draw_text(463, top + 5, e.text, white_ink, 721);
+        font_verdana_10_bold.draw_text(463, top + 5, e.text, pale_area_ink, 721);
         help_text.hover_text(433, top, 463, top + 25, who.c_str(), v->get_display_name().c_str());
         help_text.hover_text(464, top, wide(717, 927), top + 25, about.c_str(), e.text);
         help_text.hover_text(723, top - 6, 751, top + 22, how.c_str(), Misc::number_text(e.seriousness, 1));
     }
     if (filter_dropdown_open) {
         filter_up.draw();
-        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, white_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620, 492 + D);
+        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620, 492 + D);
         for (Button& e : filter_entries) e.draw();
     } else {
         filter_down.draw();

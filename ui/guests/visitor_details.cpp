@@ -72,7 +72,7 @@ void VisitorPanel2::draw_details_page() {
     }
     const int32_t D = layout_dy;
     for (Button* b : {&profile_tab, &log_complaints_tab, &log_tab}) b->draw();
-    font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(1), white_ink);
+    font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(1), pale_area_ink);
     for (Button* b : {&third_person_button, &first_person_button, &consult_button, &previous_button, &next_button,
                       &back_button})
         b->draw();
@@ -80,7 +80,7 @@ void VisitorPanel2::draw_details_page() {
     std::snprintf(portrait, sizeof portrait, "v%uthumb", unsigned(v->appearance.model));
     draw_sprite(190, 390 + D, portrait, &vpanel2_sprites);
     draw_box_24(260, 392 + D, 397, 398);
-    font_verdana_10.draw_text(266, 399 + D, v->get_display_name().c_str(), white_ink, 422);
+    font_verdana_10.draw_text(266, 399 + D, v->get_display_name().c_str(), pale_area_ink, 422);
 
     const float satisfaction = v->get_satisfaction();
     const int weight = v->get_complaint_weight(1);
@@ -94,17 +94,17 @@ void VisitorPanel2::draw_details_page() {
         const int32_t y = b.y + D;
         const std::string label = vpanel_text(b.text);
         draw_value_bar(372, y, 373, y + 1, b.value);
-        font_verdana_10_italic.draw_text_right(364, y, label.c_str(), white_ink);
+        font_verdana_10_italic.draw_text_right(364, y, label.c_str(), pale_area_ink);
         help_text.hover_text(372, y, 372 + value_bar_width(), y + 2 + value_bar_height(), label.c_str(),
                              Misc::number_text(b.shown, 1));
     }
-    font_verdana_10_italic.draw_text_right(414, 482 + D, vpanel_text(9), white_ink);
+    font_verdana_10_italic.draw_text_right(414, 482 + D, vpanel_text(9), pale_area_ink);
     const SubspeciesInfo* favourite =
         v->favourite_subspecies ? species_res.get_subspecies(v->favourite_subspecies) : nullptr;
     if (favourite) {
         char title[sizeof favourite->title + 1] = {};
         std::snprintf(title, sizeof title, "%.*s", int(sizeof favourite->title), favourite->title);
-        font_verdana_10_italic.draw_text_right(414, 502 + D, title, white_ink);
+        font_verdana_10_italic.draw_text_right(414, 502 + D, title, pale_area_ink);
     }
 
     if (log_complaints_tab.pressed) draw_complaints_sub_page(*v);
@@ -114,7 +114,7 @@ void VisitorPanel2::draw_details_page() {
 
 void VisitorPanel2::draw_profile_sub_page(const UVisitor& v) {
     const int32_t D = layout_dy;
-    font_verdana_12_bold.draw_text(433, 402 + D, vpanel_text(10), white_ink);
+    font_verdana_12_bold.draw_text(433, 402 + D, vpanel_text(10), pale_area_ink);
     const struct {
         int32_t x, y;
         int text;
@@ -126,21 +126,21 @@ void VisitorPanel2::draw_profile_sub_page(const UVisitor& v) {
         const int32_t y = b.y + D;
         const std::string label = vpanel_text(b.text);
         draw_box_24(b.x, y, b.x + 149, b.x + 150);
-        font_verdana_10_bold.draw_text(b.x + 6, y + 5, label.c_str(), white_ink);
+        font_verdana_10_bold.draw_text(b.x + 6, y + 5, label.c_str(), pale_area_ink);
         draw_value_bar(b.x + 134, y + 4, b.x + 135, y + 5, b.value);
         help_text.hover_text(b.x + 134, y + 4, b.x + 134 + value_bar_width(), y + 6 + value_bar_height(),
                              label.c_str(), Misc::number_text(int32_t(b.value), 1));
     }
     draw_box_24(606, 509 + D, 755, 756);
-    font_verdana_10_bold.draw_text(612, 514 + D, vpanel_text(16), white_ink);
-    font_verdana_10_bold.draw_text(740, 513 + D, Misc::number_text(count_distinct_subspecies(v), 1), white_ink);
+    font_verdana_10_bold.draw_text(612, 514 + D, vpanel_text(16), pale_area_ink);
+    font_verdana_10_bold.draw_text(740, 513 + D, Misc::number_text(count_distinct_subspecies(v), 1), pale_area_ink);
     const std::string activity = v.get_activity_text() ? v.get_activity_text() : "";
-    font_verdana_10_bold.draw_text(440, 539 + D, t_visin.get_in_section("VPANEL2", 17, activity.c_str()), white_ink);
+    font_verdana_10_bold.draw_text(440, 539 + D, t_visin.get_in_section("VPANEL2", 17, activity.c_str()), pale_area_ink);
 }
 
 void VisitorPanel2::draw_complaints_sub_page(const UVisitor& v) {
     const int32_t D = layout_dy;
-    font_verdana_12_bold.draw_text(433, 402 + D, vpanel_text(8), white_ink);
+    font_verdana_12_bold.draw_text(433, 402 + D, vpanel_text(8), pale_area_ink);
     const int n = v.get_opinion_count(1);
     if (set_bar_for(details_complaints_bar, n)) details_complaints_bar.draw();
     const std::string title = vpanel_text(18);
@@ -151,14 +151,14 @@ void VisitorPanel2::draw_complaints_sub_page(const UVisitor& v) {
         if (!o) continue;
         draw_sprite(435, top - 6, seriousness_icon(complaint_seriousness(*o)).c_str(), &vpanel2_sprites);
         const std::string text = complaint_text(*o);
-        font_verdana_10_bold.draw_text(463, top + 5, text.c_str(), white_ink, wide(760, 970));
+        font_verdana_10_bold.draw_text(463, top + 5, text.c_str(), pale_area_ink, wide(760, 970));
         help_text.hover_text(433, top, wide(761, 971), top + 25, title.c_str(), text.c_str());
     }
 }
 
 void VisitorPanel2::draw_log_sub_page(const UVisitor& v) {
     const int32_t D = layout_dy;
-    font_verdana_12_bold.draw_text(433, 402 + D, vpanel_text(19), white_ink);
+    font_verdana_12_bold.draw_text(433, 402 + D, vpanel_text(19), pale_area_ink);
     const int n = int(v.activity_log.size());
     if (set_bar_for(details_log_bar, n)) details_log_bar.draw();
     for (int r = 0; r < visible_rows && r < n; ++r) {
@@ -180,7 +180,7 @@ void VisitorPanel2::draw_log_sub_page(const UVisitor& v) {
         } else {
             text = task_desc_res.text(int(rec.task));
         }
-        if (!text.empty()) font_verdana_10_bold.draw_text(463, top + 5, text.c_str(), white_ink, -1, 0, 1, 2, 0, 1.0f,
+        if (!text.empty()) font_verdana_10_bold.draw_text(463, top + 5, text.c_str(), pale_area_ink, -1, 0, 1, 2, 0, 1.0f,
                                                           1.0f, -1, 1);
     }
 }

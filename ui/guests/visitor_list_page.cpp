@@ -98,7 +98,7 @@ int32_t value_bar_height() {
 void draw_value_bar(int32_t x, int32_t y, int32_t fill_x, int32_t fill_y, float value) {
     draw_sprite(x, y, "pillbar", &commonis_sprites);
     const int32_t w = std::clamp(int32_t(value * 0.01f * float(bar_columns)), 0, bar_columns);
-    draw_sprite(fill_x, fill_y, "pillb_g", &commonis_sprites, white_ink, 0, 0, 0, 0, 0, w + 1, 12, 0, fill_x + w + 1,
+    draw_sprite(fill_x, fill_y, "pillb_g", &commonis_sprites, pale_area_ink, 0, 0, 0, 0, 0, w + 1, 12, 0, fill_x + w + 1,
                 fill_y + 12);
 }
 
@@ -164,14 +164,14 @@ void VisitorPanel2::draw_list_page() {
     std::snprintf(summary_texts[2], sizeof summary_texts[2], "%s", t_visin.get(23, average_hours));
     std::snprintf(summary_texts[3], sizeof summary_texts[3], "$%s", Misc::number_text(f.spending, 1));
 
-    font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(1), white_ink);
-    font_verdana_10_bold_italic.draw_text(182, 398 + D, vpanel_text(2), white_ink);
+    font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(1), pale_area_ink);
+    font_verdana_10_bold_italic.draw_text(182, 398 + D, vpanel_text(2), pale_area_ink);
     help_text.hover_text(150, 392 + D, 415, 419 + D, vpanel_text(38), Misc::float_text(f.satisfaction, 1));
     draw_rating_icons(292, 394 + D, f.satisfaction, 20.0f, "full_s", "half_s");
     for (int i = 0; i < 4; ++i) {
         const int32_t y = 442 + 20 * i + D;
-        font_verdana_10_bold_italic.draw_text_right(349, y, vpanel_text(3 + i), white_ink);
-        font_verdana_10_bold_italic.draw_text_right(414, y, summary_texts[i], white_ink);
+        font_verdana_10_bold_italic.draw_text_right(349, y, vpanel_text(3 + i), pale_area_ink);
+        font_verdana_10_bold_italic.draw_text_right(414, y, summary_texts[i], pale_area_ink);
     }
 
     draw_box_28(632, 396 + D, 744, 744);
@@ -206,7 +206,7 @@ void VisitorPanel2::draw_list_page() {
         row.button.pressed = v && v->id == uint16_t(selected_unit) ? 1 : 0;
         row.button.draw();
         if (!v) continue;
-        font_verdana_10.draw_text(463, top + 4, v->get_display_name().c_str(), white_ink, 639);
+        font_verdana_10.draw_text(463, top + 4, v->get_display_name().c_str(), pale_area_ink, 639);
         char portrait[24];
         std::snprintf(portrait, sizeof portrait, "v%u_%u", unsigned(v->appearance.model),
                       unsigned(v->appearance.head_texture));
@@ -230,11 +230,11 @@ void VisitorPanel2::draw_list_page() {
     }
 
     draw_box_28(433, 396 + D, 604, 604);
-    font_verdana_10_bold.draw_text_centred(438, 402 + D, 603, 414 + D, sort_entries[list_sort & 3].label, white_ink);
+    font_verdana_10_bold.draw_text_centred(438, 402 + D, 603, 414 + D, sort_entries[list_sort & 3].label, pale_area_ink);
     help_text.hover_key(433, 396 + D, 620, 420 + D, "VpnIfoDN");
     if (sort_dropdown_open) {
         sort_up.draw();
-        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, white_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620, 492 + D);
+        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620, 492 + D);
         for (Button& e : sort_entries) e.draw();
     } else {
         sort_down.draw();

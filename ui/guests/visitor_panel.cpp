@@ -101,8 +101,8 @@ UVisitor* VisitorPanel::row_visitor(const VisitorRow& row) {
 
 int32_t draw_visitor_dropdown_entry(Button& e) {
     if (input.mouse_in(e.x1, e.y1, e.x2, e.y2))
-        draw_sprite(e.x1, e.y1 + 2, "downbgO", &stafhire_sprites, white_ink, 0, 0, 0, -1, -1, -1, -1, 0, e.x2 + 25, e.y2);
-    font_verdana_10.draw_text_centred(e.x1, e.y1, e.x2, e.y2, e.label, white_ink);
+        draw_sprite(e.x1, e.y1 + 2, "downbgO", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, e.x2 + 25, e.y2);
+    font_verdana_10.draw_text_centred(e.x1, e.y1, e.x2, e.y2, e.label, pale_area_ink);
     return 1;
 }
 

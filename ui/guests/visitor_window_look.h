@@ -1,10 +1,10 @@
 #pragma once
 // What the visitor window's pages share: their texts, ink and the pieces they draw alike.
+#include "ui/panel_skins.h"
+
 #include <cstdint>
 
 class Zoo;
-
-constexpr uint32_t white_ink = 0xFFFFFFFFu;
 
 // The zoo the park view shows, null when none.
 Zoo* shown_visitor_zoo();
