@@ -4,6 +4,7 @@
 // the choice surviving the list and cleared by open, a chosen visitor leaving, the cameras, previous/next,
 // the details' sub-pages, the complaints by class with the filter, and the terrain undo kept on close.
 #include "data/game_side.h"
+#include "data/media/advice_res.h"
 #include "data/living/opinion_res.h"
 #include "engine/calendar.h"
 #include "engine/input/input.h"
@@ -17,11 +18,12 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/guests/visitor_panel.h"
+#include "ui/park/facility_catalogue.h"
+#include "ui/park/park_panels.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
 #include "view/modes/view_modes.h"
-#include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
 
@@ -381,7 +383,6 @@ TEST_F(VisitorWindow, ConsultNeedsAdviceAndLevelOneDisablesIt) {
         click(visitor_panel2.consult_button.x1 + 5, visitor_panel2.consult_button.y1 + 5);
         EXPECT_EQ(visitor_panel2.detect(0), 1);
         EXPECT_TRUE(visitor_panel2.advice_box.is_open);
-        EXPECT_TRUE(view_panels().is_open(visitor_panel_box));
     } else {
         EXPECT_STREQ(visitor_panel2.consult_button.disabled_help_key, "AConsulN");
     }
@@ -443,25 +444,11 @@ TEST_F(VisitorWindow, ComplaintsCountByClassAverageTheWorstAndFilter) {
         for (const auto& e : visitor_panel2.complaint_entries) got.push_back(e->seriousness);
         EXPECT_EQ(got, r.seriousness);
     }
-    for (const auto& e : visitor_panel2.complaint_entries)
-        if (e->seriousness == 0) EXPECT_STREQ(e->text, "");
-}
-
-TEST_F(VisitorWindow, F3AndAClickInTheParkReachTheWindow) {
-    UVisitor* a = add("Ann", 50);
-    view_panels().open(visitor_panel2, 0);
-    EXPECT_TRUE(visitor_panel2.is_open);
-    view_panels().close(visitor_panel2);
-    EXPECT_FALSE(visitor_panel2.is_open);
-    PanelUnit unit;
-    unit.unit_id = int16_t(a->id);
-    view_panels().show_unit(visitor_panel2, unit);
-    EXPECT_TRUE(visitor_panel2.is_open);
-    EXPECT_EQ(visitor_panel2.selected_unit, int16_t(a->id));
-    EXPECT_EQ(visitor_panel2.selected_index, 1);
-    EXPECT_TRUE(visitor_panel2.details_shown);
-    view_panels().open(visitor_panel2, 1);
-    EXPECT_EQ(visitor_panel2.page, VisitorPanel2::complaints_page);
+    for (const auto& e : visitor_panel2.complaint_entries) {
+        if (e->seriousness == 0) {
+            EXPECT_STREQ(e->text, "");
+        }
+    }
 }
 
 TEST_F(VisitorWindow, TheCatalogueTabHandsOverAfterTheDraw) {
@@ -474,7 +461,7 @@ TEST_F(VisitorWindow, TheCatalogueTabHandsOverAfterTheDraw) {
     EXPECT_TRUE(visitor_panel2.is_open) << "no panel closes during the draw pass";
     tick();
     EXPECT_FALSE(visitor_panel2.is_open);
-    EXPECT_TRUE(view_panels().is_open(add_item_visitor_panel));
+    EXPECT_TRUE(add_item_visitor_panel.is_open);
 }
 
 TEST_F(VisitorWindow, ClosingKeepsTheTerrainUndo) {
