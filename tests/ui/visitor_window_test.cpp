@@ -54,6 +54,8 @@ protected:
             {"FEE", test::crlf("CLASS PRICE\nREQ_FREQ 1\nSTR The fee is too high.\nSERIOUS 9\nCRITICISM 3\nCOND 1\n")},
             {"NORESTRM", test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR No restroom anywhere.\nSERIOUS 5\nCRITICISM 3\n"
                                     "COND 1\n")},
+            // Only recorded through, then given the kind a case wants.
+            {"NO_SEAT", test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR Nowhere to sit.\nSERIOUS 1\nCRITICISM 3\nCOND 1\n")},
         });
     }
     void TearDown() override {
@@ -89,7 +91,7 @@ protected:
     static Opinion* add_complaint(UVisitor& v, std::unique_ptr<Opinion> o) {
         VisitorOpinions answers(v);
         // Recorded through the store, then set to the kind and level the case wants.
-        Opinion* stored = opinion_list.record_opinion(opinion_kind_id("FEE"), answers, nullptr);
+        Opinion* stored = opinion_list.record_opinion(opinion_kind_id("NO_SEAT"), answers, nullptr);
         EXPECT_NE(stored, nullptr);
         if (!stored) return nullptr;
         stored->kind = o->kind;
@@ -119,6 +121,17 @@ protected:
         test::press_left(x, y);
     }
     static int32_t dy() { return visitor_panel2.layout_dy; }
+    // A push button pressed and released over it, each on a frame of its own.
+    static void push(Button& button) {
+        const int32_t x = button.x1 + 5, y = button.y1 + 5;
+        click(x, y);
+        visitor_panel2.detect(0);
+        input = Input{};
+        input.mouse_x = x, input.mouse_y = y;
+        test::release_left(x, y);
+        visitor_panel2.detect(0);
+        input = Input{};
+    }
 };
 
 TEST_F(VisitorWindow, RowsFollowThePark) {
@@ -296,11 +309,7 @@ TEST_F(VisitorWindow, ARowClickChoosesAndAClickOnTheChosenRowLetsGo) {
     EXPECT_TRUE(visitor_panel2.profile_tab.pressed);
     frame();
     // Back to the list: the choice stays, its row pressed.
-    click(visitor_panel2.back_button.x1 + 5, visitor_panel2.back_button.y1 + 5);
-    visitor_panel2.detect(0);
-    input = Input{};
-    input.mouse_x = visitor_panel2.back_button.x1 + 5, input.mouse_y = visitor_panel2.back_button.y1 + 5;
-    visitor_panel2.detect(0);
+    push(visitor_panel2.back_button);
     EXPECT_FALSE(visitor_panel2.details_shown);
     EXPECT_EQ(visitor_panel2.selected_unit, int16_t(b->id));
     frame();
@@ -349,11 +358,12 @@ TEST_F(VisitorWindow, CamerasEndEachOtherAndFollowAcrossNext) {
     visitor_panel2.show_visitor(int16_t(a->id), 0, 0);
     frame();
     auto press = [&](Button& button) {
-        click(button.x1 + 5, button.y1 + 5);
-        visitor_panel2.detect(0);
-        input = Input{};
-        input.mouse_x = button.x1 + 5, input.mouse_y = button.y1 + 5;
-        visitor_panel2.detect(0);
+        if (button.push_button) {
+            push(button);
+        } else {
+            click(button.x1 + 5, button.y1 + 5);
+            visitor_panel2.detect(0);
+        }
         frame();
     };
     press(visitor_panel2.third_person_button);

@@ -296,7 +296,10 @@ void VisitorPanel2::step_visitor(int step) {
         candidate += step;
         if (candidate < 1) candidate = count;
         if (candidate > count) candidate = 1;
-        if (candidate == selected_index) return;
+        // Back where it started: the choice stays while it still stands there.
+        if (candidate == selected_index && zoo->visitor(int16_t(candidate)) &&
+            zoo->visitor(int16_t(candidate))->id == uint16_t(selected_unit))
+            return;
         if (const UVisitor* v = zoo->visitor(int16_t(candidate))) {
             selected_index = int16_t(candidate);
             selected_unit = int16_t(v->id);
