@@ -64,6 +64,7 @@ protected:
             if (visitor_panel.initialised) visitor_panel.deinit();
             uninstall_ui();
             opinion_list.clear();
+            opinion_res.deinit();
             unit_array.clear();
             for (SpriteSet* s : {&stafhire_sprites, &commonis_sprites, &vpanel2_sprites}) s->free();
             free_game_texts();
