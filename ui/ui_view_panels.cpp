@@ -7,6 +7,7 @@
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
 #include "ui/front/front_calls.h"
+#include "ui/guests/visitor_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/animal_panel.h"
@@ -128,6 +129,7 @@ bool UiViewPanels::drag_active(ViewPanel panel) {
 
 bool UiViewPanels::is_open(ViewPanel panel) {
     if (panel == message_panel_box) return inbox_advice_open();
+    if (panel == visitor_panel_box) return visitor_advice_open();
     if (panel == scenario_path_goals_page) return career_goals_page_open();
     const Panel* p = panel_of(panel);
     return p && p->is_open;
@@ -136,6 +138,7 @@ bool UiViewPanels::is_open(ViewPanel panel) {
 void UiViewPanels::close(ViewPanel panel) {
     if (panel == option_menu) return close_pause_menu();
     if (panel == message_panel_box) return close_inbox_advice();
+    if (panel == visitor_panel_box) return close_visitor_advice();
     if (panel == scenario_path_goals_page) return close_career_goals_page();
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
@@ -159,6 +162,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
 void UiViewPanels::show_unit(ViewPanel panel, const PanelUnit& unit) {
     if (panel == animal_panel) animal_panel_show(unit.unit_id, unit.index, unit.page, unit.name);
     if (panel == staff_panel) show_staff_employee(unit.unit_id, unit.index, unit.advice);
+    if (panel == visitor_panel2) show_visitor_details(unit.unit_id, unit.index, unit.advice);
 }
 
 int32_t UiViewPanels::shown_value(ViewPanel panel) {

@@ -123,6 +123,10 @@ struct VisitorStrollTuning {
 
 extern VisitorStrollTuning visitor_stroll_tuning;
 
+// Whole hours from one clock time to another (day: the calendar date, one game day a month; minute: of the
+// day): 24 a month and the minutes once.
+int32_t visit_hours_between(uint32_t from_day, float from_minute, uint32_t to_day, float to_minute);
+
 // The visitor's answers to the opinion store (its id lists and its firm).
 class VisitorOpinions : public OpinionVisitor {
 public:
@@ -342,6 +346,8 @@ public:
     void follow_leader_finished(int16_t result);
     // The visit's whole hours added to the zoo's statistics.
     void record_visit();
+    // The whole hours since the visitor came, by the game clock (the measure of the zoo's average visit).
+    int32_t visit_hours() const;
     static constexpr uint32_t task_leave_zoo = 462;
     // Watching the animals of an exhibit or a tank from the road (visitor_see.cpp).
     void begin_see_animal();

@@ -28,13 +28,21 @@ int32_t visitor_month_index(uint32_t day) {
 
 } // namespace
 
+int32_t visit_hours_between(uint32_t from_day, float from_minute, uint32_t to_day, float to_minute) {
+    const float d = to_minute - from_minute;
+    const int32_t months = visitor_month_index(to_day) - visitor_month_index(from_day);
+    // One game day is a calendar month; the minutes of the day count once.
+    return static_cast<int32_t>(std::trunc(24.0f * static_cast<float>(months) + d / 60.0f));
+}
+
+int32_t UVisitor::visit_hours() const {
+    return visit_hours_between(created_day, created_minute, game_side().clock_date(), game_side().minute_of_day());
+}
+
 void UVisitor::record_visit() {
     Zoo* z = zoo_list.zoo(zoo_index);
     if (!z) return;
-    const float d = game_side().minute_of_day() - created_minute;
-    const int32_t months = visitor_month_index(game_side().clock_date()) - visitor_month_index(created_day);
-    // One game day is a calendar month; the minutes of the day count once.
-    const auto hours = static_cast<int32_t>(std::trunc(24.0f * static_cast<float>(months) + d / 60.0f));
+    const int32_t hours = visit_hours();
     ++z->departed_visitors;
     z->total_visit_hours += hours;
     z->average_visit_hours = std::clamp(z->total_visit_hours / z->departed_visitors, 0, visitor_most_average_hours);

@@ -13,15 +13,12 @@
 #include "ui/centre/report_research_panel.h"
 #include "ui/centre/research_panel.h"
 #include "ui/centre/staff_panel.h"
+#include "ui/guests/visitor_panel.h"
 #include "ui/shell_panel.h"
 
 #include <cstdint>
 
 class StaffInfoPanel : public ShellPanel {};
-class VisitorPanel : public ShellPanel {};
-class VisitorPanel2 : public ShellPanel {};
 
 extern StaffPanel staff_panel;
 extern StaffInfoPanel staff_info_panel;
-extern VisitorPanel visitor_panel;
-extern VisitorPanel2 visitor_panel2;
