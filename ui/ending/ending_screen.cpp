@@ -126,7 +126,8 @@ void EndingScreen::finish() {
     progress_screen.set_mode(ProgressScreen::mode_leave_game);
     progress_screen.step("");
     progress_screen.step("");
-    game.open_main_menu(true);
+    if (open_main_menu) open_main_menu();
+    else game.open_main_menu(true);
     progress_screen.finish();
     input.show_cursor();
     close();

@@ -51,6 +51,8 @@ public:
     uint8_t step = 0;
     Texture* pages[slot_count] = {};
     uint32_t step_start = 0;
+    // Rebuilds the main menu's scene; tests put their own here (null: the game's).
+    void (*open_main_menu)() = nullptr;
 
 private:
     void next(uint32_t now);
