@@ -29,7 +29,7 @@ protected:
         namespace fs = std::filesystem;
         for (const char* f : {"RESOURCE/T_SCENAR.TXR", "RESOURCE/T_CAREER.TXR", "RESOURCE/T_ANIMAL.TXR"}) {
             fs::create_directories((fs::path(dir.path()) / f).parent_path());
-            fs::copy_file(fs::path(game_data_dir()) / f, fs::path(dir.path()) / f);
+            fs::copy_file(fs::path(test::game_data_dir()) / f, fs::path(dir.path()) / f);
         }
         GoalsBench::SetUp();
         if (HasFatalFailure()) return;
@@ -264,7 +264,9 @@ TEST_F(ScenarioEnd, SpecialMapNumbersAreReadAfterTheFifthCharacter) {
         std::strncpy(name, r.name, sizeof name - 1);
         int32_t number = -5;
         EXPECT_EQ(ScenarioQuestionPopup::map_number(name, number), r.read) << r.name;
-        if (r.read) EXPECT_EQ(number, r.number) << r.name;
+        if (r.read) {
+            EXPECT_EQ(number, r.number) << r.name;
+        }
     }
     char unterminated[Group::unlocked_name_size];
     std::memset(unterminated, '9', sizeof unterminated);
