@@ -1,8 +1,11 @@
 #include "ui/scenario_goals.h"
 
+#include "data/career/award_res.h"
 #include "data/career/scenario_res.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
+
+#include <algorithm>
 
 void build_goal_rows(const ScenarioInfo* s, std::vector<int16_t>& rows, int16_t& main_goals, int16_t& side_goals) {
     rows.clear();
@@ -42,4 +45,21 @@ std::string goal_value_text(const ScenarioGoal& goal, float value) {
     const bool grade = (goal.flags & ScenarioGoal::health_format) && !(goal.flags & ScenarioGoal::float_format);
     if (grade) return t_winlos.get_in_section("WINLOSIN", value > 2.0f ? 18 : 17);
     return Misc::number_text(int32_t(value), 1);
+}
+
+void build_award_tiers(const ScenarioInfo* s, std::vector<AwardTiers>& groups) {
+    groups.clear();
+    if (!s) return;
+    auto type_of = [&](uint16_t entry) -> int32_t {
+        if (entry < 1 || entry > s->awards.size()) return -1;
+        const AwardInfo* award = award_res.get_award(s->awards[entry - 1].award);
+        return award ? award->type : -1;
+    };
+    for (size_t i = 1; i <= s->awards.size(); ++i) {
+        const int32_t type = type_of(uint16_t(i));
+        auto group = std::find_if(groups.rbegin(), groups.rend(),
+                                  [&](const AwardTiers& g) { return type >= 0 && type_of(g[0]) == type; });
+        if (group == groups.rend()) groups.push_back({uint16_t(i), 0, 0});
+        else ((*group)[1] == 0 ? (*group)[1] : (*group)[2]) = uint16_t(i);
+    }
 }

@@ -120,6 +120,7 @@ protected:
         scenario_res.scenarios.clear();
         scenario_res.level_count = scenario_res.level_count_minus_6 = 0;
         game.scenario_level = 0;
+        game.scenario_variant = 0;
         game.scenario_result = 0;
         game.first_attempt = 0;
         t_basic.free();
@@ -226,8 +227,12 @@ TEST_F(CareerFlow, NextStepFollowsTheDecisionTable) {
     for (const Row& r : rows) {
         game.scenario_result = r.result;
         game.scenario_level = r.level;
-        player_profile.awards.clear();
-        if (r.awards) player_profile.awards.push_back({r.level, 3, 0, 0, 0.0f, 0, 0});
+        // The awards the scenario offers, won or not.
+        game.scenario_variant = 1;
+        ScenarioInfo* record = scenario_res.get_scenario(r.level, 1);
+        ASSERT_NE(record, nullptr) << r.name;
+        record->awards.clear();
+        if (r.awards) record->awards.emplace_back().award = 3;
         group->happy_exhibit_count = r.exhibits ? 1 : 0;
         group->unlocked_name_count = r.maps ? 1 : 0;
         group->bred_locked_count = r.species ? 1 : 0;

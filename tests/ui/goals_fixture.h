@@ -7,7 +7,7 @@
 #include "data/career/scenario_res.h"
 #include "data/living/species_res.h"
 #include "tests/ui/centre_fixture.h"
-#include "ui/front/win_lose_screen.h"
+#include "ui/ending/win_lose_screen.h"
 #include "ui/park/park_panels.h"
 
 #include <cstdio>

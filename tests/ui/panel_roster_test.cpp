@@ -225,7 +225,8 @@ TEST_F(RosterSteps, TheStartUpsArgumentsPlaceTheNotesAndTheWinAndLoseScreen) {
         {&note_preference_panel, 250, 60, 400, 200, true, false},
         {&note_consultant_panel, 250, 60, 400, 200, true, false},
         {&note_goal_panel, (800 - 565) / 2, (600 - 322) / 2, 400, 200, true, false},
-        {&win_lose_screen, 0, 0, 800, 600, false, true},
+        // The result screen centres itself once set up.
+        {&win_lose_screen, (800 - 625) / 2, (600 - 384) / 2, 625, 384, false, true},
         {&bot_menu_bar, 0, 417, 178, 184, false, true}, // it places itself in the lower-left corner
         {&option_menu, (800 - 518) / 2, (600 - 306) / 2, 518, 306, false, true},
     };

@@ -153,21 +153,7 @@ void ReportGoalPanel::build_goal_list() {
 }
 
 void ReportGoalPanel::build_award_rows() {
-    award_rows.clear();
-    if (const ScenarioInfo* s = running_scenario()) {
-        auto type_of = [&](uint16_t entry) -> int32_t {
-            if (entry < 1 || entry > s->awards.size()) return -1;
-            const AwardInfo* award = award_res.get_award(s->awards[entry - 1].award);
-            return award ? award->type : -1;
-        };
-        for (size_t i = 1; i <= s->awards.size(); ++i) {
-            const int32_t type = type_of(uint16_t(i));
-            auto row = std::find_if(award_rows.rbegin(), award_rows.rend(),
-                                    [&](const AwardRow& r) { return type >= 0 && type_of(r[0]) == type; });
-            if (row == award_rows.rend()) award_rows.push_back({uint16_t(i), 0, 0});
-            else ((*row)[1] == 0 ? (*row)[1] : (*row)[2]) = uint16_t(i);
-        }
-    }
+    build_award_tiers(running_scenario(), award_rows);
     const int32_t n = int32_t(award_rows.size());
     award_bar.set_range(n > award_rows_shown ? n - (award_rows_shown - 1) : 1);
 }

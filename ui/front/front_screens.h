@@ -13,18 +13,10 @@
 #include "ui/front/scenario_panel.h"
 #include "ui/front/scenario_path_panel.h"
 #include "ui/front/tips_panel.h"
-#include "ui/front/win_lose_screen.h"
+#include "ui/ending/ending_screen.h"
+#include "ui/ending/transfer_animal_panel.h"
+#include "ui/ending/win_lose_screen.h"
 #include "ui/shell_panel.h"
-
-class TransferAnimalPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-class EndingScreen : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 class TutorialPanel : public ShellPanel {
 public:
@@ -37,6 +29,4 @@ public:
     uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
 };
 
-extern TransferAnimalPanel transfer_animal_panel;
-extern EndingScreen ending_screen;
 extern TutorialPanel tutorial_panel;

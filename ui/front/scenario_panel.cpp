@@ -88,6 +88,13 @@ int32_t ScenarioPanel::on_init() {
     failed = 0;
     step = 0;
     closed_at_ms = 0;
+    const int32_t w = current_display.width, h = current_display.height;
+    for (ScenarioResultPage* page : result_pages())
+        page->init((w - ScenarioResultPage::page_width) / 2, (h - ScenarioResultPage::page_height) / 2,
+                   ScenarioResultPage::page_width, ScenarioResultPage::page_height, 0, 1, 0, 0, 1, 0);
+    for (ScenarioQuestionPopup* popup : question_popups())
+        popup->init((w - ScenarioQuestionPopup::popup_width) / 2, (h - ScenarioQuestionPopup::popup_height) / 2,
+                    ScenarioQuestionPopup::popup_width, ScenarioQuestionPopup::popup_height, 0, 1, 0, 0, 1, 0);
     return 1;
 }
 
@@ -95,7 +102,41 @@ int32_t ScenarioPanel::on_deinit() {
     release_textures();
     go_button.reset();
     back_button.reset();
+    for (ScenarioResultPage* page : result_pages())
+        if (page->initialised) page->deinit();
+    for (ScenarioQuestionPopup* popup : question_popups())
+        if (popup->initialised) popup->deinit();
     return 1;
+}
+
+std::array<ScenarioResultPage*, 4> ScenarioPanel::result_pages() {
+    return {&goals_page, &awards_page, &reputation_page, &grade_page};
+}
+
+std::array<ScenarioQuestionPopup*, 6> ScenarioPanel::question_popups() {
+    return {&go_on_popup, &transfer_popup, &photo_popup, &exhibit_popup, &map_popup, &species_popup};
+}
+
+ScenarioResultPage* ScenarioPanel::result_page(int16_t of_step) {
+    switch (of_step) {
+    case goals_page_step: return &goals_page;
+    case awards_page_step: return &awards_page;
+    case reputation_page_step: return &reputation_page;
+    case final_grade_step: return &grade_page;
+    default: return nullptr;
+    }
+}
+
+ScenarioQuestionPopup* ScenarioPanel::question_popup(int16_t of_step) {
+    switch (of_step) {
+    case go_on_question_step: return &go_on_popup;
+    case transfer_question_step: return &transfer_popup;
+    case photo_question_step: return &photo_popup;
+    case exhibit_notice_step: return &exhibit_popup;
+    case map_notice_step: return &map_popup;
+    case species_notice_step: return &species_popup;
+    default: return nullptr;
+    }
 }
 
 void ScenarioPanel::release_textures() {
@@ -126,7 +167,11 @@ void ScenarioPanel::open(int16_t new_step) {
         fade_state = fading_out;
         fade_start = platform::clock_ms();
         break;
-    default: break;
+    default:
+        if (ScenarioResultPage* page = result_page(new_step); page && page->initialised) page->open(uint8_t(new_step));
+        if (ScenarioQuestionPopup* popup = question_popup(new_step); popup && popup->initialised)
+            popup->open(uint8_t(new_step));
+        break;
     }
     open_time = uint32_t(platform::clock_unix_seconds());
 }
@@ -134,6 +179,10 @@ void ScenarioPanel::open(int16_t new_step) {
 void ScenarioPanel::close() {
     if (character_creation_panel.is_open) character_creation_panel.close();
     if (scenario_path_panel.is_open) scenario_path_panel.close();
+    for (ScenarioResultPage* page : result_pages())
+        if (page->is_open) page->close();
+    for (ScenarioQuestionPopup* popup : {&go_on_popup, &transfer_popup, &photo_popup})
+        if (popup->is_open) popup->close();
     if (is_open) closed_at_ms = app_real_time_ms ? app_real_time_ms : 1;
     Panel::close();
 }
@@ -268,7 +317,12 @@ int32_t ScenarioPanel::detect(int32_t blocked) {
             return 1;
         }
         return consumed;
-    default: return consumed;
+    default:
+        if (ScenarioResultPage* page = result_page(step); page && page->initialised)
+            return page->run_detect(0) ? 1 : consumed;
+        if (ScenarioQuestionPopup* popup = question_popup(step); popup && popup->initialised)
+            return popup->run_detect(0) ? 1 : consumed;
+        return consumed;
     }
 }
 
@@ -320,7 +374,8 @@ void ScenarioPanel::process() {
     case ending_step:
         if (faded) {
             close();
-            if (ending_screen.initialised) ending_screen.open();
+            const bool best = player_profile.grade() == 'S' && player_profile.reputation_stars() == 5;
+            if (ending_screen.initialised) ending_screen.open(best);
         }
         break;
     default: break;
@@ -352,7 +407,14 @@ int32_t ScenarioPanel::draw() {
             draw_sprite((w - 208) / 2, h - 128, "sfc", &scenfgin_sprites, white);
         }
         break;
-    default: break;
+    default:
+        if (step >= goals_page_step && step <= final_grade_step) {
+            for (ScenarioResultPage* page : result_pages())
+                if (page->initialised) page->run_draw();
+            for (ScenarioQuestionPopup* popup : question_popups())
+                if (popup->initialised) popup->run_draw();
+        }
+        break;
     }
     return 1;
 }
@@ -361,6 +423,8 @@ void ScenarioPanel::render_face_views() {
     if (!is_open) return;
     if (step == creation_step) character_creation_panel.face.render_view();
     else if (step == player_step) character_select_panel.face.render_view();
+    else if (step == reputation_page_step) reputation_page.face.render_view();
+    else if (step == final_grade_step) grade_page.face.render_view();
 }
 
 void ScenarioPanel::draw_buttons() {
@@ -382,7 +446,10 @@ uint8_t ScenarioPanel::fade_alpha(uint8_t state, uint32_t elapsed) {
 }
 
 void ScenarioPanel::draw_fade() {
-    if (!is_open || fade_state == no_fade) return;
+    if (!is_open) return;
+    if (step == transfer_question_step && transfer_popup.initialised) transfer_popup.draw_sub_panel();
+    if (step == photo_question_step && photo_popup.initialised) photo_popup.draw_sub_panel();
+    if (fade_state == no_fade) return;
     const uint8_t alpha = fade_alpha(fade_state, platform::clock_ms() - fade_start);
     overlay_2d.draw_quad(x1, y1, x2, y2, Colour{0, 0, 0, alpha});
 }
@@ -410,10 +477,9 @@ int16_t ScenarioPanel::leave_step() const {
     return done ? final_grade_step : selection_step;
 }
 
-bool ScenarioPanel::scenario_has_awards() const {
-    for (const PlayerProfile::Award& a : player_profile.awards)
-        if (a.level == game.scenario_level) return true;
-    return false;
+bool ScenarioPanel::scenario_has_awards() {
+    awards_page.rebuild_awards();
+    return !awards_page.award_list.empty();
 }
 
 bool ScenarioPanel::stars_changed() const {
@@ -449,10 +515,15 @@ int16_t ScenarioPanel::common_tail(bool skip_photos, bool skip_exhibits) {
     if (!skip_photos && current_photos.count() > 0) return photo_question_step;
     if (!won) return leave_step();
     const Group* group = group_array.get(1);
-    if (!skip_exhibits && group && group->happy_exhibit_count > 0) return exhibit_notice_step;
-    if (group && group->unlocked_name_count > 0) return map_notice_step;
-    if (group && group->bred_locked_count > 0) return species_notice_step;
+    if (!skip_exhibits && group && group->happy_exhibit_count > 0) return first_notice(exhibit_notice_step);
+    if (group && group->unlocked_name_count > 0) return first_notice(map_notice_step);
+    if (group && group->bred_locked_count > 0) return first_notice(species_notice_step);
     return leave_step();
+}
+
+int16_t ScenarioPanel::first_notice(int16_t notice_step) {
+    if (ScenarioQuestionPopup* popup = question_popup(notice_step)) popup->entry_index = -1;
+    return notice_step;
 }
 
 int16_t ScenarioPanel::next_step() {
@@ -481,7 +552,7 @@ int16_t ScenarioPanel::next_step() {
     case map_notice_step: {
         const Group* group = group_array.get(1);
         if (!won || !group || group->bred_locked_count == 0) return leave_step();
-        return species_notice_step;
+        return first_notice(species_notice_step);
     }
     case species_notice_step: return leave_step();
     case final_grade_step: return ending_step;

@@ -9,7 +9,10 @@
 #include "game/shell/game.h"
 #include "gx2d/button.h"
 #include "gx2d/panel.h"
+#include "ui/ending/scenario_question_popup.h"
+#include "ui/ending/scenario_result_page.h"
 
+#include <array>
 #include <cstdint>
 
 class Texture;
@@ -83,7 +86,13 @@ public:
     // scenario selection opens.
     void finish_creation();
 
+    // The result page of step 4, 5, 6 or 15 and the popup of step 7, 9, 10, 11, 12 or 13; null for others.
+    ScenarioResultPage* result_page(int16_t of_step);
+    ScenarioQuestionPopup* question_popup(int16_t of_step);
+
     Button go_button, back_button;
+    ScenarioResultPage goals_page, awards_page, reputation_page, grade_page;
+    ScenarioQuestionPopup go_on_popup, transfer_popup, photo_popup, exhibit_popup, map_popup, species_popup;
     Texture* foreground_texture = nullptr;
     Texture* background_textures[3] = {}; // SCENBG1, SCENBG2, SCENARIO
     uint32_t open_time = 0;               // wall-clock seconds of the last open
@@ -99,7 +108,12 @@ private:
     // The result steps' decisions.
     int16_t leave_step() const;
     int16_t common_tail(bool skip_photos, bool skip_exhibits);
-    bool scenario_has_awards() const;
+    // Rebuilds the awards page's list: whether the scenario has awards.
+    bool scenario_has_awards();
+    // A notice list starts at its first entry.
+    int16_t first_notice(int16_t notice_step);
+    std::array<ScenarioResultPage*, 4> result_pages();
+    std::array<ScenarioQuestionPopup*, 6> question_popups();
     bool stars_changed() const;
     bool player_zoo_holds_animals() const;
     void detect_creation();
