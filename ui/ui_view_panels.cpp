@@ -6,6 +6,7 @@
 #include "gx2d/text_field.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
+#include "ui/facility/facility_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
@@ -111,16 +112,19 @@ void UiViewPanels::draw(ViewPanel panel) {
     if (panel == report_research_dragged_icon) return draw_research_page_overlay();
     if (panel == research_drop_list) return draw_research_picker_dropdown();
     if (panel == report_report_extra_layer) return draw_statistics_overlay();
+    if (panel == goods_detail_panel) return draw_goods_description();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 
 bool UiViewPanels::drag(ViewPanel panel, bool blocked) {
     if (panel == report_research_panel) return research_description_input(blocked);
+    if (panel == goods_panel) return goods_description_input(blocked);
     return ViewPanels::drag(panel, blocked);
 }
 
 bool UiViewPanels::drag_active(ViewPanel panel) {
     if (panel == report_research_panel) return research_description_shown();
+    if (panel == goods_panel) return goods_description_shown();
     return ViewPanels::drag_active(panel);
 }
 
@@ -238,3 +242,5 @@ void close_facility_panel(FacilitySubPanel panel) {
 }
 
 void close_rename_panel() { close_facility_panel(FacilitySubPanel::rename); }
+
+uint32_t UiViewPanels::last_show_item() { return last_show_stage(); }
