@@ -14,6 +14,7 @@
 #include "world/items/attractions/education_center.h"
 #include "world/items/item_array.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -220,24 +221,31 @@ int32_t EduCenterPanel::detect(int32_t blocked) {
     return 0;
 }
 
-void EduCenterPanel::draw_figures(int32_t programme, int32_t top) {
+std::array<std::string, 3> EduCenterPanel::figure_texts(int32_t programme) const {
+    std::array<std::string, 3> figures;
     const EducationProgramme* p = education_res.get_programme(programme);
     const EducationCenter* centre = education_centre_of(centre_item_id);
-    std::string figures[3];
     if (!p || !centre || !programme_available(centre_item_id, programme)) {
-        draw_sprite(413, top + 12, "QMark", &educen_sprites);
-        for (std::string& f : figures) f = t_educen.get(6);
-    } else {
-        draw_sprite(413, top + 12, programme_row_sprite(p->name).c_str(), &edures_sprites);
-        figures[0] = std::to_string(p->panel_value);
-        figures[1] = std::to_string(p->enjoyment);
-        const uint32_t* taught = centre->slot(programme);
-        figures[2] = Misc::number_text(taught ? int32_t(*taught) : 0, 1);
+        figures.fill(t_educen.get(6));
+        return figures;
     }
+    figures[0] = std::to_string(p->panel_value);
+    figures[1] = std::to_string(p->enjoyment);
+    const uint32_t* taught = centre->slot(programme);
+    figures[2] = Misc::number_text(taught ? int32_t(*taught) : 0, 1);
+    return figures;
+}
+
+void EduCenterPanel::draw_figures(int32_t programme, int32_t top) {
+    const EducationProgramme* p = education_res.get_programme(programme);
+    if (p && programme_available(centre_item_id, programme))
+        draw_sprite(413, top + 12, programme_row_sprite(p->name).c_str(), &edures_sprites);
+    else draw_sprite(413, top + 12, "QMark", &educen_sprites);
+    const std::array<std::string, 3> figures = figure_texts(programme);
     const int32_t boxes[3][2] = {{469, 553}, {585, 659}, {691, 765}};
     for (int f = 0; f < 3; ++f) {
         const int32_t bx1 = boxes[f][0], bx2 = boxes[f][1];
-        font_verdana_10_bold.draw_text_centred(bx1, top + 31, bx2, top + 54, figures[f].c_str(), white);
+        font_verdana_10_bold.draw_text_centred(bx1, top + 31, bx2, top + 54, figures[size_t(f)].c_str(), white);
         help_text.hover_text(bx1, top + 31, bx2, top + 54, t_educen.get(9 + 2 * f), t_educen.get(10 + 2 * f));
     }
 }

@@ -12,6 +12,7 @@
 #include "ui/park/docked_panel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ public:
     void rebuild_rows();
     // The first programme shown, 0-based.
     int32_t first_row() const { return std::max(0, list_bar.position - 1); }
+    // Lesson length, interest and visitors taught as the row writes them; text 6 each while in research.
+    std::array<std::string, 3> figure_texts(int32_t programme) const;
 
     uint32_t centre_item_id = 0;
     Button close_button;
