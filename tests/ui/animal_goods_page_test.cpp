@@ -24,6 +24,7 @@
 #include "ui/ui_install.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
+#include "units/zoo_units.h"
 #include "view/zoo_view.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
@@ -36,6 +37,8 @@
 #include <vector>
 
 namespace {
+
+using namespace test;
 
 enum ShopInfo : int16_t { snack_shop = 1, toy_shop };
 
@@ -190,8 +193,9 @@ TEST_F(AnimalGoodsPage, ATickStaysWithItsAnimalWhenAnotherComesAndOneGoes) {
     open_page();
     entry_of(bob)->ticked = 1;
     // Amy leaves and Cleo arrives between two draws: the list is built again, but Bob keeps his id.
-    world.park.zoo.remove_unit(&amy);
+    zoo_remove_unit(world.park.zoo, amy, false, false);
     UAnimal& cleo = animal(zebra, 'F', "Cleo");
+    page().run_draw();
     ASSERT_EQ(page().entries.size(), 2u);
     EXPECT_EQ(page().entry_animal(page().entries[0]), nullptr);
     page().apply();

@@ -33,6 +33,8 @@
 
 namespace {
 
+using namespace test;
+
 std::string sprite_rows(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names) out += n + " | T | 0 | 0 | 23 | 23 | 0 | 24 | 24\n";
