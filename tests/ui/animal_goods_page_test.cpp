@@ -20,8 +20,8 @@
 #include "tests/support/animals/animal_world.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/ui/facility_panel_bench.h"
 #include "ui/park/park_panels.h"
-#include "ui/ui_install.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
@@ -59,29 +59,12 @@ protected:
         group = group_array.get(group_array.add(1000.0f));
         zebra = world.subspecies("Zebra", 5);
         deer = world.subspecies("Deer", 5);
-        d3d::reset_null_device_knobs();
-        old_backend = d3d::current_backend();
-        d3d::set_backend(d3d::Backend::null);
-        use_display_preset(1);
-        device_object.init();
-        texture_manager.init();
-        overlay_2d.init();
-        install_ui();
-        zoo_view.zoo_id = world.park.zoo.zoo_id;
         EXPECT_EQ(goods_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
-        hold_mouse(BUTTON_LEFT, 0, 0, false);
     }
     ~AnimalGoodsPage() override {
         if (goods_panel.is_open) goods_panel.close();
         goods_panel.shop_item_id = 0;
         goods_panel.deinit();
-        zoo_view.zoo_id = 0;
-        uninstall_ui();
-        overlay_2d.deinit();
-        texture_manager.deinit();
-        device_object.deinit();
-        d3d::set_backend(old_backend);
-        d3d::reset_null_device_knobs();
         item_array.clear();
         goods_array.clear();
         group_array.clear();
@@ -118,12 +101,12 @@ protected:
     }
 
     test::AnimalWorld world{24, 12};
+    FacilityPanelBench bench{world.park.zoo.zoo_id};
     AnimalGameAnswers answers;
     test::Installed<AnimalGameSide> answers_scope{answers};
     std::vector<Shop*> shops;
     Group* group = nullptr;
     uint16_t zebra = 0, deer = 0;
-    d3d::Backend old_backend{};
 };
 
 struct CountCase {

@@ -14,11 +14,11 @@
 #include "tests/support/animals/animal_world.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/ui/facility_panel_bench.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
 #include "ui/facility/facility_calls.h"
 #include "ui/park/park_panels.h"
-#include "ui/ui_install.h"
 #include "view/modes/performer_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
@@ -53,35 +53,16 @@ protected:
         world.park.zoo.register_item(item);
         stage = item->as_animal_theater();
         zebra = world.subspecies("Zebra", 5);
-        d3d::reset_null_device_knobs();
-        old_backend = d3d::current_backend();
-        d3d::set_backend(d3d::Backend::null);
-        use_display_preset(1);
-        device_object.init();
-        texture_manager.init();
-        overlay_2d.init();
         std::vector<std::string> sprites = {"closeU", "closeD", "closeO", "AS_U", "AS_D", "AS_O", "AS_Di"};
         test::write_sprite_tables(dir, {{"ANIMSHGD", sprite_rows(sprites)}});
         test::load_sprite_sets({{&animshgd_sprites, "ANIMSHGD"}});
-        install_ui();
-        zoo_view.zoo_id = world.park.zoo.zoo_id;
-        zoo_view.set_mode(0, 1);
         EXPECT_EQ(animal_show_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
-        hold_mouse(BUTTON_LEFT, 0, 0, false);
     }
     ~ShowPanel() override {
         if (animal_show_panel.is_open) animal_show_panel.close();
         animal_show_panel.theatre_item_id = 0;
         animal_show_panel.deinit();
-        zoo_view.set_mode(0, 1);
-        zoo_view.zoo_id = 0;
-        uninstall_ui();
         animshgd_sprites.free();
-        overlay_2d.deinit();
-        texture_manager.deinit();
-        device_object.deinit();
-        d3d::set_backend(old_backend);
-        d3d::reset_null_device_knobs();
         item_array.clear();
         item_res.deinit();
     }
@@ -119,9 +100,9 @@ protected:
 
     test::TempGameDir dir;
     test::AnimalWorld world{24, 12};
+    FacilityPanelBench bench{world.park.zoo.zoo_id};
     AnimalTheater* stage = nullptr;
     uint16_t zebra = 0;
-    d3d::Backend old_backend{};
 };
 
 struct InsideCase {

@@ -16,10 +16,10 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
+#include "tests/support/ui/facility_panel_bench.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "ui/facility/facility_calls.h"
 #include "ui/park/park_panels.h"
-#include "ui/ui_install.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
 #include "world/items/attractions/education_center.h"
@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,35 +48,20 @@ protected:
     void SetUp() override {
         test::build_item_catalogue({{"SCHOOL", 21, item_type_education_center, 3, 3, 0, 0, 2000.0f}});
         test::ZooMap::SetUp();
-        d3d::reset_null_device_knobs();
-        old_backend = d3d::current_backend();
-        d3d::set_backend(d3d::Backend::null);
-        use_display_preset(1);
-        device_object.init();
-        texture_manager.init();
-        overlay_2d.init();
+        bench = std::make_unique<FacilityPanelBench>(zoo.zoo_id);
         std::vector<std::string> sprites;
         for (const char* stem : {"close_", "can_", "left_", "right_"})
             for (const char* s : {"ou", "do", "ov", "di"}) sprites.push_back(std::string(stem) + s);
         test::write_sprite_tables(dir, {{"EDUCEN", sprite_rows(sprites)}});
         test::load_sprite_sets({{&educen_sprites, "EDUCEN"}});
-        install_ui();
-        zoo_view.zoo_id = zoo.zoo_id;
         ASSERT_EQ(edu_center_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
-        hold_mouse(BUTTON_LEFT, 0, 0, false);
     }
     void TearDown() override {
         if (edu_center_panel.is_open) edu_center_panel.close();
         edu_center_panel.centre_item_id = 0;
         edu_center_panel.deinit();
-        zoo_view.zoo_id = 0;
-        uninstall_ui();
         educen_sprites.free();
-        overlay_2d.deinit();
-        texture_manager.deinit();
-        device_object.deinit();
-        d3d::set_backend(old_backend);
-        d3d::reset_null_device_knobs();
+        bench.reset();
         test::ZooMap::TearDown();
         education_res.deinit();
     }
@@ -112,7 +98,7 @@ protected:
     }
 
     test::TempGameDir dir;
-    d3d::Backend old_backend{};
+    std::unique_ptr<FacilityPanelBench> bench;
 };
 
 TEST_F(EduPanel, TwoProgrammesShowWithoutScrollingFiveScrollToFour) {

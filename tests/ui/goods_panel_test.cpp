@@ -20,10 +20,10 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "tests/support/platform/test_env.h"
+#include "tests/support/ui/facility_panel_bench.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "ui/facility/facility_calls.h"
 #include "ui/park/park_panels.h"
-#include "ui/ui_install.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,7 @@ protected:
         }
         test::ZooMap::SetUp();
         firm_array.add(zoo.zoo_id, "Park");
-        d3d::reset_null_device_knobs();
-        old_backend = d3d::current_backend();
-        d3d::set_backend(d3d::Backend::null);
-        use_display_preset(1);
-        device_object.init();
-        texture_manager.init();
-        overlay_2d.init();
+        bench = std::make_unique<FacilityPanelBench>(zoo.zoo_id);
         std::vector<std::string> sprites = {"idetal4L", "idetal4C", "idetal4R", "idetail2", "idetail3", "28l",
                                             "28c",      "28r",      "28l_ou",   "28c_ou",   "28r_ou",   "money",
                                             "date",     "glistL",   "glistC",   "glistR"};
@@ -83,26 +78,16 @@ protected:
             for (const char* s : {"ou", "do", "ov", "di"}) sprites.push_back(std::string(stem) + s);
         test::write_sprite_tables(dir, {{"GOODLST", sprite_rows(sprites)}});
         test::load_sprite_sets({{&goodlst_sprites, "GOODLST"}});
-        install_ui();
-        zoo_view.zoo_id = zoo.zoo_id;
         ASSERT_EQ(goods_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
-        hold_mouse(BUTTON_LEFT, 0, 0, false);
         app_real_time_ms = 10000;
     }
     void TearDown() override {
         if (goods_panel.is_open) goods_panel.close();
         goods_panel.shop_item_id = 0;
         goods_panel.deinit();
-        zoo_view.zoo_id = 0;
-        uninstall_ui();
         goodlst_sprites.free();
-        overlay_2d.deinit();
-        texture_manager.deinit();
-        device_object.deinit();
-        d3d::set_backend(old_backend);
-        d3d::reset_null_device_knobs();
+        bench.reset();
         app_real_time_ms = 0;
-        input.key_value = 0;
         test::ZooMap::TearDown();
         goods_array.clear();
         firm_array.clear();
@@ -156,7 +141,7 @@ protected:
     static GoodsRow& row(int k) { return *goods_panel.rows[size_t(k)]; }
 
     test::TempGameDir dir;
-    d3d::Backend old_backend{};
+    std::unique_ptr<FacilityPanelBench> bench;
     ViewParkSide park_side;
     test::Installed<ParkViewSide> park_side_scope{park_side};
 };
