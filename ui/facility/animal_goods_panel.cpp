@@ -12,6 +12,7 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/facility/facility_art.h"
+#include "ui/facility/panel_place.h"
 #include "ui/facility/goods_panel.h"
 #include "ui/panel_skins.h"
 #include "units/unit_array.h"
@@ -109,10 +110,7 @@ int32_t AnimalGoodsPanel::on_init() {
     sprite_set = &animshgd_sprites;
     int32_t x = 0, y = 0;
     centred_corner(panel_width, panel_height, x, y);
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(panel_width), height = int16_t(panel_height);
-    x2 = int16_t(x + panel_width - 1), y2 = int16_t(y + panel_height - 1);
+    place_panel(*this, x, y, panel_width, panel_height);
     for (int b = 0; b < button_count; ++b) {
         const PageButtonLook& l = page_looks[b];
         init_state_button(buttons[b], x + l.dx, y + l.dy, &animshgd_sprites, l.stem, l.help, l.push);

@@ -11,6 +11,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "ui/facility/animal_goods_panel.h"
 #include "ui/facility/facility_art.h"
+#include "ui/facility/panel_place.h"
 #include "ui/panel_skins.h"
 #include "ui/park/park_panels.h"
 #include "units/unit_array.h"
@@ -44,10 +45,7 @@ int32_t AnimalShowPanel::on_init() {
     if (!icons) icons = texture_manager.load("ANIMGOOD", 1);
     int32_t x = 0, y = 0;
     centred_corner(panel_width, panel_height, x, y);
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(panel_width), height = int16_t(panel_height);
-    x2 = int16_t(x + panel_width - 1), y2 = int16_t(y + panel_height - 1);
+    place_panel(*this, x, y, panel_width, panel_height);
     close_button.init(x + 469, y, &animshgd_sprites, "closeU", "closeD", "closeO", nullptr, 1, 0, 0, 1, 1, 0, 0, 0);
     send_button.init(x + 447, y + 259, &animshgd_sprites, "AS_U", "AS_D", "AS_O", "AS_Di", 1, 0, 0, 1, 1, 0, 0, 0);
     send_button.set_help("ASSend");

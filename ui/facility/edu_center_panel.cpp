@@ -9,6 +9,7 @@
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
+#include "ui/facility/panel_place.h"
 #include "ui/panel_skins.h"
 #include "ui/park/park_panels.h"
 #include "world/items/attractions/education_center.h"
@@ -75,10 +76,7 @@ int32_t EduProgrammePanel::on_init() {
     sprite_set = &educen_sprites;
     int32_t x = 0, y = 0;
     centred_corner(panel_width, panel_height, x, y);
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(panel_width), height = int16_t(panel_height);
-    x2 = int16_t(x + panel_width - 1), y2 = int16_t(y + panel_height - 1);
+    place_panel(*this, x, y, panel_width, panel_height);
     init_state_button(buttons[close_button], x + 330, y + 157, &educen_sprites, "can_", "CloseD");
     init_state_button(buttons[previous_button], x + 24, y + 165, &educen_sprites, "left_", "EduPrev");
     init_state_button(buttons[next_button], x + 240, y + 165, &educen_sprites, "right_", "EduNext");
@@ -149,10 +147,7 @@ int32_t EduCenterPanel::on_init() {
     sprite_set = &educen_sprites;
     const int32_t y = pick_y(536, 368);
     // The strip's art starts where the detail panel ends; the detail panel keeps its own input.
-    x1 = home_x = rest_x = int16_t(strip_left);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(panel_width - strip_left), height = int16_t(panel_height);
-    x2 = int16_t(panel_width - 1), y2 = int16_t(y + panel_height - 1);
+    place_panel(*this, strip_left, y, panel_width - strip_left, panel_height);
     init_state_button(close_button, 674, pick_y(540, 372), &educen_sprites, "close_", "CloseD");
     list_bar.init_slider(781, pick_y(575, 407), 790, pick_y(711, 543), rows_shown, draw_vscroll_bar, 0, 1, 1);
     list_bar.set_wheel_area(403, pick_y(576, 408), 778, pick_y(718, 550));

@@ -1,8 +1,10 @@
 #include "ui/facility/facility_art.h"
+#include "ui/facility/panel_place.h"
 
 #include "animals/animal.h"
 #include "data/living/model_species_res.h"
 #include "engine/display_preset.h"
+#include "gx2d/panel.h"
 #include "render3d/textures/texture_manager.h"
 
 void hold_textures(HeldTextures& held, std::initializer_list<const char*> names) {
@@ -30,4 +32,11 @@ Texture* load_animal_picture(Texture*& picture, const UAnimal& animal) {
 void centred_corner(int32_t w, int32_t h, int32_t& x, int32_t& y) {
     x = (current_display.width - w) / 2;
     y = (current_display.height - h) / 2;
+}
+
+void place_panel(Panel& panel, int32_t x, int32_t y, int32_t w, int32_t h) {
+    panel.x1 = panel.home_x = panel.rest_x = int16_t(x);
+    panel.y1 = panel.home_y = panel.rest_y = int16_t(y);
+    panel.width = int16_t(w), panel.height = int16_t(h);
+    panel.x2 = int16_t(x + w - 1), panel.y2 = int16_t(y + h - 1);
 }

@@ -13,6 +13,7 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/facility/facility_art.h"
+#include "ui/facility/panel_place.h"
 #include "ui/panel_skins.h"
 #include "ui/park/park_panels.h"
 #include "units/unit_array.h"
@@ -66,10 +67,7 @@ int32_t GoodsPanel::on_init() {
     sprite_set = &goodlst_sprites;
     const int32_t y = pick_y(536, 368);
     // The strip's art starts where the detail panel ends; the detail panel keeps its own input.
-    x1 = home_x = rest_x = int16_t(strip_left);
-    y1 = home_y = rest_y = int16_t(y);
-    width = int16_t(panel_width - strip_left), height = int16_t(panel_height);
-    x2 = int16_t(panel_width - 1), y2 = int16_t(y + panel_height - 1);
+    place_panel(*this, strip_left, y, panel_width - strip_left, panel_height);
     for (int b = 0; b < button_count; ++b) {
         const BulkButtonLook& l = bulk_looks[b];
         init_state_button(buttons[b], l.x, pick_y(l.y_wide, l.y_small), &goodlst_sprites, l.stem, l.help);
