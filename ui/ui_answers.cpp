@@ -5,6 +5,7 @@
 #include "gx2d/text_field.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
+#include "ui/facility/facility_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
 #include "ui/panel_roster.h"
@@ -86,6 +87,7 @@ void UiParkPanelNews::animal_moved(uint16_t id) { animal_panel_animal_moved(id);
 
 void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
     item_detail_panel_item_removed(id);
+    facility_panels_item_removed(id);
     animal_panel_item_removed();
 }
 

@@ -6,6 +6,7 @@
 #include "gx2d/text_field.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
+#include "ui/facility/facility_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/guests/visitor_calls.h"
 #include "ui/panel_roster.h"
@@ -114,16 +115,19 @@ void UiViewPanels::draw(ViewPanel panel) {
     if (panel == report_report_extra_layer) return draw_statistics_overlay();
     if (panel == report_list_overlay) return draw_list_page_overlay();
     if (panel == report_list_preview) return draw_list_page_preview();
+    if (panel == goods_detail_panel) return draw_goods_description();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 
 bool UiViewPanels::drag(ViewPanel panel, bool blocked) {
     if (panel == report_research_panel) return research_description_input(blocked);
+    if (panel == goods_panel) return goods_description_input(blocked);
     return ViewPanels::drag(panel, blocked);
 }
 
 bool UiViewPanels::drag_active(ViewPanel panel) {
     if (panel == report_research_panel) return research_description_shown();
+    if (panel == goods_panel) return goods_description_shown();
     return ViewPanels::drag_active(panel);
 }
 
@@ -244,3 +248,5 @@ void close_facility_panel(FacilitySubPanel panel) {
 }
 
 void close_rename_panel() { close_facility_panel(FacilitySubPanel::rename); }
+
+uint32_t UiViewPanels::last_show_item() { return last_show_stage(); }

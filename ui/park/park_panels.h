@@ -3,6 +3,9 @@
 // facility panels, the mini map, the messages, the photo album and the capture screens, the notes and the
 // small boxes. Each is one global panel; those whose place depends on nothing but the screen place
 // themselves when they are set up.
+#include "ui/facility/animal_show_panel.h"
+#include "ui/facility/edu_center_panel.h"
+#include "ui/facility/goods_panel.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/animal_panel.h"
@@ -19,16 +22,12 @@
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-class AnimalShowPanel : public ShellPanel {};
-
 class MiniMap : public ShellPanel {
 public:
     int32_t on_init() override;
 };
 
 class PhotoAlbum : public ShellPanel {};
-class GoodsPanel : public ShellPanel {};
-class EduCenterPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
 
 class VideoCapturePanel : public ShellPanel {

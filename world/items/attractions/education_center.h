@@ -34,9 +34,10 @@ public:
     int write(File& file) override;
     // Counters come back at the catalogue's programme count: missing ones zero, extra ones skipped.
     int read(File& file) override;
+    // The firm of the centre's zoo has researched the programme completely.
+    bool researched(int32_t programme) const;
 
 private:
-    bool researched(int32_t programme) const;
     void allocate();
 
     std::unique_ptr<uint32_t[]> uses;

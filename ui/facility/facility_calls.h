@@ -1,0 +1,13 @@
+#pragma once
+// The facility panels' rows of the park view's panel table that are no panel of their own: the goods
+// panel's modal description box (its input step runs before the panels, its draw after them) with the
+// animal goods page under it.
+#include <cstdint>
+
+bool goods_description_input(bool blocked);
+bool goods_description_shown();
+void draw_goods_description();
+// A removed item's news: the goods, education or show panel that showed it closes.
+void facility_panels_item_removed(uint32_t item_id);
+// The show stage the show panel last showed (0 none): where the park view reopens it after a send.
+uint32_t last_show_stage();
