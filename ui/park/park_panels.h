@@ -3,6 +3,9 @@
 // facility panels, the mini map, the messages, the photo album and the capture screens, the notes and the
 // small boxes. Each is one global panel; those whose place depends on nothing but the screen place
 // themselves when they are set up.
+#include "ui/camera/mini_map.h"
+#include "ui/camera/photo_capture_panel.h"
+#include "ui/camera/video_capture_panel.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/animal_panel.h"
@@ -21,25 +24,11 @@
 
 class AnimalShowPanel : public ShellPanel {};
 
-class MiniMap : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
 class PhotoAlbum : public ShellPanel {};
 class GoodsPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
 
-class VideoCapturePanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-class PhotoCapturePanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
