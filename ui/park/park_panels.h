@@ -29,7 +29,6 @@ class GoodsPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
 
-
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
 extern ActionCostDisplay action_cost_display;
