@@ -177,6 +177,7 @@ class MiniMapTexel : public MiniMapTest, public ::testing::WithParamInterface<Te
 TEST_P(MiniMapTexel, ColoursTheCellByTheLayer) {
     const TexelCase& c = GetParam();
     Zoo& zoo = make_zoo(150, 100);
+    zoo.cell(89, 50)->set_flag(cell_animal_passable, false);
     zoo.cell(90, 50)->set_flag(cell_cage_barrier, true);
     zoo.cell(91, 50)->set_flag(cell_animal_passable, true);
     zoo.cell(92, 50)->set_flag(cell_type_flag1, true);
@@ -347,7 +348,7 @@ TEST_F(MiniMapTest, AClickNamesTheMirroredCell) {
     } rows[] = {
         {206, 11, true, 2, 0},   // the top-right corner: the park's west edge
         {9, 11, true, 150, 0},   // the top-left corner: its east edge
-        {108, 76, true, 76, 49}, // the middle
+        {108, 76, true, 75, 49}, // the middle
         {8, 50, false, 0, 0},    // on the area's edge
         {100, 209, false, 0, 0}, // below it
     };

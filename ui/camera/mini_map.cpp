@@ -240,11 +240,11 @@ void MiniMap::update_layer_buttons() {
 
 void MiniMap::build_image() {
     if (built || !zoo) return;
+    // The largest texture the device makes, when it tells one.
     int32_t limit = largest_texture;
-    if (device_object.device)
-        limit = std::min(
-            {limit, int32_t(device_object.caps.MaxTextureWidth), int32_t(device_object.caps.MaxTextureHeight)});
-    paint(*zoo, layer, image, std::max(limit, 1));
+    for (uint32_t side : {device_object.caps.MaxTextureWidth, device_object.caps.MaxTextureHeight})
+        if (device_object.device && side > 0) limit = std::min(limit, int32_t(side));
+    paint(*zoo, layer, image, limit);
     if (!map_texture && device_object.device) {
         map_texture = texture_manager.new_texture2d();
         map_texture->create(uint32_t(image.tex_width), uint32_t(image.tex_height), 1, argb_format);
