@@ -241,6 +241,8 @@ void roster_close(GamePanel panel) {
     else if (p == &report_goal_panel) report_goal_panel.close();
     else if (p == &end_of_month_report) end_of_month_report.close();
     else if (p == &win_lose_screen) win_lose_screen.close();
+    else if (p == &photo_capture_panel) photo_capture_panel.close();
+    else if (p == &video_capture_panel) video_capture_panel.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

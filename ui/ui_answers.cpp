@@ -3,6 +3,7 @@
 #include "game/shell/game.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/camera/camera_calls.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
 #include "ui/facility/facility_calls.h"
@@ -90,6 +91,8 @@ void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
     facility_panels_item_removed(id);
     animal_panel_item_removed();
 }
+
+void UiParkPanelNews::map_changed() { request_map_rebuild(); }
 
 void UiPanelSteps::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
 

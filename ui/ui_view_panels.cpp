@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "gx2d/panel.h"
 #include "gx2d/text_field.h"
+#include "ui/camera/camera_calls.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
 #include "ui/facility/facility_calls.h"
@@ -157,6 +158,9 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == career_panel) return open_career_sheet();
     if (panel == report_management_panel) return open_management_section(argument);
     if (panel == end_of_month_report) return open_month_end_report(argument);
+    if (panel == mini_map) return open_mini_map();
+    if (panel == photo_capture_panel) return open_photo_capture();
+    if (panel == video_capture_panel) return open_video_capture();
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;
     if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);

@@ -26,6 +26,8 @@ public:
     virtual void animal_moved(uint16_t id);
     // An item of that type left its zoo.
     virtual void item_removed(uint32_t item_id, uint16_t item_type);
+    // The park's map changed (ground, water, items or units): an overview of it is out of date.
+    virtual void map_changed();
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

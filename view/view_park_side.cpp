@@ -42,16 +42,21 @@ void ViewParkSide::show_text(const char* text) { zoo_view.modes().set_status_tex
 
 void ViewParkSide::open_research_box(const ResearchBox& box) { park_panel_news().open_research_box(box); }
 
-void ViewParkSide::unit_added(UnitKind kind) { park_panel_news().unit_added(kind); }
+void ViewParkSide::unit_added(UnitKind kind) {
+    park_panel_news().unit_added(kind);
+    park_panel_news().map_changed();
+}
 
 void ViewParkSide::unit_removed(uint16_t id, UnitKind kind, bool manager) {
     park_panel_news().unit_removed(id, kind, manager);
+    park_panel_news().map_changed();
 }
 
 void ViewParkSide::animal_moved(uint16_t id) { park_panel_news().animal_moved(id); }
 
 void ViewParkSide::item_removed_panels(uint32_t item_id, uint16_t item_type) {
     park_panel_news().item_removed(item_id, item_type);
+    park_panel_news().map_changed();
 }
 
 void ViewParkSide::show_cost(CellRect area, float amount, CostColour colour, uint8_t kind, float height) {

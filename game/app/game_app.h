@@ -99,9 +99,11 @@ public:
     // Where the music selection plays (null: the music catalogue and the music player).
     MusicDeck* music = nullptr;
 
+    // Finishes the video being recorded: the writer closed, the capture surface let go, the flag cleared.
+    void stop_video_capture();
+
 private:
     void shift_mouse_deltas();
-    void stop_video_capture();
     void publish_clocks();
 
     bool resources = false;

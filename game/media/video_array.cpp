@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -45,6 +46,19 @@ public:
     uint32_t w, h;
     std::vector<uint8_t> bits;
 };
+
+// A plain file (no link, no folder) whose real folder is the video folder itself.
+bool directly_in_video_folder(const char* path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path host = platform::fs_host_path(path);
+    const fs::file_status status = fs::symlink_status(host, error);
+    if (error || !fs::is_regular_file(status)) return false;
+    const fs::path parent = fs::weakly_canonical(host, error).parent_path();
+    if (error) return false;
+    const fs::path folder = fs::weakly_canonical(platform::fs_host_path("VIDEO"), error);
+    return !error && parent == folder;
+}
 
 } // namespace
 
@@ -186,6 +200,27 @@ void VideoArray::sort_and_number() {
         list[i]->id = uint16_t(i + 1);
         entries.set(&list[i], int64_t(i + 1));
     }
+}
+
+bool VideoArray::remove(int64_t id) {
+    VideoEntry* e = entry(id);
+    if (!e) return false;
+    e->release_thumbnail();
+    delete e;
+    entries.remove(id);
+    sort_and_number();
+    return true;
+}
+
+bool VideoArray::delete_video(int64_t id) {
+    const VideoEntry* e = entry(id);
+    if (!e) return false;
+    char large[VideoEntry::path_size], small[VideoEntry::path_size];
+    for (const char* file :
+         {static_cast<const char*>(e->path), static_cast<const char*>(e->thumbnail_name(large, true)),
+          static_cast<const char*>(e->thumbnail_name(small, false))})
+        if (directly_in_video_folder(file)) delete_file(file);
+    return remove(id);
 }
 
 int video_entry_newer_first(const void* a, const void* b) {

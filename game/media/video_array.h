@@ -58,6 +58,12 @@ public:
     VideoEntry* find(const char* path) const;
     // Newest first, then every entry's id set to its position.
     void sort_and_number();
+    // Takes the entry of that id out of the list (its thumbnail texture given back), then renumbers. False
+    // for an id of no entry. Files stay.
+    bool remove(int64_t id);
+    // Deletes the video of that id: its file and both thumbnails, each only when it lies directly in the
+    // video folder, then its entry. False for an id of no entry.
+    bool delete_video(int64_t id);
 
     DynArray entries; // VideoEntry pointers
 };

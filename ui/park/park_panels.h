@@ -3,6 +3,9 @@
 // facility panels, the mini map, the messages, the photo album and the capture screens, the notes and the
 // small boxes. Each is one global panel; those whose place depends on nothing but the screen place
 // themselves when they are set up.
+#include "ui/camera/mini_map.h"
+#include "ui/camera/photo_capture_panel.h"
+#include "ui/camera/video_capture_panel.h"
 #include "ui/facility/animal_show_panel.h"
 #include "ui/facility/edu_center_panel.h"
 #include "ui/facility/goods_panel.h"
@@ -22,23 +25,8 @@
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-class MiniMap : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
 class PhotoAlbum : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
-
-class VideoCapturePanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
-
-class PhotoCapturePanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-};
 
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.

@@ -5,6 +5,7 @@
 #include "view/drawing/water_drawing.h"
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/view_modes.h"
+#include "view/park_panel_news.h"
 #include "view/view_install.h"
 #include "view/view_park_side.h"
 #include "view/view_saves.h"
@@ -47,6 +48,7 @@ void ViewDrawingSide::invalidate_area(Zoo& zoo, CellRect area, int parts, int re
     if (ZooDrawing* drawing = zoo_drawings.find(&zoo))
         drawing->invalidate_area(area.x1, area.z1, area.x2, area.z2, static_cast<uint8_t>(parts),
                                  static_cast<uint8_t>(refresh_items));
+    park_panel_news().map_changed();
 }
 
 void ViewDrawingSide::update_water(Zoo& zoo, CellRect area, int skip_vertical) {
