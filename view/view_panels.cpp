@@ -26,8 +26,6 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
 }
 const char* ViewPanels::thought_balloon_icon(int) { return nullptr; }
 void ViewPanels::open_again(ViewPanel) {}
-int32_t ViewPanels::career_selected_animal() { return 0; }
-void ViewPanels::set_career_selected_animal(int32_t) {}
 uint32_t ViewPanels::last_show_item() { return 0; }
 
 namespace {
