@@ -20,6 +20,7 @@ class CareerBench : public CentreBench {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
+        fs::create_directories(fs::path(dir.path()) / "RESOURCE");
         fs::copy_file(fs::path(game_data_dir()) / "RESOURCE/T_CAREER.TXR", fs::path(dir.path()) / "RESOURCE/T_CAREER.TXR");
         CentreBench::SetUp();
         if (HasFatalFailure()) return;

@@ -26,12 +26,12 @@ namespace {
 
 enum class Shown { cash, animals };
 
-struct CareerFrameCase {
+struct CareerSheetFrameCase {
     const char* name;
     Shown shown;
 };
 
-class CareerFrame : public test::ParkFrameGl, public ::testing::WithParamInterface<CareerFrameCase> {
+class CareerSheetFrame : public test::ParkFrameGl, public ::testing::WithParamInterface<CareerSheetFrameCase> {
 protected:
     void SetUp() override {
         video_width = 800;
@@ -108,8 +108,8 @@ protected:
     uint16_t saved_limit = 0;
 };
 
-TEST_P(CareerFrame, MatchesItsReference) {
-    const CareerFrameCase& c = GetParam();
+TEST_P(CareerSheetFrame, MatchesItsReference) {
+    const CareerSheetFrameCase& c = GetParam();
     misc.set_seed(2468);
     Zoo* zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
@@ -139,9 +139,9 @@ TEST_P(CareerFrame, MatchesItsReference) {
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 2), std::string("tests/ui/data/") + c.name + ".ppm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, CareerFrame,
-                         ::testing::Values(CareerFrameCase{"career_cash_page", Shown::cash},
-                                           CareerFrameCase{"career_animals_page", Shown::animals}),
+INSTANTIATE_TEST_SUITE_P(Frames, CareerSheetFrame,
+                         ::testing::Values(CareerSheetFrameCase{"career_cash_page", Shown::cash},
+                                           CareerSheetFrameCase{"career_animals_page", Shown::animals}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

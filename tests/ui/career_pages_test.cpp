@@ -104,14 +104,14 @@ protected:
     std::vector<std::string> saved_titles;
 };
 
-struct StoreCase {
+struct StoredAnimalsCase {
     const char* name;
     int count;
     int range;
     bool bar;
 };
 
-class CareerAnimalsScroll : public CareerPages, public ::testing::WithParamInterface<StoreCase> {};
+class CareerAnimalsScroll : public CareerPages, public ::testing::WithParamInterface<StoredAnimalsCase> {};
 
 TEST_P(CareerAnimalsScroll, SevenFitEightScroll) {
     std::vector<uint16_t> kinds;
@@ -129,8 +129,8 @@ TEST_P(CareerAnimalsScroll, SevenFitEightScroll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, CareerAnimalsScroll,
-                         ::testing::Values(StoreCase{"Empty", 0, 1, false}, StoreCase{"Seven", 7, 1, false},
-                                           StoreCase{"Eight", 8, 2, true}),
+                         ::testing::Values(StoredAnimalsCase{"Empty", 0, 1, false}, StoredAnimalsCase{"Seven", 7, 1, false},
+                                           StoredAnimalsCase{"Eight", 8, 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CareerPages, TypesSortByNameAndStepThroughAll) {

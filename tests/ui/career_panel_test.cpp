@@ -17,7 +17,7 @@ namespace {
 
 using test::CareerBench;
 
-struct ReputationCase {
+struct SheetReputationCase {
     const char* name;
     int completed;
     char gender;
@@ -25,7 +25,7 @@ struct ReputationCase {
     int32_t rank_text;
 };
 
-class CareerReputation : public ::testing::TestWithParam<ReputationCase> {
+class CareerReputation : public ::testing::TestWithParam<SheetReputationCase> {
 protected:
     void SetUp() override {
         saved.copy_from(player_profile);
@@ -56,10 +56,10 @@ TEST_P(CareerReputation, PortraitAndRankFollowTheStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, CareerReputation,
-                         ::testing::Values(ReputationCase{"Eighty", 80, 'M', "pcM5", 15},
-                                           ReputationCase{"Nineteen", 19, 'F', "pcF1", 11},
-                                           ReputationCase{"Twenty", 20, 'F', "pcF2", 12},
-                                           ReputationCase{"Nothing", 0, 'M', "pcM1", 11}),
+                         ::testing::Values(SheetReputationCase{"Eighty", 80, 'M', "pcM5", 15},
+                                           SheetReputationCase{"Nineteen", 19, 'F', "pcF1", 11},
+                                           SheetReputationCase{"Twenty", 20, 'F', "pcF2", 12},
+                                           SheetReputationCase{"Nothing", 0, 'M', "pcM1", 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A title that fits beside its label ends at 472; a longer one starts after the label (and is clipped at

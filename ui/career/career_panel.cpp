@@ -33,7 +33,7 @@ constexpr uint32_t white = 0xFFFFFFFFu;
 // The tabs open their pages from scenario level 7 on.
 constexpr uint16_t first_tab_level = 7;
 
-struct TabLook {
+struct SheetTabLook {
     int16_t dx, dy;
     const char* stem;
     const char* help;
@@ -42,20 +42,20 @@ struct TabLook {
 };
 
 // In the order of CareerPanel::ButtonId.
-const TabLook looks[CareerPanel::button_count] = {
+const SheetTabLook looks[CareerPanel::button_count] = {
     {469, 0, "close_", "CloseD", nullptr, true},       {454, 266, "casht_", "CaCash", "CaCashD", false},
     {424, 266, "myani_", "CaProf", "CaProfD", false}, {394, 266, "awd_", "CaAward", "CaAwardD", false},
     {364, 266, "info_", "CaSenDes", nullptr, false},
 };
 
-struct SkillRow {
+struct SheetSkillRow {
     int32_t text, lx, ly, lx2;
     bool italic;
     const char* help;
     int32_t bx, by;
 };
 
-const SkillRow skill_rows[6] = {
+const SheetSkillRow skill_rows[6] = {
     {17, 42, 180, 132, true, "GeDili", 224, 179},  {18, 42, 200, 142, true, "GeOver", 224, 199},
     {19, 269, 180, 369, false, "GeSubd", 442, 179}, {20, 269, 200, 369, false, "GeClea", 442, 199},
     {21, 269, 220, 369, false, "GeFeed", 442, 219}, {22, 269, 240, 369, false, "GeHeal", 442, 239},
@@ -106,7 +106,7 @@ int32_t CareerPanel::on_init() {
     y2 = int16_t(y + panel_height - 1);
     sprite_set = &career_sprites;
     for (int i = 0; i < button_count; ++i) {
-        const TabLook& l = looks[i];
+        const SheetTabLook& l = looks[i];
         init_state_button(buttons[i], x + l.dx, y + l.dy, &career_sprites, l.stem, l.help, l.push ? 1 : 0);
         if (l.disabled_help) buttons[i].set_disabled_help(l.disabled_help);
     }
@@ -259,7 +259,7 @@ void CareerPanel::draw_skills() {
     font_verdana_10_bold.draw_text(x + 377, y + 153, career_text(16), white);
     const UStaff* own = player_character();
     for (int r = 0; r < 6; ++r) {
-        const SkillRow& s = skill_rows[r];
+        const SheetSkillRow& s = skill_rows[r];
         const Font& font = s.italic ? font_verdana_10_bold_italic : font_verdana_10_bold;
         font.draw_text(x + s.lx, y + s.ly, career_text(s.text), white);
         help_text.hover_key(x + s.lx, y + s.ly, x + s.lx2, y + s.ly + 10, s.help);
