@@ -2,7 +2,6 @@
 
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
-#include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
@@ -49,13 +48,8 @@ CareerAnimalsPage::~CareerAnimalsPage() {
 }
 
 int32_t CareerAnimalsPage::on_init() {
-    const int32_t x = (current_display.width - 519) / 2, y = (current_display.height - 306) / 2;
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = 519;
-    height = 306;
-    x2 = int16_t(x + 518);
-    y2 = int16_t(y + 305);
+    centre_career_page(*this, 519, 306);
+    const int32_t x = x1, y = y1;
     sprite_set = &career2_sprites;
     init_state_button(buttons[close_button], x + 469, y, &career2_sprites, "close_", "CloseD");
     init_state_button(buttons[previous_type], x + 37, y + 46, &career2_sprites, "left_", "CaPrAnTy");
@@ -175,13 +169,7 @@ bool CareerAnimalsPage::place_selected() {
     return true;
 }
 
-std::vector<uint16_t> CareerAnimalsPage::drop_entries() const {
-    std::vector<uint16_t> out;
-    if (type_filter != 0) out.push_back(0);
-    for (uint16_t t : types)
-        if (t != type_filter) out.push_back(t);
-    return out;
-}
+std::vector<uint16_t> CareerAnimalsPage::drop_entries() const { return career_drop_entries(type_filter, types); }
 
 int32_t CareerAnimalsPage::detect_drop_list() {
     const int32_t x = x1, y = y1;

@@ -1,7 +1,6 @@
 #include "ui/career/career_awards_page.h"
 
 #include "data/career/award_res.h"
-#include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "game/career/player_profile.h"
@@ -39,13 +38,8 @@ CareerAwardsPage::~CareerAwardsPage() {
 }
 
 int32_t CareerAwardsPage::on_init() {
-    const int32_t x = (current_display.width - 519) / 2, y = (current_display.height - 306) / 2;
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = 519;
-    height = 306;
-    x2 = int16_t(x + 518);
-    y2 = int16_t(y + 305);
+    centre_career_page(*this, 519, 306);
+    const int32_t x = x1, y = y1;
     sprite_set = &career2_sprites;
     init_state_button(buttons[close_button], x + 469, y, &career2_sprites, "close_", "CloseD");
     for (int r = 0; r < visible_rows; ++r) {
@@ -115,13 +109,7 @@ void CareerAwardsPage::build_shown() {
     selected_slot = shown.empty() ? 0 : 1;
 }
 
-std::vector<uint16_t> CareerAwardsPage::drop_entries() const {
-    std::vector<uint16_t> out;
-    if (class_filter != 0) out.push_back(0);
-    for (uint16_t c : classes)
-        if (c != class_filter) out.push_back(c);
-    return out;
-}
+std::vector<uint16_t> CareerAwardsPage::drop_entries() const { return career_drop_entries(class_filter, classes); }
 
 int32_t CareerAwardsPage::detect(int32_t blocked) {
     if (!is_open || blocked) return 0;

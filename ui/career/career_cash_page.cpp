@@ -1,6 +1,5 @@
 #include "ui/career/career_cash_page.h"
 
-#include "engine/display_preset.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
 #include "game/career/player_profile.h"
@@ -42,13 +41,8 @@ CareerCashPage::~CareerCashPage() {
 }
 
 int32_t CareerCashPage::on_init() {
-    const int32_t x = (current_display.width - page_width) / 2, y = (current_display.height - page_height) / 2;
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = page_width;
-    height = page_height;
-    x2 = int16_t(x + page_width - 1);
-    y2 = int16_t(y + page_height - 1);
+    centre_career_page(*this, page_width, page_height);
+    const int32_t x = x1, y = y1;
     sprite_set = &career2_sprites;
     for (int i = 0; i < button_count; ++i)
         init_state_button(buttons[i], x + looks[i].dx, y + looks[i].dy, &career2_sprites, looks[i].stem, looks[i].help);

@@ -92,18 +92,31 @@ void draw_career_field(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     draw_three_part_strip(career_panel, int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2));
 }
 
+void centre_career_page(Panel& page, int32_t w, int32_t h) {
+    const int32_t x = (current_display.width - w) / 2, y = (current_display.height - h) / 2;
+    page.x1 = page.home_x = page.rest_x = int16_t(x);
+    page.y1 = page.home_y = page.rest_y = int16_t(y);
+    page.width = int16_t(w);
+    page.height = int16_t(h);
+    page.x2 = int16_t(x + w - 1);
+    page.y2 = int16_t(y + h - 1);
+}
+
+std::vector<uint16_t> career_drop_entries(uint16_t filter, const std::vector<uint16_t>& choices) {
+    std::vector<uint16_t> out;
+    if (filter != 0) out.push_back(0);
+    for (uint16_t c : choices)
+        if (c != filter) out.push_back(c);
+    return out;
+}
+
 CareerPanel::~CareerPanel() {
     if (initialised) deinit();
 }
 
 int32_t CareerPanel::on_init() {
-    const int32_t x = (current_display.width - panel_width) / 2, y = (current_display.height - panel_height) / 2;
-    x1 = home_x = rest_x = int16_t(x);
-    y1 = home_y = rest_y = int16_t(y);
-    width = panel_width;
-    height = panel_height;
-    x2 = int16_t(x + panel_width - 1);
-    y2 = int16_t(y + panel_height - 1);
+    centre_career_page(*this, panel_width, panel_height);
+    const int32_t x = x1, y = y1;
     sprite_set = &career_sprites;
     for (int i = 0; i < button_count; ++i) {
         const SheetTabLook& l = looks[i];

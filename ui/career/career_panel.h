@@ -11,6 +11,7 @@
 #include "ui/career/career_cash_page.h"
 
 #include <cstdint>
+#include <vector>
 
 class CareerGoalsPage;
 class Texture;
@@ -61,6 +62,10 @@ private:
 // A value bar: "pillb" with "pillb_g" over its first trunc(26 v) columns, v clamped to 0 .. 1, and the
 // value in percent as its hover text over (x, y) .. (x + 30, y + 16).
 void draw_career_bar(int32_t x, int32_t y, float v);
+// Puts the sheet or a page of that size in the middle of the current screen.
+void centre_career_page(Panel& page, int32_t w, int32_t h);
+// A drop-down list's entries: 0 (all) and every choice but the filter's, in the choices' order.
+std::vector<uint16_t> career_drop_entries(uint16_t filter, const std::vector<uint16_t>& choices);
 // The field frame of the career pages between x1 and x2 (its three pieces of the set "CAREER").
 void draw_career_field(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
