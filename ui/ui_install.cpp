@@ -1,5 +1,6 @@
 #include "ui/ui_install.h"
 
+#include "ui/career/career_animals_page.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/terrain_editor_panel.h"
@@ -20,6 +21,7 @@ UiParkPanelNews park_news_answers;
 UiAdoptionSide adoption_answers;
 UiExhibitEditorSide exhibit_editor_answers;
 UiInfoCentre centre_answers;
+UiCareerAnimalsSide career_animals_answers;
 } // namespace
 
 void install_ui() {
@@ -39,9 +41,12 @@ void install_ui() {
     install_exhibit_editor_side(&exhibit_editor_answers);
     // The function keys switch the information centre's pages.
     install_info_centre_side(&centre_answers);
+    // The animal placement places and clears the career sheet's selected stored animal.
+    install_career_animals_side(&career_animals_answers);
 }
 
 void uninstall_ui() {
+    install_career_animals_side(nullptr);
     install_info_centre_side(nullptr);
     install_exhibit_editor_side(nullptr);
     install_adoption_side(nullptr);

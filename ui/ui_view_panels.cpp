@@ -13,7 +13,7 @@
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/animal_panel.h"
-#include "ui/park/career_panel.h"
+#include "ui/career/career_panel.h"
 #include "ui/park/docked_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park_view_calls.h"
@@ -91,10 +91,19 @@ Panel* panel_of(ViewPanel view) {
     return n ? roster_panel(n->panel) : nullptr;
 }
 
+// The career sheet's pages, which the roster does not hold.
+Panel* career_page_of(ViewPanel view) {
+    if (view == career_cash_page) return &career_sheet_page(CareerPage::cash);
+    if (view == career_animals_page) return &career_sheet_page(CareerPage::animals);
+    if (view == career_awards_page) return &career_sheet_page(CareerPage::awards);
+    return nullptr;
+}
+
 } // namespace
 
 bool UiViewPanels::detect(ViewPanel panel, bool blocked) {
     if (panel == scenario_path_goals_page) return detect_career_goals_page(blocked);
+    if (Panel* page = career_page_of(panel)) return page->initialised && page->run_detect(blocked ? 1 : 0) != 0;
     Panel* p = panel_of(panel);
     return p && p->initialised && p->run_detect(blocked ? 1 : 0) != 0;
 }
@@ -117,6 +126,7 @@ void UiViewPanels::draw(ViewPanel panel) {
     if (panel == report_list_overlay) return draw_list_page_overlay();
     if (panel == report_list_preview) return draw_list_page_preview();
     if (panel == goods_detail_panel) return draw_goods_description();
+    if (panel == career_animals_preview) return draw_career_animals_drop_list();
     if (Panel* p = panel_of(panel); p && p->initialised) p->run_draw();
 }
 
@@ -136,6 +146,7 @@ bool UiViewPanels::is_open(ViewPanel panel) {
     if (panel == message_panel_box) return inbox_advice_open();
     if (panel == visitor_panel_box) return visitor_advice_open();
     if (panel == scenario_path_goals_page) return career_goals_page_open();
+    if (const Panel* page = career_page_of(panel)) return page->is_open;
     const Panel* p = panel_of(panel);
     return p && p->is_open;
 }
@@ -145,6 +156,9 @@ void UiViewPanels::close(ViewPanel panel) {
     if (panel == message_panel_box) return close_inbox_advice();
     if (panel == visitor_panel_box) return close_visitor_advice();
     if (panel == scenario_path_goals_page) return close_career_goals_page();
+    if (panel == career_cash_page) return close_career_page(CareerPage::cash);
+    if (panel == career_animals_page) return close_career_page(CareerPage::animals);
+    if (panel == career_awards_page) return close_career_page(CareerPage::awards);
     if (const NamedPanel* n = named(panel)) roster_close(n->panel);
 }
 
@@ -156,6 +170,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     // The centre opens on the page it showed last; the management page on the section asked for.
     if (panel == report_panel) return open_information_centre();
     if (panel == career_panel) return open_career_sheet();
+    if (panel == career_animals_page) return reopen_career_animals_page();
     if (panel == report_management_panel) return open_management_section(argument);
     if (panel == end_of_month_report) return open_month_end_report(argument);
     if (panel == mini_map) return open_mini_map();

@@ -25,8 +25,6 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
     tanks[0] = tanks[1] = 0;
 }
 void ViewPanels::open_again(ViewPanel) {}
-int32_t ViewPanels::career_selected_animal() { return 0; }
-void ViewPanels::set_career_selected_animal(int32_t) {}
 uint32_t ViewPanels::last_show_item() { return 0; }
 
 namespace {

@@ -149,10 +149,6 @@ public:
     // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);
 
-    // The record of the player's animal store selected on the career panel's animals page (1-based, 0
-    // none), and setting it.
-    virtual int32_t career_selected_animal();
-    virtual void set_career_selected_animal(int32_t index);
     // The show stage the animal show panel showed last, open or closed; 0 none.
     virtual uint32_t last_show_item();
 };

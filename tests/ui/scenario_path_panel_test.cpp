@@ -21,6 +21,7 @@
 #include "tests/support/gx2d/sprite_fixtures.h"
 #include "ui/front/front_screens.h"
 #include "ui/front/main_menu.h"
+#include "tests/support/gx2d/panel_click.h"
 #include "ui/park/park_panels.h"
 #include "ui/park_view_calls.h"
 #include "ui/popup_box.h"
@@ -71,6 +72,14 @@ std::string selescen_rows() {
         for (const char* s : {"ou", "do", "ov", "di"}) add(std::string(stem) + s, 20, 20);
     add("tutd_do", 20, 20);
     add("tutg_do", 20, 20);
+    return rows;
+}
+
+// The career sheet's goals tab.
+std::string career_rows() {
+    std::string rows;
+    for (const char* s : {"info_ou", "info_do", "info_ov", "info_di"})
+        rows += std::string(s) + " | CARTEST | 0 | 0 | 19 | 19 | 0 | 20 | 20\n";
     return rows;
 }
 
@@ -577,16 +586,24 @@ TEST_F(ScenarioSelection, PreviewNameIsTheLastTwoOfTheParksFirstSevenLetters) {
 // panels.
 TEST_F(ScenarioSelection, CareerPanelOpensTheGoalsPageOfTheRunningScenario) {
     set_awards(*scenario_res.get_scenario(7, 3), {1, 2, 3});
-    career_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
     game.game_kind = 0;
     game.scenario_level = 0;
+    test::write_sprite_tables(dir, {{"CAREER", career_rows()}});
+    test::load_sprite_sets({{&career_sprites, "CAREER"}});
+    ASSERT_EQ(career_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
+    const Button& goals_tab = career_panel.buttons[CareerPanel::goals_tab];
     career_panel.open();
+    test::click_button(career_panel, goals_tab);
     EXPECT_FALSE(panel().goals_page.is_open) << "a free game has no goals page";
-    EXPECT_FALSE(career_panel.is_open);
+    career_panel.run_process();
+    EXPECT_EQ(goals_tab.pressed, 0) << "the tab lets go of a page that did not open";
+    career_panel.close();
     game.game_kind = 1;
     game.scenario_level = 7;
     game.scenario_variant = 3;
     career_panel.open();
+    EXPECT_FALSE(panel().goals_page.is_open) << "the sheet opens without a page";
+    test::click_button(career_panel, goals_tab);
     CareerGoalsPage& page = panel().goals_page;
     ASSERT_TRUE(page.is_open);
     EXPECT_EQ(page.selection, make_selection(7, 3));
@@ -607,6 +624,7 @@ TEST_F(ScenarioSelection, CareerPanelOpensTheGoalsPageOfTheRunningScenario) {
     EXPECT_EQ(voice.calls.front(), "stop");
     uninstall_ui();
     career_panel.deinit();
+    career_sprites.free();
     game.game_kind = 0;
     game.scenario_level = game.scenario_variant = 0;
 }

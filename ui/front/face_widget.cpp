@@ -1,6 +1,9 @@
 #include "ui/front/face_widget.h"
 
 #include "data/living/model_human_res.h"
+#include "engine/app_globals.h"
+#include "engine/display_preset.h"
+#include "engine/input/input.h"
 #include "engine/misc.h"
 #include "render3d/geometry.h"
 #include "render3d/scene/actor.h"
@@ -8,9 +11,11 @@
 #include "render3d/scene/main_view.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
+#include "ui/front/scenario_path_panel.h"
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -182,4 +187,45 @@ void FaceWidget::turn_by(int32_t dx, int32_t dy) {
     c.pitch = Misc::clamp_float(c.pitch + b, 0.0f, pitch_top);
     set_camera(c);
     turn_lights(a);
+}
+
+namespace {
+
+// atan of a quotient; a point on the anchor's own line gives no turn.
+float turn_of(float num, float den) {
+    if (den == 0.0f && num == 0.0f) return 0.0f;
+    return std::atan(num / den);
+}
+
+} // namespace
+
+void FaceWidget::head_angles_toward(int32_t mouse_x, int32_t mouse_y, int32_t ax, int32_t ay, int32_t half_w,
+                                    int32_t half_h, float& yaw, float& roll) {
+    yaw = turn_of(float(mouse_y - ay), float(ax - half_w)) * 0.61086524f;
+    roll = turn_of(float(mouse_x - ax), float(half_h - ay)) * 0.43633232f;
+}
+
+void FaceWidget::set_head_angles(float yaw, float roll) {
+    const float turned = std::fabs(head_roll - roll) + std::fabs(head_yaw - yaw);
+    head_yaw = yaw;
+    head_roll = roll;
+    if (app_last_frame_ms != 0 && turned / (float(app_last_frame_ms) * 0.001f) > 3.0f) {
+        eyes_closed = 1;
+        next_blink = 0;
+    }
+}
+
+void FaceWidget::process() {
+    const uint32_t now = app_real_time_ms;
+    if (now > next_blink) {
+        eyes_closed = eyes_closed ? 0 : 1;
+        next_blink = now + uint32_t(eyes_closed ? misc.random_range(50, 300) : misc.random_range(3000, 7000));
+    }
+    if (!is_open || !scenario_path_panel.is_open) return;
+    const bool large = current_display.width >= 1024;
+    const int32_t ax = large ? x2 - 140 : x2 - 45, ay = large ? y1 + 167 : y1 + 127;
+    float yaw = 0, roll = 0;
+    head_angles_toward(input.mouse_x, input.mouse_y, ax, ay, current_display.width / 2, current_display.height / 2,
+                       yaw, roll);
+    set_head_angles(yaw, roll);
 }

@@ -29,7 +29,9 @@ public:
     int32_t on_deinit() override;
     int32_t detect(int32_t) override { return 0; }
     int32_t draw() override { return 0; }
-    void process() override {}
+    // The blink clock (open 3 to 7 s, closed 50 to 300 ms), and on the scenario selection screen the head
+    // turned toward the mouse.
+    void process() override;
 
     // Opens, builds the scene and the head of the working profile.
     void open();
@@ -52,11 +54,20 @@ public:
     // A drag of dx, dy pixels held this frame: the camera turns by at most 30 degrees round and 10 degrees
     // up or down, its pitch kept within 0..45 degrees, and the lights turn with it.
     void turn_by(int32_t dx, int32_t dy);
+    // The head turned to these angles; a turn faster than 3 radians a second over the last frame closes
+    // the eyes until the next tick.
+    void set_head_angles(float yaw, float roll);
+    // The angles toward the mouse from the head's anchor (ax, ay) on a screen of half size half_w, half_h.
+    static void head_angles_toward(int32_t mouse_x, int32_t mouse_y, int32_t ax, int32_t ay, int32_t half_w,
+                                   int32_t half_h, float& yaw, float& roll);
     // The head's actor is there.
     bool has_head() const { return head_owner != nullptr; }
 
     uint16_t human_type = 12;
     uint8_t gender = 'M';
+    float head_roll = 0, head_yaw = 0;
+    uint8_t eyes_closed = 0;
+    uint32_t next_blink = 0; // real-time clock value at which the blink state flips next
     Scene scene;
     Sector* sector = nullptr;
     View3D* view = nullptr;

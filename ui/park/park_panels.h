@@ -13,7 +13,7 @@
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
-#include "ui/park/career_panel.h"
+#include "ui/career/career_panel.h"
 #include "ui/park/enrichment_shop.h"
 #include "ui/park/facility_catalogue.h"
 #include "ui/park/item_detail_panel.h"

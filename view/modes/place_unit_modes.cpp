@@ -25,6 +25,7 @@
 #include "units/unit.h"
 #include "units/zoo_units.h"
 #include "view/adoption_side.h"
+#include "view/career_animals_side.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/park/zoo.h"
@@ -240,12 +241,12 @@ void PlaceUnitModes::process_place_animal() {
             if (unit) {
                 unit->heading.set_octant(place_facing);
                 if (animal_from_profile) {
-                    const int32_t stored = panels.career_selected_animal();
+                    const int32_t stored = career_animals_side().career_selected_animal();
                     if (player_profile.animals.get(stored)) {
                         player_profile.animals.apply_to_unit(stored, *unit);
                         player_profile.animals.remove(stored);
                     }
-                    panels.set_career_selected_animal(0);
+                    career_animals_side().set_career_selected_animal(0);
                     if (Firm* firm = firm_array.get(zoo->firm_id)) firm->add_asset(1, price);
                     set_mode(ZOOVIEW_MODE_DEFAULT, 1);
                     panels.open(career_animals_page, 0);

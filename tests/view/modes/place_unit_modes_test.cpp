@@ -15,6 +15,7 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "view/adoption_side.h"
+#include "view/career_animals_side.h"
 #include "view/modes/performer_mode.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
@@ -45,11 +46,18 @@ public:
     }
     void tutorial_state(int& number, int& step) override { number = tutorial, step = 0; }
     int tutorial = 0;
-    int32_t career_selected_animal() override { return selected; }
-    void set_career_selected_animal(int32_t index) override { selected = index; }
     uint32_t last_show_item() override { return 77; }
     std::vector<std::string> log;
     int32_t selected = 0;
+};
+
+// The career sheet's answer: the panels' selected store record.
+class PlaceCareerAnimals : public CareerAnimalsSide {
+public:
+    explicit PlaceCareerAnimals(PlacePanels& p) : panels(p) {}
+    int32_t career_selected_animal() override { return panels.selected; }
+    void set_career_selected_animal(int32_t index) override { panels.selected = index; }
+    PlacePanels& panels;
 };
 
 // The adoption panel's answers, logged with the panels'.
@@ -78,6 +86,7 @@ protected:
         ConstructionFixture::SetUp();
         install_view_panels(&place_panels);
         install_adoption_side(&place_adoption);
+        install_career_animals_side(&place_career_animals);
         test::build_item_catalogue({{"STAGE", 30, item_type_animal_theater, 2, 2}});
         item_res.get_item_info(1)->max_inside_count = 12;
         make_park();
@@ -123,6 +132,7 @@ protected:
         model_species_res.deinit();
         species_res.deinit();
         game_clock = GameClock();
+        install_career_animals_side(nullptr);
         install_adoption_side(nullptr);
         install_view_panels(nullptr);
         ConstructionFixture::TearDown();
@@ -179,6 +189,7 @@ protected:
 
     PlacePanels place_panels;
     PlaceAdoption place_adoption{place_panels};
+    PlaceCareerAnimals place_career_animals{place_panels};
     std::unique_ptr<test::SmallZoo> units;
     Firm* firm_record = nullptr;
 };
