@@ -89,6 +89,8 @@ void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
     animal_panel_item_removed();
 }
 
+void UiParkPanelNews::assign_exhibit() { staff_panel_exhibits_changed(); }
+
 void UiPanelSteps::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
 
 void UiInterfaceSide::rebuild_staff_lists() { mark_staff_panel_rebuild(); }

@@ -48,6 +48,7 @@ public:
     void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
     void animal_moved(uint16_t id) override;
     void item_removed(uint32_t item_id, uint16_t item_type) override;
+    void assign_exhibit() override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

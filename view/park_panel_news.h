@@ -26,6 +26,8 @@ public:
     virtual void animal_moved(uint16_t id);
     // An item of that type left its zoo.
     virtual void item_removed(uint32_t item_id, uint16_t item_type);
+    // An exhibit marker left a zoo: the exhibit lists shown are built again.
+    virtual void assign_exhibit();
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

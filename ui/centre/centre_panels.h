@@ -11,6 +11,7 @@
 #include "ui/centre/report_report_panel.h"
 #include "ui/centre/report_research_panel.h"
 #include "ui/centre/research_panel.h"
+#include "ui/centre/staff_info_panel.h"
 #include "ui/centre/staff_panel.h"
 #include "ui/shell_panel.h"
 
@@ -34,7 +35,6 @@ public:
     uint8_t preview_stale = 0;
 };
 
-class StaffInfoPanel : public ShellPanel {};
 class VisitorPanel : public ShellPanel {};
 class VisitorPanel2 : public ShellPanel {};
 
