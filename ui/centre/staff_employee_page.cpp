@@ -60,7 +60,7 @@ void StaffPanel::init_employee_page() {
     const int32_t Y = layout_y, tab_y = Y - 10;
     employee_button(back_to_list_button, 390, Y + 158, "sstflst", "N", "SList");
     employee_button(follow_view_button, 330, Y + 158, "stfv3", "N", "StaThirV");
-    employee_button(first_person_button, 360, Y + 158, "stfv1", "N", "StaFirsV");
+    employee_button(first_person_button, 360, Y + 158, "stfv1", "", "StaFirsV");
     employee_button(fire_button, 300, Y + 158, "firestf", "N", "SFire");
     employee_button(next_staff_button, 230, Y + 94, "stfnext", "N", "NStaff");
     employee_button(prev_staff_button, 200, Y + 94, "stfprev", "N", "PStaff");
