@@ -13,6 +13,7 @@
 #include "people/staff/zoo_keeper.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/panel_skins.h"
+#include "ui/park_view_calls.h"
 #include "units/unit_array.h"
 #include "view/zoo_view.h"
 #include "world/items/fence.h"
@@ -148,6 +149,9 @@ int32_t StaffPanel::detect_exhibit_page() {
                     changed = true;
                 }
                 if (changed) {
+                    int tutorial = 0, step = 0;
+                    running_tutorial(tutorial, step);
+                    if (tutorial == 3) set_tutorial_progress(2);
                     r.assign_button.set_help("SACageAU");
                     check_exhibit_access(*s, *item);
                 }
