@@ -929,8 +929,10 @@ void refresh_staff_panel() {
 void refresh_staff_panel_after_removal(uint16_t unit_id) {
     StaffPanel& p = staff_panel;
     if (!p.initialised || !p.is_open) return;
-    if (p.tab == StaffPanel::list_tab || (p.tab == StaffPanel::employee_tab && p.selected_unit == int16_t(unit_id)))
-        p.refresh();
+    // On the employee page the choice moves on to the next employee (validate_selection) before the list is
+    // built again at the next draw.
+    if (p.tab == StaffPanel::employee_tab && p.selected_unit == int16_t(unit_id)) p.rebuild_pending = 1;
+    else if (p.tab == StaffPanel::list_tab) p.refresh();
 }
 
 void show_staff_employee(int16_t unit_id, int16_t index, uint16_t advice) {
