@@ -93,6 +93,7 @@ void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
 }
 
 void UiParkPanelNews::map_changed() { request_map_rebuild(); }
+void UiParkPanelNews::assign_exhibit() { staff_panel_exhibits_changed(); }
 
 void UiPanelSteps::rebuild_staff_lists() { mark_staff_panel_rebuild(); }
 

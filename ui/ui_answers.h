@@ -50,6 +50,7 @@ public:
     void item_removed(uint32_t item_id, uint16_t item_type) override;
     // The mini map rebuilds.
     void map_changed() override;
+    void assign_exhibit() override;
 };
 
 class UiInterfaceSide : public InterfaceSide {

@@ -9,6 +9,7 @@ void ParkPanelNews::unit_removed(uint16_t, UnitKind, bool) {}
 void ParkPanelNews::animal_moved(uint16_t) {}
 void ParkPanelNews::item_removed(uint32_t, uint16_t) {}
 void ParkPanelNews::map_changed() {}
+void ParkPanelNews::assign_exhibit() {}
 
 ParkPanelNews& park_panel_news() { return ServiceSlot<ParkPanelNews>::get(); }
 void install_park_panel_news(ParkPanelNews* news) { ServiceSlot<ParkPanelNews>::install(news); }

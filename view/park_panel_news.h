@@ -28,6 +28,8 @@ public:
     virtual void item_removed(uint32_t item_id, uint16_t item_type);
     // The park's map changed (ground, water, items or units): an overview of it is out of date.
     virtual void map_changed();
+    // An exhibit marker left a zoo: the exhibit lists shown are built again.
+    virtual void assign_exhibit();
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

@@ -28,6 +28,7 @@ public:
     // So do an animal going inside an item and an item leaving (the animal panel's show picker).
     void animal_moved(uint16_t id) override;
     void item_removed_panels(uint32_t item_id, uint16_t item_type) override;
+    void assign_exhibit() override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
     // The terrain tools' running record the view holds.

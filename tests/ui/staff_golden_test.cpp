@@ -1,6 +1,7 @@
 // The staff window over the demo park on Mesa's GL, drawn by the application's frame: the staff list with a
-// keeper, a marine specialist, a groundskeeper and a curator at 800 x 600 and at 1024 x 768, and the hire tab
-// with its first applicant shown at 800 x 600. Each frame, reduced by four, is compared with its committed
+// keeper, a marine specialist, a groundskeeper and a curator at 800 x 600 and at 1024 x 768, the hire tab
+// with its first applicant shown and the facilities tab at 800 x 600, and the keeper's employee page on each
+// sub-page at 800 x 600 (its skills also at 1024 x 768 and with the staff-type box open). Each frame, reduced by four, is compared with its committed
 // reference image in tests/ui/data/, which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as
 // an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
 #include "data/living/human_res.h"
@@ -28,6 +29,8 @@ struct StaffFrameCase {
     const char* name;
     uint32_t width, height;
     int page;
+    int employee_page = -1; // the keeper's page on that sub-page
+    bool info = false;      // with the staff-type box open
 };
 
 class StaffFrame : public test::ParkFrameGl, public ::testing::WithParamInterface<StaffFrameCase> {
@@ -47,17 +50,20 @@ protected:
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         stafhire_sprites.load("STAFHIRE");
         commonis_sprites.load("COMMONIS");
+        stafinfo_sprites.load("STAFINFO");
+        stafdesc_sprites.load("STAFDESC");
         resource_set_list.close_set();
         install_ui();
     }
     void TearDown() override {
         if (app_started) {
+            if (staff_info_panel.initialised) staff_info_panel.deinit();
             if (staff_panel.initialised) staff_panel.deinit();
             uninstall_ui();
             unit_array.clear(); // the hired staff and the map's residents, before their zoo goes
             firm_array.clear();
             group_array.clear();
-            for (SpriteSet* s : {&stafhire_sprites, &commonis_sprites}) s->free();
+            for (SpriteSet* s : {&stafhire_sprites, &commonis_sprites, &stafinfo_sprites, &stafdesc_sprites}) s->free();
             unit_name_res.deinit();
             country_res.deinit();
             model_human_res.deinit();
@@ -102,6 +108,20 @@ TEST_P(StaffFrame, MatchesItsReference) {
     ASSERT_EQ(staff_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
     staff_panel.open_docked(c.page);
     ASSERT_TRUE(staff_panel.is_open);
+    if (c.employee_page >= 0) {
+        const UStaff* keeper = nullptr;
+        for (int i = 1; i <= int(zoo->list(list_staff).count) && !keeper; ++i)
+            if (const UStaff* s = zoo->staff_member(int16_t(i)); s && s->type == 2) keeper = s;
+        ASSERT_NE(keeper, nullptr);
+        staff_panel.show_employee(int16_t(keeper->id), 0, 0);
+        staff_panel.employee_page = uint8_t(c.employee_page);
+        if (c.employee_page == StaffPanel::task_page) staff_panel.build_task_rows();
+        if (c.employee_page == StaffPanel::exhibit_page) staff_panel.assign_exhibit();
+    }
+    if (c.info) {
+        ASSERT_EQ(staff_info_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
+        staff_info_panel.open(2);
+    }
 
     test::Image image;
     ASSERT_TRUE(frame(image));
@@ -114,7 +134,15 @@ TEST_P(StaffFrame, MatchesItsReference) {
 INSTANTIATE_TEST_SUITE_P(Frames, StaffFrame,
                          ::testing::Values(StaffFrameCase{"staff_list_800", 800, 600, StaffPanel::list_tab},
                                            StaffFrameCase{"staff_hire_800", 800, 600, StaffPanel::hire_tab},
-                                           StaffFrameCase{"staff_list_1024", 1024, 768, StaffPanel::list_tab}),
+                                           StaffFrameCase{"staff_list_1024", 1024, 768, StaffPanel::list_tab},
+                                           StaffFrameCase{"staff_skills_800", 800, 600, 0, StaffPanel::skills_page},
+                                           StaffFrameCase{"staff_salary_800", 800, 600, 0, StaffPanel::salary_page},
+                                           StaffFrameCase{"staff_training_800", 800, 600, 0, StaffPanel::training_page},
+                                           StaffFrameCase{"staff_tasks_800", 800, 600, 0, StaffPanel::task_page},
+                                           StaffFrameCase{"staff_exhibits_800", 800, 600, 0, StaffPanel::exhibit_page},
+                                           StaffFrameCase{"staff_info_800", 800, 600, 0, StaffPanel::skills_page, true},
+                                           StaffFrameCase{"staff_facilities_800", 800, 600, StaffPanel::facilities_tab},
+                                           StaffFrameCase{"staff_skills_1024", 1024, 768, 0, StaffPanel::skills_page}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

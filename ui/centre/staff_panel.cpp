@@ -126,7 +126,6 @@ int32_t StaffPanel::on_init() {
     facilities_tab_button.set_disabled_help("SFACD");
     facilities_tab_button.set_round_hit();
     init_button(info_button, 270, Y + 158, "stafi", "dis", "SInfo", 0);
-    init_button(back_to_list_button, 180, Y + 158, "stafl", "dis", "SList", 1);
     init_button(dropdown_open_button, 602, Y + 33, "down", "dis", nullptr, 1);
     init_button(dropdown_close_button, 602, Y + 33, "up", "dis", nullptr, 1);
     advice_box.init(125, Y - 122, 262, 122, 0, 1, 0, 0, 0, 0);
@@ -142,6 +141,8 @@ int32_t StaffPanel::on_init() {
     list_scroll.configure(0, 0, 0);
     list_scroll.wheel_enabled = 1;
     list_scroll.set_wheel_area(423, Y + 60, wide(779, 989), Y + 184);
+    init_employee_page();
+    init_facility_tab();
     return 1;
 }
 
@@ -156,6 +157,8 @@ int32_t StaffPanel::on_deinit() {
     list_scroll.reset();
     advice_box.deinit();
     free_hire_tab();
+    free_employee_page();
+    free_facility_tab();
     return 1;
 }
 
@@ -192,7 +195,10 @@ void StaffPanel::open() {
         break;
     case employee_tab:
         if (!selection_valid()) tab = list_tab;
+        else if (employee_page == task_page) build_task_rows();
+        else if (employee_page == exhibit_page) assign_exhibit();
         break;
+    case facilities_tab: build_facility_list(0); break;
     case hire_tab:
         shown_candidate_type = shown_candidate_index = shown_candidate_firm = 0;
         if (Firm* firm = current_firm()) firm->renew_applicants(is_open);
@@ -216,6 +222,7 @@ void StaffPanel::open_docked(int32_t page) {
 
 void StaffPanel::close() {
     release_camera_views();
+    release_facility_picture();
     to_default_mode();
     Panel::close();
 }
@@ -239,36 +246,6 @@ void StaffPanel::show_employee(int16_t unit_id, int16_t index, uint16_t advice) 
 
 void StaffPanel::press_tab(Button& on) {
     for (Button* b : {&list_tab_button, &hire_tab_button, &facilities_tab_button}) b->pressed = b == &on ? 1 : 0;
-}
-
-bool StaffPanel::selection_valid() const {
-    const Unit* u = selected_unit > 0 ? unit_array.get(selected_unit) : nullptr;
-    return u && u->serial == selected_serial && as_UStaff(const_cast<Unit*>(u));
-}
-
-void StaffPanel::validate_selection(int step) {
-    const Zoo* zoo = shown_zoo();
-    const int count = zoo ? int(zoo->list(list_staff).count) : 0;
-    auto select = [this](const UStaff* s, int i) {
-        selected_unit = int16_t(s ? s->id : 0);
-        selected_serial = s ? s->serial : 0;
-        selected_type = int16_t(s ? s->type : 0);
-        selected_index = int16_t(s ? i : 0);
-    };
-    if (count == 0) return select(nullptr, 0);
-    if (selected_unit == 0) return;
-    if (selection_valid())
-        for (int i = 1; i <= count; ++i)
-            if (const UStaff* s = zoo->staff_member(int16_t(i)); s && s->id == uint16_t(selected_unit))
-                return select(s, i);
-    // Gone: the employee that now stands in its place, or the next one round the list.
-    const int dir = step < 0 ? -1 : 1;
-    const int from = std::clamp(int(selected_index) + (dir < 0 ? -1 : 0), 1, count);
-    for (int n = 0; n < count; ++n) {
-        const int i = ((from - 1 + n * dir) % count + count) % count + 1;
-        if (const UStaff* s = zoo->staff_member(int16_t(i))) return select(s, i);
-    }
-    select(nullptr, 0);
 }
 
 int32_t StaffPanel::detect(int32_t blocked) {
@@ -297,14 +274,9 @@ int32_t StaffPanel::detect(int32_t blocked) {
     }
     switch (tab) {
     case list_tab: return detect_list_page();
-    case employee_tab:
-        if (clicked(back_to_list_button)) {
-            tab = list_tab;
-            open();
-            return 1;
-        }
-        return 0;
+    case employee_tab: return detect_employee_page();
     case hire_tab: return detect_hire_tab();
+    case facilities_tab: return detect_facility_tab();
     default: return 0;
     }
 }
@@ -347,7 +319,7 @@ int32_t StaffPanel::draw() {
         draw_list_page();
     } else if (tab == facilities_tab) {
         press_tab(facilities_tab_button);
-        font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(85), ink);
+        draw_facility_tab();
     } else if (tab == hire_tab) {
         press_tab(hire_tab_button);
         draw_hire_tab();
@@ -378,17 +350,6 @@ void StaffPanel::process() {
     if (!s) return;
     info_button.enabled = s->is_player_character() ? 0 : 1;
     if (s->is_player_character()) info_button.set_disabled_help("SInfoD2");
-}
-
-void StaffPanel::draw_employee_page() {
-    const int32_t Y = layout_y;
-    const UStaff* s = as_UStaff(unit_array.get(selected_unit));
-    if (!s) return;
-    font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(1), ink);
-    draw_type_icon(190, Y + 30, s->type);
-    font_verdana_10_bold_italic.draw_text(216, Y + 32, s->get_display_name().c_str(), ink, 414);
-    font_verdana_10.draw_text(216, Y + 48, type_title(s->type), ink, 414);
-    back_to_list_button.draw();
 }
 
 // --- the list tab ----------------------------------------------------------------------------------------
@@ -850,7 +811,7 @@ int32_t StaffPanel::detect_hire_tab() {
     const int32_t Y = layout_y;
     if (clicked(info_button)) {
         if (staff_info_open()) close_staff_info();
-        else if (staff_info_panel.initialised && hire_selected_type) staff_info_panel.open();
+        else if (staff_info_panel.initialised && hire_selected_type) staff_info_panel.open(hire_selected_type);
         return 1;
     }
     const bool left_press = (input.mouse_down(BUTTON_LEFT) != 0);
@@ -942,26 +903,10 @@ void StaffPanel::draw_hire_rows() {
 void StaffPanel::draw_candidate_details() {
     const int32_t Y = layout_y;
     font_verdana_12_bold_italic.draw_text(180, Y + 6, t_stafin.get(34), ink);
+    draw_portrait(190, Y + 24, shown_candidate_type);
     if (!shown_candidate_type || !shown_candidate_index || !shown_candidate_firm) return;
-    draw_type_icon(190, Y + 30, shown_candidate_type);
+    draw_candidate_skills();
     font_verdana_10_bold_italic.draw_text(264, Y + 32, type_title(shown_candidate_type), ink, 414);
-    HireRow row;
-    row.staff_type = shown_candidate_type, row.applicant_index = shown_candidate_index;
-    row.firm_id = shown_candidate_firm;
-    const StaffApplicant* a = row_applicant(row);
-    if (!a) return;
-    font_verdana_10.draw_text(190, Y + 60, a->full_name(), ink, 414);
-    font_verdana_10.draw_text(190, Y + 78, t_stafin.get(35), ink);
-    font_verdana_10.draw_text_right(410, Y + 78, Misc::number_text(int32_t(a->wage), 2), ink);
-    const struct {
-        int text;
-        float value;
-    } figures[2] = {{7, a->diligence}, {16, a->skill()}};
-    for (int i = 0; i < 2; ++i) {
-        const int32_t y = Y + 96 + 18 * i;
-        font_verdana_10.draw_text(190, y, t_stafin.get(figures[i].text), ink);
-        draw_bar(340, y - 4, figures[i].value);
-    }
 }
 
 void StaffPanel::draw_hire_tab() {
@@ -984,8 +929,10 @@ void refresh_staff_panel() {
 void refresh_staff_panel_after_removal(uint16_t unit_id) {
     StaffPanel& p = staff_panel;
     if (!p.initialised || !p.is_open) return;
-    if (p.tab == StaffPanel::list_tab || (p.tab == StaffPanel::employee_tab && p.selected_unit == int16_t(unit_id)))
-        p.refresh();
+    // On the employee page the choice moves on to the next employee (validate_selection) before the list is
+    // built again at the next draw.
+    if (p.tab == StaffPanel::employee_tab && p.selected_unit == int16_t(unit_id)) p.rebuild_pending = 1;
+    else if (p.tab == StaffPanel::list_tab) p.refresh();
 }
 
 void show_staff_employee(int16_t unit_id, int16_t index, uint16_t advice) {
@@ -997,3 +944,9 @@ void open_staff_panel_again() {
 }
 
 void mark_staff_panel_rebuild() { staff_panel.rebuild_pending = 1; }
+
+void staff_panel_exhibits_changed() {
+    StaffPanel& p = staff_panel;
+    if (p.initialised && p.is_open && p.tab == StaffPanel::employee_tab && p.employee_page == StaffPanel::exhibit_page)
+        p.assign_exhibit();
+}

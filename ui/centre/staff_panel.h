@@ -10,6 +10,7 @@
 #include "gx2d/scroll_bar.h"
 #include "ui/park/advice_box.h"
 #include "ui/park/docked_panel.h"
+#include "ui/park/entry_strip.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,16 @@ class Texture;
 class UStaff;
 class Zoo;
 struct StaffApplicant;
+class UMarineSpec;
+class UZooKeeper;
+class Item;
+
+// One exhibit of the employee page's exhibit list: the row (its label the exhibit's name), the toggle that
+// assigns it to the shown keeper or specialist and the button that flies the camera to it.
+struct ExhibitRow {
+    Button row_button, fly_button, assign_button;
+    int16_t item_id = 0;
+};
 
 // One listed employee.
 struct StaffRow {
@@ -98,11 +109,60 @@ public:
     static UStaff* row_unit(const StaffRow& row);
     int32_t dropdown_right() const { return type_dropdown_entries.size() >= 10 ? 807 : 620; }
 
-    // The employee page (only its header here).
+    // The employee page (staff_employee_page.cpp): one employee with its five sub-pages.
+    enum EmployeePage : uint8_t { skills_page = 0, salary_page = 1, training_page = 2, task_page = 3, exhibit_page = 4 };
+    void init_employee_page();
+    void free_employee_page();
     void draw_employee_page();
+    int32_t detect_employee_page();
+    void draw_portrait(int32_t x, int32_t y, int human_type) const;
+    // A 24-pixel three-part frame from x1 to x2 at y.
+    static void draw_title_frame(int32_t x1, int32_t y, int32_t x2);
+    // Moves the choice by step (-1, 0, +1) round the zoo's staff list to the next member there, visiting
+    // each place at most once; no member anywhere leaves it as it was.
+    void step_selection(int step);
     // The selection kept on a staff member of the zoo; otherwise moved by step to the next one (or none).
     void validate_selection(int step);
     bool selection_valid() const;
+    // Whether the task page is open on the employee page while awaited_task is that task code. Nothing
+    // sets awaited_task yet, so the staff's task code finds it false.
+    bool is_awaiting_task(uint32_t code) const;
+    // The employee page's fire button: the park view's dismissal question over the employee.
+    void ask_dismissal();
+    // The sub-pages (staff_employee_pages.cpp).
+    void draw_staff_skills();
+    void draw_candidate_skills();
+    void draw_skill_bar(int32_t x, int32_t y, float value, bool clamp, int32_t bottom, int32_t hx1, int32_t hy1,
+                        int32_t hx2, int32_t hy2) const;
+    void draw_salary_page();
+    int32_t detect_salary_page();
+    // The salary after a step of the plus (+1) or minus (-1) button answered by a click (1 left, 2 right, a
+    // negative answer while held), kept within the bounds of a manager or of anyone else.
+    static float stepped_salary(float salary, bool manager, int sign, int32_t answer);
+    void draw_training_page();
+    void build_task_rows();
+    void free_task_rows();
+    void draw_task_page();
+    int32_t detect_task_page();
+    void draw_research_page();
+    // The exhibit page (staff_exhibit_page.cpp).
+    void assign_exhibit();
+    void clear_exhibit_rows();
+    int32_t detect_exhibit_page();
+    void draw_exhibit_page();
+    static int32_t draw_exhibit_row_frame(Button& button);
+    // The unreachable-exhibit message when the cage has no fence door, or the tank no stair over its water.
+    void check_exhibit_access(const UStaff& employee, const Item& exhibit) const;
+    // The facilities tab (staff_facility_tab.cpp).
+    void init_facility_tab();
+    void free_facility_tab();
+    void build_facility_list(int16_t item_number);
+    int32_t detect_facility_tab();
+    bool click_facility_grid();
+    void draw_facility_tab();
+    void layout_facility_grid();
+    int facility_visible() const { return wide(10, 12); }
+    void release_facility_picture();
 
     // The hire tab.
     void init_hire_tab();
@@ -147,9 +207,28 @@ public:
     AdviceBox advice_box;
     int32_t layout_y = 368; // the window's top: 368 at 800 x 600, 536 at 1024 x 768
 
-private:
+    // The employee page.
+    Button follow_view_button, first_person_button, fire_button, next_staff_button, prev_staff_button;
+    Button skills_page_button, salary_page_button, training_page_button, task_page_button, exhibit_page_button;
+    Button salary_minus_button, salary_plus_button;
+    std::vector<Button> task_rows; // user_value: the task id
+    ScrollBar task_scroll, exhibit_scroll;
+    std::vector<ExhibitRow> exhibit_rows;
+    uint32_t awaited_task = 0;
+
+    // The facilities tab.
+    int16_t facility_selected = 0;
+    ScrollBar facility_grid_scroll;
+    int16_t facility_first_visible = 0;
+    EntryStrip facility_entries;
+    // The chosen facility's picture, held while it stays chosen.
+    Texture* facility_picture = nullptr;
+    int16_t facility_picture_entry = 0;
+
     int32_t dy() const { return layout_y - 368; }
     int32_t wide(int32_t narrow, int32_t broad) const { return layout_y == 536 ? broad : narrow; }
+
+private:
     void release_camera_views();
     void press_tab(Button& on);
     void place_list_row(StaffRow& row, int k);
@@ -171,3 +250,7 @@ void open_staff_panel_again();
 // A staff member left: the open window on its list, or on that employee, refreshes its list.
 void refresh_staff_panel_after_removal(uint16_t unit_id);
 void mark_staff_panel_rebuild();
+// An exhibit marker left the park: the open window's exhibit page lists the exhibits again.
+void staff_panel_exhibits_changed();
+// A picture named after an item is looked up by its bare name (letters, digits, "_" and "-") only.
+bool bare_picture_name(const char* name);
