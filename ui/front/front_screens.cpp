@@ -4,7 +4,6 @@
 
 TransferAnimalPanel transfer_animal_panel;
 EndingScreen ending_screen;
-TutorialPanel tutorial_panel;
 
 int32_t TransferAnimalPanel::on_init() {
     centre(519, 306);
@@ -13,10 +12,5 @@ int32_t TransferAnimalPanel::on_init() {
 
 int32_t EndingScreen::on_init() {
     full_screen();
-    return 1;
-}
-
-int32_t TutorialPanel::on_init() {
-    place(8, 32, 200, 200);
     return 1;
 }

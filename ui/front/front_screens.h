@@ -15,6 +15,7 @@
 #include "ui/front/tips_panel.h"
 #include "ui/front/win_lose_screen.h"
 #include "ui/shell_panel.h"
+#include "ui/tutorial/tutorial_panel.h"
 
 class TransferAnimalPanel : public ShellPanel {
 public:
@@ -26,17 +27,5 @@ public:
     int32_t on_init() override;
 };
 
-class TutorialPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-    // Folds the box to its bar, and unfolds it.
-    void minimise() { collapsed = 1; }
-    void restore() { collapsed = 0; }
-
-    uint8_t collapsed = 0;
-    uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
-};
-
 extern TransferAnimalPanel transfer_animal_panel;
 extern EndingScreen ending_screen;
-extern TutorialPanel tutorial_panel;

@@ -26,7 +26,11 @@ public:
     int32_t on_init() override;
 };
 
-class PhotoAlbum : public ShellPanel {};
+class PhotoAlbum : public ShellPanel {
+public:
+    Button* button_by_help(const char*) { return nullptr; } // the album's button with that help key
+    uint8_t showing_collection = 0;                          // the collection rather than this game's photos
+};
 class GoodsPanel : public ShellPanel {};
 class EduCenterPanel : public ShellPanel {};
 class RenamePanel : public ShellPanel {};
