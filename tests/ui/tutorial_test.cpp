@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 #include "render3d/scene/view3d.h"
 #include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/report_panel.h"
 #include "ui/front/option_menu.h"
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         UiGame::SetUp();
         if (HasFatalFailure()) return;
-        use_running_tutorial();
+        test::install_running_tutorial_panels();
         tutorial_state.init();
         tutorial_panel.script = TutorialScriptBlock();
         tutorial_panel.voice_state = 0;
@@ -67,6 +68,7 @@ protected:
         if (option_menu.is_open) option_menu.close();
         tutorial_panel.collapsed = tutorial_panel.minimised_by_menu = 0;
         tutorial_box_dragging = 0;
+        tutorial_script_ended(); // a forced help level goes back
         tutorial_state.init();
         use_display_preset(0);
         test::hold_mouse(BUTTON_LEFT, 0, 0, false);
@@ -185,7 +187,7 @@ TEST_F(TutorialTest, StartsTheTutorialOfEachLevel) {
         EXPECT_GT(tutorial_state.step_count, 0);
         EXPECT_TRUE(tutorial_panel.is_open);
         EXPECT_FALSE(tutorial_panel.collapsed);
-        EXPECT_EQ(game_app.speed, 0); // the game waits while the first step is read
+        EXPECT_EQ(game_app.running, 0); // the game waits while the first step is read
         const TutorialStep& s = *tutorial_state.current_step_record();
         EXPECT_EQ(tutorial_panel.x1, s.x);
         EXPECT_EQ(tutorial_panel.width, s.width);
@@ -346,7 +348,7 @@ TEST_F(TutorialTest, CompleteAndSkipEndTheTutorial) {
         EXPECT_FALSE(tutorial_panel.is_open);
         EXPECT_EQ(tutorial_state.tutorial_number, 0);
         EXPECT_EQ(tutorial_state.finished, 1);
-        EXPECT_NE(game_app.speed, 0);
+        EXPECT_EQ(game_app.running, 1);
     }
 }
 
@@ -477,7 +479,7 @@ TEST_F(FirstTutorial, ThePauseButtonEndsStep2AndPausesAgain) {
     game_app.resume_game();
     tutorial1_process();
     EXPECT_EQ(tutorial_state.get_step(), 3);
-    EXPECT_EQ(game_app.speed, 0);
+    EXPECT_EQ(game_app.running, 0);
 }
 
 TEST_F(FirstTutorial, CameraLessonsWaitForTheThresholdAndTheRelease) {

@@ -12,15 +12,8 @@ namespace {
 
 class TutorialPanels : public UiViewPanels {
 public:
-    void tutorial_state(int& n, int& s) override {
-        if (real) return UiViewPanels::tutorial_state(n, s);
-        n = number, s = step;
-    }
-    void set_tutorial_progress(uint32_t flag) override {
-        if (real) return UiViewPanels::set_tutorial_progress(flag);
-        progress |= flag;
-    }
-    bool real = false; // the tutorial box's own answers
+    void tutorial_state(int& n, int& s) override { n = number, s = step; }
+    void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
     int number = 0, step = 0;
     uint32_t progress = 0;
 };
@@ -53,8 +46,6 @@ void UiGame::set_tutorial(int number, int step) {
     tutorial_panels.number = number;
     tutorial_panels.step = step;
 }
-
-void UiGame::use_running_tutorial() { tutorial_panels.real = true; }
 
 uint32_t UiGame::take_tutorial_progress() {
     const uint32_t flags = tutorial_panels.progress;

@@ -34,8 +34,6 @@ protected:
     static void set_tutorial(int number, int step);
     // The tutorial progress flags the panels set since the last call.
     static uint32_t take_tutorial_progress();
-    // The panels report the tutorial that really runs (the tutorial box's) from now on.
-    static void use_running_tutorial();
 
     RecordedQuestion question;
 };
