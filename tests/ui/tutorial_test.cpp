@@ -9,6 +9,7 @@
 #include "gx2d/game_fonts.h"
 #include "platform/dialog.h"
 #include "render3d/scene/view3d.h"
+#include "tests/support/engine/pack_fixtures.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
@@ -25,21 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
 
-std::string crlf(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 void load(const std::string& text) {
-    const std::string bytes = crlf(text);
+    const std::string bytes = test::crlf(text);
     tutorial_state.load_text(bytes.data(), uint32_t(bytes.size()));
 }
 
@@ -193,6 +186,18 @@ TEST_F(TutorialTest, StartsTheTutorialOfEachLevel) {
         EXPECT_EQ(tutorial_panel.width, s.width);
         tutorial_panel.close();
     }
+}
+
+TEST_F(TutorialTest, AStepFileWithoutStepsRunsNoTutorial) {
+    {
+        std::ofstream file(dir.path() + "/TUTORIAL/tut02.res", std::ios::binary | std::ios::trunc);
+        file << "; no lesson here\r\n[POSITION]1,2\r\n";
+    }
+    game_app.resume_game();
+    flow_screens().start_tutorial(2);
+    EXPECT_EQ(tutorial_state.tutorial_number, 0);
+    EXPECT_FALSE(tutorial_panel.is_open);
+    EXPECT_EQ(game_app.running, 1);
 }
 
 TEST_F(TutorialTest, StepsAdvanceToTheLastAndStop) {
