@@ -87,6 +87,22 @@ TEST_P(TutorialGolden, OverTheTutorialPark) {
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
 }
 
+void load(const std::string& bytes) { tutorial_state.load_text(bytes.data(), uint32_t(bytes.size())); }
+
+// The box's height comes from its text in the game's font, whatever the file says.
+TEST_F(TutorialGolden, TheHeightComesFromTheTextNotTheFile) {
+    ASSERT_TRUE(font_verdana_12.loaded);
+    const int line = font_verdana_12.line_height(1.0f) + 2;
+    load("[MESSAGE]Hi\r\n[POSITION]1,2\r\n[DIMENSION]300,999\r\n");
+    EXPECT_EQ(tutorial_state.current_step_record()->height, line + 80);
+    std::string longer = "[MESSAGE]";
+    for (int k = 0; k < 60; ++k) longer += "word ";
+    load(longer + "\r\n[POSITION]1,2\r\n[DIMENSION]300,1\r\n");
+    const int h = tutorial_state.current_step_record()->height;
+    EXPECT_GT(h, 3 * line + 80);
+    EXPECT_EQ((h - 80) % line, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Box, TutorialGolden,
                          ::testing::Values(BoxCase{"tutorial_box_800", 0, false},
                                            BoxCase{"tutorial_bar_800", 1, true}),

@@ -133,19 +133,6 @@ TEST_F(TutorialTest, ReadsStepFiles) {
     }
 }
 
-TEST_F(TutorialTest, TheHeightComesFromTheTextNotTheFile) {
-    ASSERT_TRUE(font_verdana_12.loaded);
-    const int line = font_verdana_12.line_height(1.0f) + 2;
-    load("[MESSAGE]Hi\n[POSITION]1,2\n[DIMENSION]300,999\n");
-    EXPECT_EQ(tutorial_state.current_step_record()->height, line + 80);
-    std::string longer = "[MESSAGE]";
-    for (int k = 0; k < 60; ++k) longer += "word ";
-    load(longer + "\n[POSITION]1,2\n[DIMENSION]300,1\n");
-    const int h = tutorial_state.current_step_record()->height;
-    EXPECT_GT(h, 3 * line + 80);
-    EXPECT_EQ((h - 80) % line, 0);
-}
-
 TEST_F(TutorialTest, StepFilesStayWithinTheirLimits) {
     platform::dialog_script_begin();
     load(steps_file(130));
@@ -155,8 +142,10 @@ TEST_F(TutorialTest, StepFilesStayWithinTheirLimits) {
     EXPECT_EQ(platform::dialog_script_shown().size(), 1u); // one message for the refused steps
     platform::dialog_script_end();
 
-    load("[MESSAGE]" + std::string(3000, 'a') + "\n[POSITION]1,2\n");
-    EXPECT_EQ(std::string(tutorial_state.steps[0].text), std::string(1999, 'a'));
+    // A text of 3,000 characters over three lines keeps its first 1,999.
+    const std::string a(900, 'a'), b(900, 'b'), c(1200 - 4, 'c');
+    load("[MESSAGE]" + a + "\n" + b + "\n" + c + "\n[POSITION]1,2\n");
+    EXPECT_EQ(std::string(tutorial_state.steps[0].text), a + "\n\n" + b + "\n\n" + std::string(195, 'c'));
     // A line is cut after 1000 characters; the next line is read as usual.
     load("[MESSAGE]A\n" + std::string(1500, 'b') + "\nC\n[POSITION]1,2\n");
     EXPECT_EQ(std::string(tutorial_state.steps[0].text), "A\n\n" + std::string(1000, 'b') + "\n\nC");
@@ -362,8 +351,9 @@ TEST_F(TutorialTest, EnterCompletesAFinishedTutorial) {
     tutorial_state.set_finished();
     tutorial_panel.run_draw();
     test::press_key(13);
+    tutorial_panel.run_detect(0);
+    test::hold_key(0); // the key fires as it is let go
     EXPECT_EQ(tutorial_panel.run_detect(0), 1);
-    test::hold_key(0);
     EXPECT_FALSE(tutorial_panel.is_open);
 }
 
@@ -580,6 +570,8 @@ TEST_F(FirstTutorial, TheInformationCentreSteps) {
     report_panel.close();
     tutorial1_process();
     EXPECT_EQ(tutorial_state.get_step(), 11);
+    report_panel.current_page = ReportPanel::management_page;
+    report_panel.report_firm = 0;
 }
 
 TEST_F(FirstTutorial, TheMapStepsOpenAndClosePanels) {
