@@ -8,6 +8,7 @@
 #include "game/shell/flow_screens.h"
 #include "gx2d/game_fonts.h"
 #include "platform/dialog.h"
+#include "platform/fs.h"
 #include "render3d/scene/view3d.h"
 #include "tests/support/engine/pack_fixtures.h"
 #include "tests/support/gx2d/scripted_input.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -586,6 +588,128 @@ TEST_F(FirstTutorial, TheMapStepsOpenAndClosePanels) {
     press_next();
     EXPECT_EQ(tutorial_state.get_step(), 15);
     EXPECT_FALSE(mini_map.is_open);
+}
+
+// A player goes through the first tutorial with the game's own step file, each press offered first to the
+// box and then to the panels, as the park view offers it, and each event followed by a tick.
+class FirstTutorialPlayed : public TutorialTest {
+protected:
+    void TearDown() override {
+        if (report_panel.is_open) report_panel.close();
+        report_panel.current_page = ReportPanel::management_page;
+        report_panel.report_firm = 0;
+        config.context_help = 0;
+        game.scenario_level = 0;
+        TutorialTest::TearDown();
+    }
+    static void offer(std::initializer_list<Panel*> panels) {
+        if (tutorial_panel.run_detect(0)) return;
+        for (Panel* p : panels)
+            if (p->is_open && p->run_detect(0)) return;
+    }
+    static void click_at(std::initializer_list<Panel*> panels, int x, int y) {
+        for (Panel* p : panels)
+            if (p->is_open) p->run_draw();
+        tutorial_panel.run_draw();
+        test::press_left(x, y);
+        offer(panels);
+        tutorial_panel.process();
+        test::release_left(x, y);
+        offer(panels);
+        tutorial_panel.process();
+        test::hold_mouse(BUTTON_LEFT, x, y, false);
+        tutorial_panel.process();
+    }
+    static void click_on(std::initializer_list<Panel*> panels, const Button& b) {
+        click_at(panels, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
+    }
+    static void next() { click_on({}, tutorial_panel.next_button); }
+    static void turn(void (*change)(Camera&)) {
+        Camera c;
+        zoo_view.view->get_camera(c);
+        change(c);
+        zoo_view.view->set_camera(c);
+        tutorial_panel.process();
+    }
+    static void add_photos(const char* folder, int n) {
+        platform::fs_make_dir("PHOTO");
+        platform::fs_make_dir(folder);
+        for (int k = 0; k < n; ++k) {
+            const std::string name = std::string(folder) + "\\shot" + std::to_string(k) + ".jpg";
+            platform::fs_close(platform::fs_create(name.c_str()));
+        }
+    }
+};
+
+TEST_F(FirstTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
+    ASSERT_NE(zoo_view.view, nullptr);
+    config.context_help = 1;
+    game.scenario_level = 1; // the first tutorial's scenario: its goals show
+    flow_screens().start_tutorial(1);
+    ASSERT_TRUE(tutorial_panel.is_open);
+    ASSERT_EQ(tutorial_state.step_count, 18);
+    Panel* bar = &bot_menu_bar;
+    Panel* centre = &report_panel;
+    auto at = [](int step) { return tutorial_state.get_step() == step; };
+
+    tutorial_panel.run_draw();
+    test::press_key(13); // step 0: Enter
+    offer({});
+    tutorial_panel.process();
+    test::hold_key(0);
+    offer({});
+    tutorial_panel.process();
+    ASSERT_TRUE(at(1));
+    click_on({}, tutorial_panel.minimise_button);
+    ASSERT_TRUE(tutorial_panel.collapsed);
+    tutorial_panel.run_draw();
+    click_on({}, tutorial_panel.restore_button);
+    ASSERT_FALSE(tutorial_panel.collapsed);
+    next();
+    ASSERT_TRUE(at(2));
+    click_on({bar}, bot_menu_bar.buttons[BotMenuBar::pause_button]);
+    ASSERT_TRUE(at(3));
+    EXPECT_EQ(game_app.running, 0);
+    next();
+    ASSERT_TRUE(at(4));
+    turn([](Camera& c) { c.yaw += 0.7f; });
+    ASSERT_TRUE(at(5));
+    turn([](Camera& c) { c.pitch -= 0.7f; });
+    ASSERT_TRUE(at(6));
+    turn([](Camera& c) { c.distance += 600.0f; });
+    ASSERT_TRUE(at(7));
+    EXPECT_EQ(config.context_help, 2);
+    next();
+    ASSERT_TRUE(at(8));
+    EXPECT_EQ(config.context_help, 1);
+    click_on({bar}, bot_menu_bar.buttons[BotMenuBar::information_button]);
+    ASSERT_TRUE(report_panel.is_open);
+    if (!at(9)) click_on({centre}, report_panel.tabs[ReportPanel::goals_page]);
+    ASSERT_TRUE(at(9));
+    next();
+    ASSERT_TRUE(at(10));
+    click_on({centre}, report_panel.close_button);
+    ASSERT_TRUE(at(11));
+    add_photos("PHOTO\\CURRENT", 2);
+    click_on({bar}, bot_menu_bar.buttons[BotMenuBar::album_button]);
+    ASSERT_TRUE(at(12));
+    add_photos("PHOTO\\COLLECT", 2);
+    tutorial_panel.process();
+    ASSERT_TRUE(at(13));
+    click_on({bar}, bot_menu_bar.buttons[BotMenuBar::mini_map_button]);
+    ASSERT_TRUE(at(14));
+    EXPECT_FALSE(photo_album.is_open);
+    next();
+    ASSERT_TRUE(at(15));
+    EXPECT_FALSE(mini_map.is_open);
+    next();
+    next();
+    ASSERT_TRUE(at(17));
+    EXPECT_EQ(tutorial_state.finished, 1);
+    click_on({}, tutorial_panel.complete_button);
+    EXPECT_FALSE(tutorial_panel.is_open);
+    EXPECT_EQ(tutorial_state.tutorial_number, 0);
+    EXPECT_EQ(game_app.running, 1);
 }
 
 } // namespace

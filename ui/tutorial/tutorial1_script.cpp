@@ -70,12 +70,13 @@ void count_file(const char*, const char*, const char*) { ++counted_files; }
 
 uint8_t photo_count(const char* folder) {
     counted_files = 0;
-    if (Misc::folder_exists(folder)) Misc::for_each_file(folder, "*.*", count_file, 0);
+    Misc::for_each_file(folder, "*.*", count_file, 0);
     return uint8_t(counted_files);
 }
 
-constexpr const char* current_photos = "PHOTO\\CURRENT";
-constexpr const char* collected_photos = "PHOTO\\COLLECT";
+// The folders as the file search wants them, with their separator.
+constexpr const char* current_photos = "PHOTO\\CURRENT\\";
+constexpr const char* collected_photos = "PHOTO\\COLLECT\\";
 
 // Photos taken (or added) since the step began, in 8 bits as the count is kept.
 int photos_since(const char* folder) { return uint8_t(photo_count(folder) - block().photo_count); }
