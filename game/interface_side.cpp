@@ -74,6 +74,7 @@ bool InterfaceSide::front_end_open() { return false; }
 void InterfaceSide::show_popup(const char*) {}
 void InterfaceSide::reset_tips() {}
 void InterfaceSide::refresh_facility_catalogue() {}
+void InterfaceSide::end_tutorial() {}
 
 InterfaceSide& interface_side() { return ServiceSlot<InterfaceSide>::get(); }
 void install_interface_side(InterfaceSide* side) { ServiceSlot<InterfaceSide>::install(side); }

@@ -36,6 +36,8 @@ public:
     // An item was researched: the visitor facility catalogue, when it is open and showing a list, rebuilds
     // the list of its current entry.
     virtual void refresh_facility_catalogue();
+    // The game is left: the running tutorial ends (its box closed, its steps freed).
+    virtual void end_tutorial();
 };
 
 // The installed interface (the neutral one while none is); installing null restores the neutral one.

@@ -33,6 +33,8 @@ public:
     void open_scenario_panel(int step) override;
     // The staff window's list at its next draw.
     void rebuild_staff_lists() override;
+    // The running tutorial's (ui/tutorial/).
+    int tutorial_number() override;
 };
 
 // The floating amounts go to the cost display, anchored over the cells.
@@ -69,6 +71,8 @@ public:
     void refresh_facility_catalogue() override;
     // The staff window's list at its next draw.
     void rebuild_staff_lists() override;
+    // The tutorial box closes and the tutorial ends (ui/tutorial/).
+    void end_tutorial() override;
 };
 
 class UiScreenSide : public ScreenSide {
@@ -85,4 +89,6 @@ public:
     // With the menu (ui/front/main_menu.cpp).
     void open_main_menu() override;
     void open_scenario_panel(int step) override;
+    // The tutorial starts and its box opens (ui/tutorial/).
+    void start_tutorial(int number) override;
 };

@@ -30,4 +30,7 @@ public:
     bool text_focus() override;
     // The staff window again on the tab it shows.
     void open_again(ViewPanel panel) override;
+    // The tutorial box's tutorial, step and progress flags (ui/tutorial/).
+    void tutorial_state(int& number, int& step) override;
+    void set_tutorial_progress(uint32_t flag) override;
 };

@@ -410,6 +410,7 @@ void Game::clear_world() {
     game_app.set_mode(0);
     park_view_shell().leave_game_mode();
     progress_step(""); // tutorial
+    interface_side().end_tutorial();
     progress_step("");
     dynamic_grass.clear();
     progress_step("");

@@ -2,6 +2,9 @@
 // The front-end screens: the main menu, the pause menu and settings, saving and loading, the free game's
 // set-up, the career flow's screens, the tips window, the tutorial box, the demo and the ending. Each is
 // one global panel that places itself when it is set up.
+#include "ui/ending/ending_screen.h"
+#include "ui/ending/transfer_animal_panel.h"
+#include "ui/ending/win_lose_screen.h"
 #include "ui/front/character_creation_panel.h"
 #include "ui/front/character_select_panel.h"
 #include "ui/front/demo_screen.h"
@@ -13,20 +16,5 @@
 #include "ui/front/scenario_panel.h"
 #include "ui/front/scenario_path_panel.h"
 #include "ui/front/tips_panel.h"
-#include "ui/ending/ending_screen.h"
-#include "ui/ending/transfer_animal_panel.h"
-#include "ui/ending/win_lose_screen.h"
 #include "ui/shell_panel.h"
-
-class TutorialPanel : public ShellPanel {
-public:
-    int32_t on_init() override;
-    // Folds the box to its bar, and unfolds it.
-    void minimise() { collapsed = 1; }
-    void restore() { collapsed = 0; }
-
-    uint8_t collapsed = 0;
-    uint8_t minimised_by_menu = 0; // the pause menu folded it and unfolds it on closing
-};
-
-extern TutorialPanel tutorial_panel;
+#include "ui/tutorial/tutorial_panel.h"

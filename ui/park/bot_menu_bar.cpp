@@ -248,6 +248,9 @@ int32_t BotMenuBar::detect(int32_t blocked) {
     if (fired(information_button)) return toggle(information_button, report_panel, "I_ACINFO"), 1;
     if (fired(play_button) || fired(pause_button)) {
         game_app.change_speed(0, false);
+        int tutorial = 0, step = 0;
+        panels.tutorial_state(tutorial, step);
+        if (tutorial == 1) panels.set_tutorial_progress(0x01); // the first tutorial's pause lesson
         return 1;
     }
     if (fired(career_button)) return toggle(career_button, career_panel, nullptr), 1;

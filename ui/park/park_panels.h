@@ -25,7 +25,11 @@
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-class PhotoAlbum : public ShellPanel {};
+class PhotoAlbum : public ShellPanel {
+public:
+    Button* button_by_help(const char*) { return nullptr; } // the album's button with that help key
+    uint8_t showing_collection = 0;                          // the collection rather than this game's photos
+};
 class RenamePanel : public ShellPanel {};
 
 extern BotMenuBar bot_menu_bar;

@@ -1,0 +1,34 @@
+#include "ui/tutorial/tutorial_scripts.h"
+
+#include "engine/input/input.h"
+#include "ui/front/option_menu.h"
+#include "ui/park/park_panels.h"
+
+#include <strings.h>
+
+// One row per tutorial; the tutorials without a script of their own do nothing through the box.
+const TutorialScript tutorial_scripts[6] = {
+    {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after}, {}, {}, {}, {}, {},
+};
+
+void tutorial_script_ended() { tutorial1_end(); }
+
+namespace {
+
+bool over_key(const Button& b, const char* key) {
+    return strcasecmp(b.help_key, key) == 0 && TutorialPanel::over(b);
+}
+
+} // namespace
+
+bool tutorial_mouse_over_menu() {
+    for (const Button& b : bot_menu_bar.buttons)
+        if (over_key(b, "Opmenu")) return true;
+    if (!option_menu.is_open) return false;
+    for (const char* key : {"ReGame", "ReTut", "FreeMain", "QuitGame", "CloseD", "QTutTOTS"}) {
+        for (const Button& b : option_menu.buttons)
+            if (over_key(b, key)) return true;
+        if (over_key(option_menu.close_button, key)) return true;
+    }
+    return false;
+}
