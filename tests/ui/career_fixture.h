@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         fs::create_directories(fs::path(dir.path()) / "RESOURCE");
-        fs::copy_file(fs::path(game_data_dir()) / "RESOURCE/T_CAREER.TXR", fs::path(dir.path()) / "RESOURCE/T_CAREER.TXR");
+        fs::copy_file(fs::path(game_data_dir()) / "RESOURCE/T_CAREER.TXR",
+                      fs::path(dir.path()) / "RESOURCE/T_CAREER.TXR");
         CentreBench::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_NE(t_career.load("RESOURCE\\T_CAREER.TXR"), 0);
@@ -46,8 +47,8 @@ protected:
         if (career_panel.initialised) career_panel.deinit();
         player_profile.copy_from(saved_profile);
         game.game_kind = 0;
-        for (SpriteSet* s : {&career_sprites, &career2_sprites, &stafhire_sprites, &commonis_sprites,
-                             &animgood_sprites, &awardres_sprites})
+        for (SpriteSet* s : {&career_sprites, &career2_sprites, &stafhire_sprites, &commonis_sprites, &animgood_sprites,
+                             &awardres_sprites})
             s->free();
         CentreBench::TearDown();
     }
@@ -64,8 +65,9 @@ protected:
     }
     // This frame's input offered to the pages, then to the sheet.
     static void offer_sheet() {
-        for (Panel* page : {static_cast<Panel*>(&career_panel.animals_page),
-                            static_cast<Panel*>(&career_panel.awards_page), static_cast<Panel*>(&career_panel.cash_page)})
+        for (Panel* page :
+             {static_cast<Panel*>(&career_panel.animals_page), static_cast<Panel*>(&career_panel.awards_page),
+              static_cast<Panel*>(&career_panel.cash_page)})
             if (page->run_detect(0)) return;
         career_panel.run_detect(0);
     }

@@ -54,7 +54,8 @@ protected:
         animals().selected_record = 0;
         awards().class_filter = 0;
         int k = 0;
-        for (uint16_t s : {otter, heron, seal}) std::strcpy(species_res.get_subspecies(s)->title, saved_titles[size_t(k++)].c_str());
+        for (uint16_t s : {otter, heron, seal})
+            std::strcpy(species_res.get_subspecies(s)->title, saved_titles[size_t(k++)].c_str());
         firm_constants.max_animal_records = saved_limit;
         player_profile.copy_from(saved_profile);
         game.scenario_level = 0;
@@ -129,7 +130,8 @@ TEST_P(CareerAnimalsScroll, SevenFitEightScroll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, CareerAnimalsScroll,
-                         ::testing::Values(StoredAnimalsCase{"Empty", 0, 1, false}, StoredAnimalsCase{"Seven", 7, 1, false},
+                         ::testing::Values(StoredAnimalsCase{"Empty", 0, 1, false},
+                                           StoredAnimalsCase{"Seven", 7, 1, false},
                                            StoredAnimalsCase{"Eight", 8, 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -168,7 +170,8 @@ TEST_F(CareerPages, DISABLED_ChoosingAKindClearsTheSelectionAndTheFirstIsSelecte
     EXPECT_EQ(animals().selected_record, 0);
     draw_sheet();
     EXPECT_EQ(player_profile.animals.get(animals().selected_record)->display_name(), "Otter 02");
-    EXPECT_EQ(animals().drop_entries(), (std::vector<uint16_t>{0, heron, seal})) << "the filter's own entry is left out";
+    EXPECT_EQ(animals().drop_entries(), (std::vector<uint16_t>{0, heron, seal}))
+        << "the filter's own entry is left out";
     // A press outside the open list closes it and keeps the filter.
     click_at(animals(), x + 100, y + 55);
     click_at(animals(), x + 400, y + 280);

@@ -155,12 +155,13 @@ TEST_P(EduPanelSteps, TheArrowsSkipProgrammesStillInResearch) {
     EXPECT_EQ(window.programme, GetParam().to);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programmes, EduPanelSteps,
-    ::testing::Values(StepCase{"next_wraps_to_one", {1, 3, 5}, 5, 1, 1}, StepCase{"previous_wraps_to_five", {1, 3, 5}, 1, -1, 5},
-                      StepCase{"next_skips_two", {1, 3, 5}, 1, 1, 3}, StepCase{"only_one_stays", {3}, 3, 1, 3},
-                      StepCase{"none_available_stays", {}, 2, -1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programmes, EduPanelSteps,
+                         ::testing::Values(StepCase{"next_wraps_to_one", {1, 3, 5}, 5, 1, 1},
+                                           StepCase{"previous_wraps_to_five", {1, 3, 5}, 1, -1, 5},
+                                           StepCase{"next_skips_two", {1, 3, 5}, 1, 1, 3},
+                                           StepCase{"only_one_stays", {3}, 3, 1, 3},
+                                           StepCase{"none_available_stays", {}, 2, -1, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EduPanel, ACentreThatGoesClosesThePanel) {
     EducationCenter& c = centre({"ZEBRATLK"}, {1});

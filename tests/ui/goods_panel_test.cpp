@@ -69,12 +69,12 @@ protected:
         }
         test::ZooMap::SetUp();
         firm_array.add(zoo.zoo_id, "Park");
-        bench = std::make_unique<FacilityPanelBench>(zoo.zoo_id);
+        bench = std::make_unique<FacilityPanelBench>(zoo.zoo_id, true);
         std::vector<std::string> sprites = {"idetal4L", "idetal4C", "idetal4R", "idetail2", "idetail3", "28l",
                                             "28c",      "28r",      "28l_ou",   "28c_ou",   "28r_ou",   "money",
                                             "date",     "glistL",   "glistC",   "glistR"};
-        for (const char* stem : {"close_", "gtcon_", "gtcan_", "ctick_", "tick_", "stra_", "gtls1_", "con28_", "can28_",
-                                 "con_"})
+        for (const char* stem :
+             {"close_", "gtcon_", "gtcan_", "ctick_", "tick_", "stra_", "gtls1_", "con28_", "can28_", "con_"})
             for (const char* s : {"ou", "do", "ov", "di"}) sprites.push_back(std::string(stem) + s);
         test::write_sprite_tables(dir, {{"GOODLST", sprite_rows(sprites)}});
         test::load_sprite_sets({{&goodlst_sprites, "GOODLST"}});
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, GoodsPanelList,
                          ::testing::Values(ListCase{"five_no_bar", 5, 1}, ListCase{"eight_four_positions", 8, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GoodsPanelTest, DISABLED_AProductStillInResearchCannotBeTicked) {
+TEST_F(GoodsPanelTest, AProductStillInResearchCannotBeTicked) {
     show(shop(stand, 2, {{crisps, false}, {soda, true}, {ice_cream, false}}));
     EXPECT_EQ(ticks(), (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(row(0).unticked_box.enabled, 1);
@@ -203,7 +203,7 @@ TEST_F(GoodsPanelTest, TicksLeftUnappliedChangeNothing) {
 
 TEST_F(GoodsPanelTest, ApplyToAllReachesTheShopsOfTheSameRecordByProduct) {
     Shop& shown = shop(stand, 2, {{crisps, true}, {soda, true}, {ice_cream, false}});
-    Shop& twin = shop(stand, 6, {{soda, true}, {crisps, true}});        // shorter, reordered
+    Shop& twin = shop(stand, 6, {{soda, true}, {crisps, true}}); // shorter, reordered
     Shop& other_record = shop(stand_twin, 10, {{crisps, true}, {soda, true}});
     Shop& kiosk_shop = shop(kiosk, 14, {{crisps, true}, {soda, true}});
     show(shown);
@@ -251,7 +251,7 @@ TEST_F(GoodsPanelTest, DISABLED_TheDescriptionBoxHoldsTheParkUntilOkOrEnter) {
     EXPECT_FALSE(goods_description_shown());
 }
 
-TEST_F(GoodsPanelTest, DISABLED_TheBoxGoesWhenItsProductDoes) {
+TEST_F(GoodsPanelTest, TheBoxGoesWhenItsProductDoes) {
     Shop& s = shop(stand, 2, {{crisps, true}, {soda, true}});
     show(s);
     click(row(1).info_button);

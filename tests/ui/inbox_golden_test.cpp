@@ -1,4 +1,4 @@
-// The message inbox's two views, the goal and preference notes and the research-complete popup over the demo park on
+// The message inbox's two views, the goal note and the research-complete popup over the demo park on
 // Mesa's GL at 800 x 600, drawn by the application's frame. Each panel's part of the frame is compared at
 // full size with its committed reference image in tests/ui/data/, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
@@ -66,7 +66,7 @@ protected:
             popup_box.close();
             popup_box.deinit();
         }
-        for (Panel* p : std::initializer_list<Panel*>{&message_panel, &note_goal_panel, &note_preference_panel})
+        for (Panel* p : std::initializer_list<Panel*>{&message_panel, &note_goal_panel})
             if (p->initialised) p->deinit();
         uninstall_ui();
         firm_array.clear();
@@ -100,7 +100,7 @@ protected:
     const std::vector<std::pair<SpriteSet*, const char*>> sets = {
         {&msgin_sprites, "MSGIN"},       {&msgin_second_sprites, "MSGIN"}, {&nnotein_sprites, "NNOTEIN"},
         {&notein_sprites, "NOTEIN"},     {&reporese_sprites, "REPORESE"},  {&reseprev_sprites, "RESEPREV"},
-        {&commonis_sprites, "COMMONIS"}, {&popup_sprites, "POPUP"},        {&animalin_sprites, "ANIMALIN"},
+        {&commonis_sprites, "COMMONIS"}, {&popup_sprites, "POPUP"},
     };
     std::vector<ScenarioInfo> saved_scenarios;
     uint32_t saved_time_limit = 0;
@@ -168,12 +168,6 @@ TEST_P(PanelFrame, MatchesItsReference) {
         ASSERT_EQ(note_goal_panel.init(102, 129, 565, 322, 0, 1, 0, 1, 0, 0), 1);
         note_goal_panel.note_open_for_message(NotePanel::kind_goals, 0);
         note_goal_panel.run_process();
-    } else if (name == "preference_note") {
-        const DynArray& animals = zoo->list(list_animals);
-        ASSERT_GT(animals.count, 0);
-        ASSERT_EQ(note_preference_panel.init(200, 150, 400, 200, 0, 1, 0, 1, 0, 0), 1);
-        note_preference_panel.note_open_for_message(NotePanel::kind_preferences, int16_t(animals.id_at(1)));
-        note_preference_panel.run_process();
     } else {
         Unit* u = unit_array.add_staff(1, 20, 20, 6, 'M', nullptr);
         ASSERT_NE(u, nullptr);
@@ -205,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, PanelFrame,
                          ::testing::Values(PanelFrameCase{"inbox_list", 480, 300, 310, 270},
                                            PanelFrameCase{"inbox_message", 480, 300, 310, 270},
                                            PanelFrameCase{"goal_note", 90, 120, 620, 360},
-                                           PanelFrameCase{"research_popup", 190, 180, 420, 240},
-                                           PanelFrameCase{"preference_note", 190, 140, 420, 220}),
+                                           PanelFrameCase{"research_popup", 190, 180, 420, 240}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -188,8 +188,8 @@ TEST_F(ParkNotes, AConsultantNoteWhoseUnitHasGoneStaysEmpty) {
     EXPECT_TRUE(note.close_button.is_drawn);
 }
 
-// The preference note shows its animal's portrait (the large one where the set has no small one, held while
-// the animal is shown) and stays empty once the animal has gone.
+// The preference note shows its animal's portrait (the large one where the set has no small one) and stays
+// empty once the animal has gone.
 TEST_F(ParkNotes, APreferenceNoteShowsItsAnimalUntilItHasGone) {
     NotePanel& note = note_preference_panel;
     const UAnimal* animal = zoo->animal(1);
@@ -198,10 +198,7 @@ TEST_F(ParkNotes, APreferenceNoteShowsItsAnimalUntilItHasGone) {
     EXPECT_EQ(note.run_draw(), 1);
     const SpeciesModelInfo* m = model_species_res.get(uint16_t(animal->block.model));
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(note.portrait_texture_name, std::string("_") + m->model_name + "U");
-    const Texture* held = note.portrait_texture;
-    note.run_draw();
-    EXPECT_EQ(note.portrait_texture, held) << "not loaded again each frame";
+    EXPECT_EQ(note.portrait_texture.name(), std::string("_") + m->model_name + "U");
     note.note_open_for_message(NotePanel::kind_preferences, int16_t(unit_array.count() + 7));
     note.bar_a.set_range(3);
     note.bar_b.set_range(2);

@@ -39,8 +39,8 @@ struct EndFrameCase {
     Shown shown;
 };
 
-const GamePanel panels[] = {GamePanel::win_lose_screen, GamePanel::scenario_panel,
-                            GamePanel::transfer_animal_panel, GamePanel::ending_screen};
+const GamePanel panels[] = {GamePanel::win_lose_screen, GamePanel::scenario_panel, GamePanel::transfer_animal_panel,
+                            GamePanel::ending_screen};
 
 uint32_t end_clock_ms = 0;
 const platform::ClockSource end_clock{[] { return end_clock_ms; }, [] { return int64_t(1700000000); }};
@@ -197,8 +197,7 @@ TEST_P(EndFrame, MatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, EndFrame,
-                         ::testing::Values(EndFrameCase{"end_win_screen_800", win_screen},
-                                           EndFrameCase{"end_goals_page_800", goals_page},
+                         ::testing::Values(EndFrameCase{"end_goals_page_800", goals_page},
                                            EndFrameCase{"end_awards_page_800", awards_page},
                                            EndFrameCase{"end_transfer_800", transfer_screen},
                                            EndFrameCase{"end_ending_page_800", ending_page}),

@@ -153,7 +153,8 @@ TEST_F(EmployeePage, TheNextButtonStepsAndTheFollowedCameraGoesWithTheChoice) {
 }
 
 TEST(EmployeeSalary, StepsWithinTheBoundsOfManagersAndOfEveryoneElse) {
-    const float w_min = uworker_wminsalc, w_max = uworker_wmaxsalc, m_min = umanager_mminsalc, m_max = umanager_mmaxsalc;
+    const float w_min = uworker_wminsalc, w_max = uworker_wmaxsalc, m_min = umanager_mminsalc,
+                m_max = umanager_mmaxsalc;
     uworker_wminsalc = 50, uworker_wmaxsalc = 800, umanager_mminsalc = 200, umanager_mmaxsalc = 2500;
     struct Case {
         const char* name;
@@ -373,8 +374,8 @@ TEST(StaffPictureNames, OnlyBareNamesAreLookedUp) {
         const char* name;
         bool bare;
     } const cases[] = {{"_OFFICEU", true}, {"_CLIMB-TREEU", true}, {"_a1_b-2U", true}, {"", false},
-                       {"../x", false},     {"A\\B", false},        {"A/B", false},     {"C:X", false},
-                       {"A B", false},      {"A.DDS", false}};
+                       {"../x", false},    {"A\\B", false},        {"A/B", false},     {"C:X", false},
+                       {"A B", false},     {"A.DDS", false}};
     for (const Case& c : cases) EXPECT_EQ(bare_picture_name(c.name), c.bare) << c.name;
     EXPECT_FALSE(bare_picture_name(nullptr));
 }

@@ -104,8 +104,7 @@ TEST_F(TutorialGolden, TheHeightComesFromTheTextNotTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Box, TutorialGolden,
-                         ::testing::Values(BoxCase{"tutorial_box_800", 0, false},
-                                           BoxCase{"tutorial_bar_800", 1, true}),
+                         ::testing::Values(BoxCase{"tutorial_box_800", 0, false}, BoxCase{"tutorial_bar_800", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

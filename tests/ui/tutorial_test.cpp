@@ -17,10 +17,10 @@
 #include "ui/centre/report_panel.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/park_view_calls.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
-#include "ui/park_view_calls.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
@@ -244,8 +244,7 @@ TEST_F(TutorialTest, UnlockingLeavesTheLastRowAndColumn) {
     ASSERT_TRUE(small.init("", 1, 16, 16));
     Tutorial::unlock_corners(small);
     for (int x = 0; x <= 16; ++x)
-        for (int z = 0; z <= 16; ++z)
-            EXPECT_EQ(small.corner(x, z)->is_editable(), x < 16 && z < 16) << x << "," << z;
+        for (int z = 0; z <= 16; ++z) EXPECT_EQ(small.corner(x, z)->is_editable(), x < 16 && z < 16) << x << "," << z;
     small.deinit();
 }
 
@@ -420,7 +419,9 @@ protected:
     }
     static void set_camera(const Camera& c) { zoo_view.view->set_camera(c); }
     static const Button& bar(BotMenuBar::ButtonId id) { return bot_menu_bar.buttons[id]; }
-    static void mouse_on(const Button& b) { test::hold_mouse(BUTTON_LEFT, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, false); }
+    static void mouse_on(const Button& b) {
+        test::hold_mouse(BUTTON_LEFT, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, false);
+    }
     static bool passes() { return tutorial1_detect() == 0; }
     // The next button pressed and let go, each event seen by the script's tick.
     static void press_next() {
@@ -442,12 +443,12 @@ TEST_F(FirstTutorial, OnlyTheStepsControlGetsThrough) {
         BotMenuBar::ButtonId over;
         bool passes;
     } rows[] = {
-        {0, BotMenuBar::pause_button, false},        {2, BotMenuBar::pause_button, true},
+        {0, BotMenuBar::pause_button, false},       {2, BotMenuBar::pause_button, true},
         {2, BotMenuBar::information_button, false}, {8, BotMenuBar::information_button, true},
-        {8, BotMenuBar::photo_button, false},        {11, BotMenuBar::photo_button, true},
-        {11, BotMenuBar::album_button, false},       {13, BotMenuBar::mini_map_button, true},
-        {14, BotMenuBar::mini_map_button, true},     {14, BotMenuBar::photo_button, false},
-        {16, BotMenuBar::options_button, true},      {16, BotMenuBar::pause_button, false},
+        {8, BotMenuBar::photo_button, false},       {11, BotMenuBar::photo_button, true},
+        {11, BotMenuBar::album_button, false},      {13, BotMenuBar::mini_map_button, true},
+        {14, BotMenuBar::mini_map_button, true},    {14, BotMenuBar::photo_button, false},
+        {16, BotMenuBar::options_button, true},     {16, BotMenuBar::pause_button, false},
         {17, BotMenuBar::staff_button, true},
     };
     for (const Row& r : rows) {
@@ -537,8 +538,7 @@ TEST_F(FirstTutorial, TheForcedHelpLevelComesBack) {
         const char* name;
         void (*end)(FirstTutorial&);
     } rows[] = {
-        {"next at step 7",
-         [](FirstTutorial&) { press_next(); }},
+        {"next at step 7", [](FirstTutorial&) { press_next(); }},
         {"skip at step 7", [](FirstTutorial&) { click(tutorial_panel.skip_button); }},
         {"leaving the game", [](FirstTutorial&) { tutorial_panel.leave_game(); }},
     };

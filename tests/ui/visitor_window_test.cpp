@@ -4,8 +4,8 @@
 // the choice surviving the list and cleared by open, a chosen visitor leaving, the cameras, previous/next,
 // the details' sub-pages, the complaints by class with the filter, and the terrain undo kept on close.
 #include "data/game_side.h"
-#include "data/media/advice_res.h"
 #include "data/living/opinion_res.h"
+#include "data/media/advice_res.h"
 #include "engine/calendar.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
@@ -14,7 +14,6 @@
 #include "game/shell/game_clock.h"
 #include "people/visitors/visitor.h"
 #include "tests/support/engine/pack_fixtures.h"
-#include "world/park/edit/zoo_undo.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/guests/visitor_panel.h"
@@ -25,6 +24,7 @@
 #include "units/zoo_units.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,8 @@ protected:
             {"NORESTRM", test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR No restroom anywhere.\nSERIOUS 5\nCRITICISM 3\n"
                                     "COND 1\n")},
             // Only recorded through, then given the kind a case wants.
-            {"NO_SEAT", test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR Nowhere to sit.\nSERIOUS 1\nCRITICISM 3\nCOND 1\n")},
+            {"NO_SEAT",
+             test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR Nowhere to sit.\nSERIOUS 1\nCRITICISM 3\nCOND 1\n")},
         });
     }
     void TearDown() override {
@@ -148,7 +149,8 @@ TEST_F(VisitorWindow, RowsFollowThePark) {
         EXPECT_EQ(visitor_panel.rows[k]->visitor_position, k + 1);
         EXPECT_EQ(visitor_panel.rows[k]->button.pressed, k == 1) << "the chosen row starts pressed";
         EXPECT_EQ(visitor_panel.rows[k]->button.y1, 428 + dy() + 25 * int(k));
-        EXPECT_EQ(visitor_panel.rows[k]->button.x2 - visitor_panel.rows[k]->button.x1 + 1, visitor_panel2.wide(328, 538));
+        EXPECT_EQ(visitor_panel.rows[k]->button.x2 - visitor_panel.rows[k]->button.x1 + 1,
+                  visitor_panel2.wide(328, 538));
     }
     visitor_panel2.selected_index = 9;
     tick();
@@ -230,11 +232,12 @@ TEST_P(VisitHours, CountTheMinutesOnce) {
     EXPECT_EQ(visit_hours_between(then, c.from_minute, now, c.to_minute), c.hours);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clock, VisitHours,
-    ::testing::Values(HoursCase{"SameDay", 0, 600, 790, 3}, HoursCase{"UnderAnHour", 0, 600, 650, 0},
-                      HoursCase{"AcrossMidnight", 1, 1380, 60, 2}, HoursCase{"AcrossTheYear", 3, 0, 0, 72}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Clock, VisitHours,
+                         ::testing::Values(HoursCase{"SameDay", 0, 600, 790, 3},
+                                           HoursCase{"UnderAnHour", 0, 600, 650, 0},
+                                           HoursCase{"AcrossMidnight", 1, 1380, 60, 2},
+                                           HoursCase{"AcrossTheYear", 3, 0, 0, 72}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VisitorWindow, OneDepartedVisitorSetsTheAverageToItsHours) {
     UVisitor* v = add("Ann", 50, game_side().minute_of_day() - 200.0f);
@@ -483,7 +486,8 @@ TEST_F(VisitorWindow, ClosingKeepsTheTerrainUndo) {
     zoo_view.modes().set_terrain_undo(undo);
     visitor_panel2.open();
     visitor_panel2.close();
-    EXPECT_EQ(zoo_view.modes().terrain_undo, static_cast<ZooUndo*>(undo)) << "the player's last terrain edit can still be undone";
+    EXPECT_EQ(zoo_view.modes().terrain_undo, static_cast<ZooUndo*>(undo))
+        << "the player's last terrain edit can still be undone";
     zoo_view.modes().set_terrain_undo(nullptr);
 }
 

@@ -61,8 +61,8 @@ int32_t CareerAnimalsPage::on_init() {
     }
     buttons[down_arrow].init(x + 189, y + 47, &commonis_sprites, "com_dU", "com_dD", "com_dO", "com_dDi", 1, 0, 0, 1, 1,
                              0, 0, 0);
-    buttons[up_arrow].init(x + 189, y + 47, &commonis_sprites, "com_uU", "com_uD", "com_uO", "com_uDi", 1, 0, 0, 1, 0, 0,
-                           0, 0);
+    buttons[up_arrow].init(x + 189, y + 47, &commonis_sprites, "com_uU", "com_uD", "com_uO", "com_uDi", 1, 0, 0, 1, 0,
+                           0, 0, 0);
     init_state_button(buttons[place_button], x + 447, y + 259, &career2_sprites, "bkzoo_", "CaPlace");
     buttons[place_button].set_disabled_help("CaPlaceD");
     scroll_bar.init_slider(x + 470, y + 67, x + 479, y + 230, 7, draw_vscroll_bar, 0, 1, 1);
@@ -116,9 +116,8 @@ void CareerAnimalsPage::build_types() {
         const uint16_t s = player_profile.animals.get(i)->subspecies;
         if (std::find(types.begin(), types.end(), s) == types.end()) types.push_back(s);
     }
-    std::stable_sort(types.begin(), types.end(), [](uint16_t a, uint16_t b) {
-        return ::strcasecmp(subspecies_title(a), subspecies_title(b)) < 0;
-    });
+    std::stable_sort(types.begin(), types.end(),
+                     [](uint16_t a, uint16_t b) { return ::strcasecmp(subspecies_title(a), subspecies_title(b)) < 0; });
     types_dirty = 0;
     if (!types.empty()) shown_dirty = 1;
 }
@@ -175,7 +174,8 @@ int32_t CareerAnimalsPage::detect_drop_list() {
     const int32_t x = x1, y = y1;
     const std::vector<uint16_t> entries = drop_entries();
     const int n = int(types.size());
-    if (!input.mouse_clicked(BUTTON_LEFT) || !input.mouse_in(x + 65, y + drop_top, x + 213, y + drop_top + drop_row * n))
+    if (!input.mouse_clicked(BUTTON_LEFT) ||
+        !input.mouse_in(x + 65, y + drop_top, x + 213, y + drop_top + drop_row * n))
         return 0;
     drop_choice = no_choice;
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -241,9 +241,9 @@ void CareerAnimalsPage::draw_row(int r, uint16_t index) {
     const SubspeciesInfo* s = species_res.get_subspecies(record->subspecies);
     if (s) {
         char icon[10];
-        const bool own_female =
-            record->gender != 'M' && std::find(std::begin(female_icon_species), std::end(female_icon_species),
-                                               s->species) != std::end(female_icon_species);
+        const bool own_female = record->gender != 'M' &&
+                                std::find(std::begin(female_icon_species), std::end(female_icon_species), s->species) !=
+                                    std::end(female_icon_species);
         std::snprintf(icon, sizeof icon, "%s%s", s->name, own_female ? "F" : "");
         draw_sprite(row.x1 + 4, row.y1 - 4, icon, &animgood_sprites);
     }

@@ -49,8 +49,8 @@ int32_t CareerAwardsPage::on_init() {
     }
     buttons[down_arrow].init(x + 438, y + 46, &commonis_sprites, "com_dU", "com_dD", "com_dO", "com_dDi", 1, 0, 0, 1, 1,
                              0, 0, 0);
-    buttons[up_arrow].init(x + 438, y + 46, &commonis_sprites, "com_uU", "com_uD", "com_uO", "com_uDi", 1, 0, 0, 1, 0, 0,
-                           0, 0);
+    buttons[up_arrow].init(x + 438, y + 46, &commonis_sprites, "com_uU", "com_uD", "com_uO", "com_uDi", 1, 0, 0, 1, 0,
+                           0, 0, 0);
     scroll_bar.init_slider(x + 468, y + 74, x + 479, y + 230, 8, draw_vscroll_bar, 0, 1, 1);
     scroll_bar.set_wheel_area(x + 185, y + 76, x + 477, y + 267);
     scroll_bar.wheel_enabled = 1;

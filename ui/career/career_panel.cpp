@@ -43,7 +43,7 @@ struct SheetTabLook {
 
 // In the order of CareerPanel::ButtonId.
 const SheetTabLook looks[CareerPanel::button_count] = {
-    {469, 0, "close_", "CloseD", nullptr, true},       {454, 266, "casht_", "CaCash", "CaCashD", false},
+    {469, 0, "close_", "CloseD", nullptr, true},      {454, 266, "casht_", "CaCash", "CaCashD", false},
     {424, 266, "myani_", "CaProf", "CaProfD", false}, {394, 266, "awd_", "CaAward", "CaAwardD", false},
     {364, 266, "info_", "CaSenDes", nullptr, false},
 };
@@ -56,7 +56,7 @@ struct SheetSkillRow {
 };
 
 const SheetSkillRow skill_rows[6] = {
-    {17, 42, 180, 132, true, "GeDili", 224, 179},  {18, 42, 200, 142, true, "GeOver", 224, 199},
+    {17, 42, 180, 132, true, "GeDili", 224, 179},   {18, 42, 200, 142, true, "GeOver", 224, 199},
     {19, 269, 180, 369, false, "GeSubd", 442, 179}, {20, 269, 200, 369, false, "GeClea", 442, 199},
     {21, 269, 220, 369, false, "GeFeed", 442, 219}, {22, 269, 240, 369, false, "GeHeal", 442, 239},
 };
@@ -76,8 +76,7 @@ void bar_at(int32_t x, int32_t y, float v, int32_t hx2, int32_t hy2) {
     v = std::clamp(v, 0.0f, 1.0f);
     draw_sprite(x, y, "pillb", &career_sprites);
     const int32_t filled = int32_t(26.0f * v);
-    if (filled > 0)
-        draw_sprite(x + 2, y + 2, "pillb_g", &career_sprites, white, 0, 0, 0, 0, 0, filled - 1, -1);
+    if (filled > 0) draw_sprite(x + 2, y + 2, "pillb_g", &career_sprites, white, 0, 0, 0, 0, 0, filled - 1, -1);
     help_text.hover_text(x, y, hx2, hy2, Misc::number_text(int32_t(v * 100.0f), 0), "");
 }
 
@@ -124,16 +123,16 @@ int32_t CareerPanel::on_init() {
         if (l.disabled_help) buttons[i].set_disabled_help(l.disabled_help);
     }
     goals_page = &career_goals_page();
-    for (Panel* page : {static_cast<Panel*>(&cash_page), static_cast<Panel*>(&animals_page),
-                        static_cast<Panel*>(&awards_page)})
+    for (Panel* page :
+         {static_cast<Panel*>(&cash_page), static_cast<Panel*>(&animals_page), static_cast<Panel*>(&awards_page)})
         if (!page->initialised) page->init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
     return 1;
 }
 
 int32_t CareerPanel::on_deinit() {
     for (Button& b : buttons) b.reset();
-    for (Panel* page : {static_cast<Panel*>(&cash_page), static_cast<Panel*>(&animals_page),
-                        static_cast<Panel*>(&awards_page)})
+    for (Panel* page :
+         {static_cast<Panel*>(&cash_page), static_cast<Panel*>(&animals_page), static_cast<Panel*>(&awards_page)})
         if (page->initialised) page->deinit();
     if (portrait_texture) texture_manager.release(portrait_texture), portrait_texture = nullptr;
     return 1;
@@ -203,8 +202,9 @@ int32_t CareerPanel::detect(int32_t blocked) {
     if (input.mouse_double_clicked_in(InputShape::make_rect(x + 36, y + 68, x + 105, y + 137), BUTTON_LEFT)) {
         Zoo* zoo = zoo_list.zoo(zoo_view.zoo_id);
         const Unit* own = nullptr;
-        if (zoo) own = zoo->player_keeper() ? static_cast<const Unit*>(zoo->player_keeper())
-                                            : static_cast<const Unit*>(zoo->player_marine_specialist());
+        if (zoo)
+            own = zoo->player_keeper() ? static_cast<const Unit*>(zoo->player_keeper())
+                                       : static_cast<const Unit*>(zoo->player_marine_specialist());
         if (own) zoo_view.look_at_unit(own, true, 0);
         return 1;
     }

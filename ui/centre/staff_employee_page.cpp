@@ -79,8 +79,8 @@ void StaffPanel::init_employee_page() {
         const Tab& t = tabs[k];
         const int32_t x = 432 + 50 * k;
         const std::string s(t.stem);
-        t.button->init(x, tab_y, &stafhire_sprites, (s + "U").c_str(), (s + "D").c_str(), (s + "O").c_str(),
-                       t.disabled, 0, 0, 0, 1, 1, 0, 0, 0);
+        t.button->init(x, tab_y, &stafhire_sprites, (s + "U").c_str(), (s + "D").c_str(), (s + "O").c_str(), t.disabled,
+                       0, 0, 0, 1, 1, 0, 0, 0);
         t.button->set_help(t.help);
         if (t.disabled_help) t.button->set_disabled_help(t.disabled_help);
         // The tab's slanted sides: its bottom corners and two upper corners 14 and 46 pixels in.
@@ -212,9 +212,9 @@ void StaffPanel::draw_portrait(int32_t x, int32_t y, int human_type) const {
 
 void StaffPanel::draw_employee_page() {
     const int32_t Y = layout_y;
-    for (Button* b : {&back_to_list_button, &info_button, &next_staff_button, &prev_staff_button, &fire_button,
-                      &exhibit_page_button, &task_page_button, &training_page_button, &salary_page_button,
-                      &skills_page_button})
+    for (Button* b :
+         {&back_to_list_button, &info_button, &next_staff_button, &prev_staff_button, &fire_button,
+          &exhibit_page_button, &task_page_button, &training_page_button, &salary_page_button, &skills_page_button})
         b->draw();
     const Zoo* zoo = zoo_view.current_zoo();
     UStaff* s = selection_valid() ? as_UStaff(unit_array.get(selected_unit)) : nullptr;

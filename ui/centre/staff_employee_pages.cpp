@@ -2,8 +2,8 @@
 // details), the salary with its raise and cut buttons, the training figure, the tasks a worker may be set
 // to and a manager's running research.
 #include "data/living/human_res.h"
-#include "data/park/item_res.h"
 #include "data/park/goods_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
 #include "game/economy/firm.h"
@@ -67,18 +67,17 @@ std::vector<ChartSkill> chart_skills(int human_type, bool employee) {
 }
 
 float employee_skill(UStaff& s, ChartSkill which) {
-    if (UManager* m = s.as_UManager()) return which == ChartSkill::management ? m->management
-                                              : which == ChartSkill::knowledge ? m->knowledge
-                                                                               : 0.0f;
-    static const StaffSkill worker[] = {StaffSkill::subdue,        StaffSkill::animal_care, StaffSkill::feed,
-                                        StaffSkill::cure,          StaffSkill::communication, StaffSkill::technical,
+    if (UManager* m = s.as_UManager())
+        return which == ChartSkill::management ? m->management : which == ChartSkill::knowledge ? m->knowledge : 0.0f;
+    static const StaffSkill worker[] = {StaffSkill::subdue,  StaffSkill::animal_care,   StaffSkill::feed,
+                                        StaffSkill::cure,    StaffSkill::communication, StaffSkill::technical,
                                         StaffSkill::cleaning};
     return int(which) < 7 ? s.staff_skill(worker[int(which)]) : 0.0f;
 }
 
 float candidate_skill(const StaffApplicant& a, ChartSkill which) {
-    const float values[] = {a.subdue,   a.animal_care, a.feed,       a.cure,     a.communication,
-                            a.technical, a.cleaning,   a.management, a.knowledge};
+    const float values[] = {a.subdue,    a.animal_care, a.feed,       a.cure,     a.communication,
+                            a.technical, a.cleaning,    a.management, a.knowledge};
     return values[int(which)];
 }
 

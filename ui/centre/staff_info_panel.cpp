@@ -29,8 +29,8 @@ int32_t StaffInfoPanel::on_init() {
     sprite_set = &stafinfo_sprites;
     background_texture = nullptr;
     portrait_texture = nullptr;
-    close_button.init(left + 468, top, &stafinfo_sprites, "close_ou", "close_do", "close_ov", "close_di", 1, 0, 0, 1,
-                      1, 0, 0, 0);
+    close_button.init(left + 468, top, &stafinfo_sprites, "close_ou", "close_do", "close_ov", "close_di", 1, 0, 0, 1, 1,
+                      0, 0, 0);
     close_button.set_help("CloseD");
     text_scroll.init_slider(left + 470, top + 62, left + 479, top + 295, 2, draw_vscroll_bar, 0, 1, 1);
     text_scroll.configure(0, 0, 0);

@@ -110,7 +110,13 @@ public:
     int32_t dropdown_right() const { return type_dropdown_entries.size() >= 10 ? 807 : 620; }
 
     // The employee page (staff_employee_page.cpp): one employee with its five sub-pages.
-    enum EmployeePage : uint8_t { skills_page = 0, salary_page = 1, training_page = 2, task_page = 3, exhibit_page = 4 };
+    enum EmployeePage : uint8_t {
+        skills_page = 0,
+        salary_page = 1,
+        training_page = 2,
+        task_page = 3,
+        exhibit_page = 4
+    };
     void init_employee_page();
     void free_employee_page();
     void draw_employee_page();

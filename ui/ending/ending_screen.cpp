@@ -88,7 +88,10 @@ std::string EndingScreen::page_texture_name(int page, int slot, int stars, char 
         const char* g = gender_letter(gender);
         switch (slot) {
         case background_slot:
-            name = std::string("good_end") + (gender == 'M' ? "_male" : gender == 'F' ? "_female" : "") +
+            name = std::string("good_end") +
+                   (gender == 'M'   ? "_male"
+                    : gender == 'F' ? "_female"
+                                    : "") +
                    (small ? "_800" : "");
             break;
         case top_band_slot: name = std::string("end") + g + "_top" + (small ? "_800" : ""); break;
@@ -103,9 +106,8 @@ void EndingScreen::load_page(int page) {
     release_pages();
     if (page != 1 && page != 2) return;
     for (int slot = 0; slot < slot_count; ++slot) {
-        const std::string name =
-            page_texture_name(page, slot, player_profile.reputation_stars(), player_profile.grade(),
-                              char(player_profile.gender), large());
+        const std::string name = page_texture_name(page, slot, player_profile.reputation_stars(),
+                                                   player_profile.grade(), char(player_profile.gender), large());
         if (!name.empty()) pages[slot] = texture_manager.load(name.c_str(), 1);
     }
 }

@@ -235,8 +235,11 @@ int32_t ScenarioResultPage::draw() {
         boxed(x + 316, y + 109, x + 544, y + 169, t_scenar.get(31));
         boxed(x + 316, y + 176, x + 544, y + 196, t_scenar.get(32));
         const char grade = player_profile.grade();
-        const char* picture = grade == 'S' ? "l_s" : grade == 'A' ? "l_a" : grade == 'B' ? "l_b" : grade == 'C' ? "l_c"
-                                                                                                   : "l_d";
+        const char* picture = grade == 'S'   ? "l_s"
+                              : grade == 'A' ? "l_a"
+                              : grade == 'B' ? "l_b"
+                              : grade == 'C' ? "l_c"
+                                             : "l_d";
         draw_sprite(x + 364, y + 213, picture, sprite_set);
         draw_stars();
         if (!face.is_open) {
@@ -292,8 +295,8 @@ void ScenarioResultPage::draw_awards(const ScenarioInfo& record) {
             char icon[24];
             std::snprintf(icon, sizeof icon, "icon%d", icon_number(entry));
             const bool held = holds_award(record, group[size_t(t)]);
-            draw_sprite(x + 200, icon_top, icon, &awardres_sprites, held ? white : faded, 0, held ? 0 : 2, 0, -1, -1, -1,
-                        -1, 0, x + 221, icon_top + 21);
+            draw_sprite(x + 200, icon_top, icon, &awardres_sprites, held ? white : faded, 0, held ? 0 : 2, 0, -1, -1,
+                        -1, -1, 0, x + 221, icon_top + 21);
             const std::string reward = reward_text(entry);
             text_at(font_verdana_10_bold, x + 230, y + 125 + 101 * r + 24 * t, reward.c_str());
             const int32_t w = font_verdana_10_bold.text_width(reward.c_str(), -1, 0, 0, 1.0f);

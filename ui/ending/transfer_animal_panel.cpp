@@ -41,7 +41,7 @@ struct ItemIcon {
     const char* name;
 };
 const ItemIcon item_icons[] = {
-    {87, "containP"}, {92, "theaterP"},  {129, "treeS"},    {130, "treeS"},   {131, "IceCave"},
+    {87, "containP"}, {92, "theaterP"},  {129, "treeS"},    {130, "treeS"},    {131, "IceCave"},
     {132, "IceCave"}, {133, "RockCave"}, {134, "RockCave"}, {135, "ConcretS"}, {136, "ConcretS"},
     {137, "WoodS"},   {138, "WoodS"},    {172, "CureTent"},
 };
@@ -198,8 +198,7 @@ int32_t TransferAnimalPanel::detect(int32_t blocked) {
     if (ok_button.enabled && ok_button.detect(0, 0, -1, 0, 0, 0) == Button::left_click) {
         if (player_profile.animals.full())
             popup_box.show(&font_verdana_10, t_animal.get(155), nullptr, 1, white, "default");
-        else if (selected_unit)
-            transfer_selected();
+        else if (selected_unit) transfer_selected();
         return 1;
     }
     if (row_bar.detect_vertical()) return 1;
@@ -324,8 +323,8 @@ void TransferAnimalPanel::draw_card(UAnimal& animal) {
         draw_sprite(x + 231, top, "pillb", sprite_set);
         const int32_t fill = int32_t(26.0f * f);
         if (fill > 0)
-            draw_sprite(x + 234, top + 2, "pillb_g", sprite_set, white, 0, 0, 0, 0, -1, fill - 1, -1, 0,
-                        x + 231 + fill, top + 13);
+            draw_sprite(x + 234, top + 2, "pillb_g", sprite_set, white, 0, 0, 0, 0, -1, fill - 1, -1, 0, x + 231 + fill,
+                        top + 13);
         help_text.hover_text(x + 231, top, x + 257, top + 16, "", Misc::number_text(int32_t(values[k]), 1));
     }
     help_text.hover_key(x + 41, y + 214, x + 141, y + 226, "RTraOveA");

@@ -201,8 +201,8 @@ void WinLoseScreen::draw_texts(int32_t x, int32_t y) {
     font_verdana_10.draw_text_centred(x + 197, line2, x + 417, line2 + 12, t_report.get(106, played), white);
     const int32_t first_year = int32_t(game_clock.base_year);
     font_verdana_10.draw_text_right(
-        x + 586, line1, month_year_text(first_year, calendar.date_part(start, 'M'), int32_t(game_clock.start_year), true),
-        white);
+        x + 586, line1,
+        month_year_text(first_year, calendar.date_part(start, 'M'), int32_t(game_clock.start_year), true), white);
     if (deadline > 0)
         font_verdana_10.draw_text_right(
             x + 586, line2,

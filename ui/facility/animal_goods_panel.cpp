@@ -12,8 +12,8 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/facility/facility_art.h"
-#include "ui/facility/panel_place.h"
 #include "ui/facility/goods_panel.h"
+#include "ui/facility/panel_place.h"
 #include "ui/panel_skins.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -38,7 +38,7 @@ struct PageButtonLook {
 
 // By ButtonId.
 const PageButtonLook page_looks[AnimalGoodsPanel::button_count] = {
-    {"close_", nullptr, 468, 0, 1},    {"asani_", "GlAssg", 263, 263, 0}, {"cicon_", "GlTick", 293, 263, 1},
+    {"close_", nullptr, 468, 0, 1},      {"asani_", "GlAssg", 263, 263, 0},  {"cicon_", "GlTick", 293, 263, 1},
     {"cican_", "GlunTick", 323, 263, 1}, {"con38_", "GlApply", 447, 259, 1},
 };
 
@@ -51,8 +51,8 @@ struct BarLook {
 };
 
 const BarLook bar_looks[5] = {
-    {0, 3, &font_verdana_12_bold, 112, 111, "ORepu"}, {1, 12, &font_verdana_10_bold, 135, 134, "ARepu"},
-    {1, 13, &font_verdana_10_bold, 153, 152, "SRepu"}, {1, 14, &font_verdana_10_bold, 171, 170, "TRepu"},
+    {0, 3, &font_verdana_12_bold, 112, 111, "ORepu"},    {1, 12, &font_verdana_10_bold, 135, 134, "ARepu"},
+    {1, 13, &font_verdana_10_bold, 153, 152, "SRepu"},   {1, 14, &font_verdana_10_bold, 171, 170, "TRepu"},
     {2, 173, &font_verdana_10_bold, 189, 188, "AnRepu"},
 };
 
@@ -119,10 +119,11 @@ int32_t AnimalGoodsPanel::on_init() {
         const int32_t top = y + 69 + 24 * (i % rows_shown);
         row_buttons[i].init_plain(x + 263, top, x + 436, top + 23, draw_list_row, 0, 0, 0, 1, 0);
         row_buttons[i].set_help("GlDetail");
-        tick_faces[i].init(x + 441, top, &animshgd_sprites, "con_ou", "con_do", "con_ov", nullptr, 1, 0, 0, 1, 0, 0, 0, 0);
+        tick_faces[i].init(x + 441, top, &animshgd_sprites, "con_ou", "con_do", "con_ov", nullptr, 1, 0, 0, 1, 0, 0, 0,
+                           0);
         tick_faces[i].set_help("GLSChk");
-        untick_faces[i].init(x + 441, top, &animshgd_sprites, "can_ou", "can_do", "can_ov", nullptr, 1, 0, 0, 1, 0, 0, 0,
-                             0);
+        untick_faces[i].init(x + 441, top, &animshgd_sprites, "can_ou", "can_do", "can_ov", nullptr, 1, 0, 0, 1, 0, 0,
+                             0, 0);
         untick_faces[i].set_help("GLSUChk");
     }
     list_bar.init_slider(x + 470, y + 67, x + 479, y + 238, rows_shown, draw_vscroll_bar, 0, 1, 1);
@@ -182,7 +183,8 @@ void AnimalGoodsPanel::rebuild_list() {
         const UAnimal* a = entry_animal(e);
         named.emplace_back(a ? a->get_display_name() : std::string(), e);
     }
-    std::stable_sort(named.begin(), named.end(), [](const auto& l, const auto& r) { return name_before(l.first, r.first); });
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& l, const auto& r) { return name_before(l.first, r.first); });
     for (size_t i = 0; i < named.size(); ++i) entries[i] = named[i].second;
     const int32_t count = int32_t(entries.size());
     list_bar.configure(1, count >= rows_shown + 1 ? count - (rows_shown - 1) : 1, 1);

@@ -208,7 +208,8 @@ void AnimalShowPanel::draw_bar(int32_t x, int32_t y, int32_t row, float value, i
     if (value < 0.0f) return;
     const float v = std::clamp(value, 0.0f, 100.0f);
     const int32_t w = int32_t(v * 0.01f * 26.0f);
-    if (w > 0) draw_sprite(x + 229, frame_y + 2, "pillb_g", &commonis_sprites, white, 0, 0, 0, 0, 0, w - 1, 11, 0, -1, -1);
+    if (w > 0)
+        draw_sprite(x + 229, frame_y + 2, "pillb_g", &commonis_sprites, white, 0, 0, 0, 0, 0, w - 1, 11, 0, -1, -1);
     help_text.hover_text(x + 227, frame_y, x + 253, frame_y + 20, t_anshow.get(text),
                          Misc::number_text(int32_t(std::trunc(v)), 1));
 }
@@ -217,8 +218,8 @@ void AnimalShowPanel::draw_details(int32_t x, int32_t y) {
     font_verdana_12_bold.draw_text(x + 37, y + 113, t_anshow.get(3), white);
     UAnimal* a = selected_animal();
     if (a) {
-        font_verdana_12_bold.draw_wrapped(x + 107, y + 43, x + 262, y + 82, a->get_display_name().c_str(), white, 0, 0, 1,
-                                          1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
+        font_verdana_12_bold.draw_wrapped(x + 107, y + 43, x + 262, y + 82, a->get_display_name().c_str(), white, 0, 0,
+                                          1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
         const char g = a->get_gender();
         draw_sprite(x + 103, y + 83, g == 'M' || g == 'm' ? "m" : "f", &animshgd_sprites);
     }

@@ -29,10 +29,10 @@ int32_t programme_count() { return int32_t(education_res.programmes.count()); }
 
 // A row button's band in its state, the programme's title, the figure boxes and their icons.
 int32_t draw_edu_row(Button& row) {
-    const char* state = row.pressed                                       ? "_do"
-                        : !row.enabled                                    ? "_di"
+    const char* state = row.pressed                                      ? "_do"
+                        : !row.enabled                                   ? "_di"
                         : input.mouse_in(row.x1, row.y1, row.x2, row.y2) ? "_ov"
-                                                                          : "_ou";
+                                                                         : "_ou";
     const int32_t x = row.x1, y = row.y1;
     const std::string stem = std::string("btn") + state;
     draw_sprite(x, y, (stem + "L").c_str(), &educen_sprites);

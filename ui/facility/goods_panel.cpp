@@ -1,11 +1,11 @@
 #include "ui/facility/goods_panel.h"
 
 #include "animals/animal.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
-#include "data/park/item_res.h"
 #include "game/economy/goods_array.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
@@ -40,7 +40,7 @@ struct BulkButtonLook {
 
 // By ButtonId.
 const BulkButtonLook bulk_looks[GoodsPanel::button_count] = {
-    {"close_", "CloseD", 743, 536, 369},  {"gtcon_", "GoodsChe", 390, 540, 372}, {"gtcan_", "GoodsUCh", 393, 570, 402},
+    {"close_", "CloseD", 743, 536, 369},   {"gtcon_", "GoodsChe", 390, 540, 372}, {"gtcan_", "GoodsUCh", 393, 570, 402},
     {"ctick_", "GoodsApA", 393, 600, 432}, {"tick_", "GoodsAp1", 394, 630, 462},  {"stra_", "GdsStarA", 393, 660, 492},
 };
 
@@ -101,9 +101,7 @@ int32_t GoodsPanel::on_deinit() {
     return 1;
 }
 
-void GoodsPanel::description_corner(int32_t& bx, int32_t& by) const {
-    centred_corner(box_width, box_height, bx, by);
-}
+void GoodsPanel::description_corner(int32_t& bx, int32_t& by) const { centred_corner(box_width, box_height, bx, by); }
 
 void GoodsPanel::open(uint32_t item_id) {
     shop_item_id = item_id;
@@ -336,7 +334,8 @@ void GoodsPanel::draw_description() {
     if (animal_goods_page.is_open) animal_goods_page.run_draw();
     if (!description_shown) return;
     Shop* s = shop();
-    Goods* g = s && description_index >= 1 && description_index <= s->id_count() ? s->goods(description_index) : nullptr;
+    Goods* g =
+        s && description_index >= 1 && description_index <= s->id_count() ? s->goods(description_index) : nullptr;
     if (!g) {
         dismiss_description();
         return;

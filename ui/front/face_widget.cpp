@@ -225,7 +225,7 @@ void FaceWidget::process() {
     const bool large = current_display.width >= 1024;
     const int32_t ax = large ? x2 - 140 : x2 - 45, ay = large ? y1 + 167 : y1 + 127;
     float yaw = 0, roll = 0;
-    head_angles_toward(input.mouse_x, input.mouse_y, ax, ay, current_display.width / 2, current_display.height / 2,
-                       yaw, roll);
+    head_angles_toward(input.mouse_x, input.mouse_y, ax, ay, current_display.width / 2, current_display.height / 2, yaw,
+                       roll);
     set_head_angles(yaw, roll);
 }

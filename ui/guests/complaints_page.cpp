@@ -123,7 +123,8 @@ void VisitorPanel2::draw_complaints_page() {
     }
     if (filter_dropdown_open) {
         filter_up.draw();
-        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620, 492 + D);
+        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620,
+                    492 + D);
         for (Button& e : filter_entries) e.draw();
     } else {
         filter_down.draw();

@@ -73,8 +73,8 @@ void VisitorPanel2::draw_details_page() {
     const int32_t D = layout_dy;
     for (Button* b : {&profile_tab, &log_complaints_tab, &log_tab}) b->draw();
     font_verdana_12_bold_italic.draw_text(182, 372 + D, vpanel_text(1), pale_area_ink);
-    for (Button* b : {&third_person_button, &first_person_button, &consult_button, &previous_button, &next_button,
-                      &back_button})
+    for (Button* b :
+         {&third_person_button, &first_person_button, &consult_button, &previous_button, &next_button, &back_button})
         b->draw();
     char portrait[24];
     std::snprintf(portrait, sizeof portrait, "v%uthumb", unsigned(v->appearance.model));
@@ -119,8 +119,10 @@ void VisitorPanel2::draw_profile_sub_page(const UVisitor& v) {
         int32_t x, y;
         int text;
         float value;
-    } boxes[5] = {{434, 434, 11, v.hungry_level},    {606, 434, 12, v.thirsty_level},
-                  {434, 484, 13, v.tired_level},     {606, 484, 14, v.natural_call_level},
+    } boxes[5] = {{434, 434, 11, v.hungry_level},
+                  {606, 434, 12, v.thirsty_level},
+                  {434, 484, 13, v.tired_level},
+                  {606, 484, 14, v.natural_call_level},
                   {434, 509, 15, v.shopping_desire}};
     for (const auto& b : boxes) {
         const int32_t y = b.y + D;
@@ -128,14 +130,15 @@ void VisitorPanel2::draw_profile_sub_page(const UVisitor& v) {
         draw_box_24(b.x, y, b.x + 149, b.x + 150);
         font_verdana_10_bold.draw_text(b.x + 6, y + 5, label.c_str(), pale_area_ink);
         draw_value_bar(b.x + 134, y + 4, b.x + 135, y + 5, b.value);
-        help_text.hover_text(b.x + 134, y + 4, b.x + 134 + value_bar_width(), y + 6 + value_bar_height(),
-                             label.c_str(), Misc::number_text(int32_t(b.value), 1));
+        help_text.hover_text(b.x + 134, y + 4, b.x + 134 + value_bar_width(), y + 6 + value_bar_height(), label.c_str(),
+                             Misc::number_text(int32_t(b.value), 1));
     }
     draw_box_24(606, 509 + D, 755, 756);
     font_verdana_10_bold.draw_text(612, 514 + D, vpanel_text(16), pale_area_ink);
     font_verdana_10_bold.draw_text(740, 513 + D, Misc::number_text(count_distinct_subspecies(v), 1), pale_area_ink);
     const std::string activity = v.get_activity_text() ? v.get_activity_text() : "";
-    font_verdana_10_bold.draw_text(440, 539 + D, t_visin.get_in_section("VPANEL2", 17, activity.c_str()), pale_area_ink);
+    font_verdana_10_bold.draw_text(440, 539 + D, t_visin.get_in_section("VPANEL2", 17, activity.c_str()),
+                                   pale_area_ink);
 }
 
 void VisitorPanel2::draw_complaints_sub_page(const UVisitor& v) {
@@ -180,8 +183,9 @@ void VisitorPanel2::draw_log_sub_page(const UVisitor& v) {
         } else {
             text = task_desc_res.text(int(rec.task));
         }
-        if (!text.empty()) font_verdana_10_bold.draw_text(463, top + 5, text.c_str(), pale_area_ink, -1, 0, 1, 2, 0, 1.0f,
-                                                          1.0f, -1, 1);
+        if (!text.empty())
+            font_verdana_10_bold.draw_text(463, top + 5, text.c_str(), pale_area_ink, -1, 0, 1, 2, 0, 1.0f, 1.0f, -1,
+                                           1);
     }
 }
 

@@ -1,4 +1,5 @@
 // The visitor window's list: the park's summary, the sort drop-down and five visitor rows at a time.
+#include "data/game_side.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
@@ -12,7 +13,6 @@
 #include "ui/panel_skins.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
-#include "data/game_side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,8 +98,8 @@ int32_t value_bar_height() {
 void draw_value_bar(int32_t x, int32_t y, int32_t fill_x, int32_t fill_y, float value) {
     draw_sprite(x, y, "pillbar", &commonis_sprites);
     const int32_t w = std::clamp(int32_t(value * 0.01f * float(bar_columns)), 0, bar_columns);
-    draw_sprite(fill_x, fill_y, "pillb_g", &commonis_sprites, pale_area_ink, 0, 0, 0, 0, 0, w + 1, 12, 0, fill_x + w + 1,
-                fill_y + 12);
+    draw_sprite(fill_x, fill_y, "pillb_g", &commonis_sprites, pale_area_ink, 0, 0, 0, 0, 0, w + 1, 12, 0,
+                fill_x + w + 1, fill_y + 12);
 }
 
 void draw_rating_icons(int32_t x, int32_t y, float value, float step, const char* full, const char* half) {
@@ -230,11 +230,13 @@ void VisitorPanel2::draw_list_page() {
     }
 
     draw_box_28(433, 396 + D, 604, 604);
-    font_verdana_10_bold.draw_text_centred(438, 402 + D, 603, 414 + D, sort_entries[list_sort & 3].label, pale_area_ink);
+    font_verdana_10_bold.draw_text_centred(438, 402 + D, 603, 414 + D, sort_entries[list_sort & 3].label,
+                                           pale_area_ink);
     help_text.hover_key(433, 396 + D, 620, 420 + D, "VpnIfoDN");
     if (sort_dropdown_open) {
         sort_up.draw();
-        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620, 492 + D);
+        draw_sprite(433, 425 + D, "downbgU", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, 620,
+                    492 + D);
         for (Button& e : sort_entries) e.draw();
     } else {
         sort_down.draw();

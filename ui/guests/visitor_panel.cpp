@@ -77,8 +77,7 @@ void VisitorPanel::rebuild_list(int32_t for_window) {
     const Zoo* zoo = shown_visitor_zoo();
     if (!zoo || !for_window) return;
     const VisitorPanel2& w = visitor_panel2;
-    const int16_t left = 433, top = int16_t(w.layout_dy + 428), width = int16_t(w.wide(328, 538)),
-                  height = row_height;
+    const int16_t left = 433, top = int16_t(w.layout_dy + 428), width = int16_t(w.wide(328, 538)), height = row_height;
     const int count = int(zoo->list(list_visitors).count);
     for (int k = 1; k <= count; ++k) {
         auto row = std::make_unique<VisitorRow>();
@@ -101,7 +100,8 @@ UVisitor* VisitorPanel::row_visitor(const VisitorRow& row) {
 
 int32_t draw_visitor_dropdown_entry(Button& e) {
     if (input.mouse_in(e.x1, e.y1, e.x2, e.y2))
-        draw_sprite(e.x1, e.y1 + 2, "downbgO", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, e.x2 + 25, e.y2);
+        draw_sprite(e.x1, e.y1 + 2, "downbgO", &stafhire_sprites, pale_area_ink, 0, 0, 0, -1, -1, -1, -1, 0, e.x2 + 25,
+                    e.y2);
     font_verdana_10.draw_text_centred(e.x1, e.y1, e.x2, e.y2, e.label, pale_area_ink);
     return 1;
 }
@@ -374,8 +374,9 @@ int32_t VisitorPanel2::detect(int32_t blocked) {
         const int32_t before = list_bar.position;
         if (list_bar.detect_vertical() == ScrollBar::took_input && list_bar.position != before) return 1;
     } else {
-        ScrollBar* bar = log_complaints_tab.pressed ? &details_complaints_bar : log_tab.pressed ? &details_log_bar
-                                                                                               : nullptr;
+        ScrollBar* bar = log_complaints_tab.pressed ? &details_complaints_bar
+                         : log_tab.pressed          ? &details_log_bar
+                                                    : nullptr;
         if (bar) {
             const int32_t before = bar->position;
             if (bar->detect_vertical() == ScrollBar::took_input && bar->position != before) return 1;

@@ -6,6 +6,7 @@
 #include "ui/camera/mini_map.h"
 #include "ui/camera/photo_capture_panel.h"
 #include "ui/camera/video_capture_panel.h"
+#include "ui/career/career_panel.h"
 #include "ui/facility/animal_show_panel.h"
 #include "ui/facility/edu_center_panel.h"
 #include "ui/facility/goods_panel.h"
@@ -13,7 +14,6 @@
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
-#include "ui/career/career_panel.h"
 #include "ui/park/enrichment_shop.h"
 #include "ui/park/facility_catalogue.h"
 #include "ui/park/item_detail_panel.h"
@@ -28,7 +28,7 @@
 class PhotoAlbum : public ShellPanel {
 public:
     Button* button_by_help(const char*) { return nullptr; } // the album's button with that help key
-    uint8_t showing_collection = 0;                          // the collection rather than this game's photos
+    uint8_t showing_collection = 0;                         // the collection rather than this game's photos
 };
 class RenamePanel : public ShellPanel {};
 

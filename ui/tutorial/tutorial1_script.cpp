@@ -58,7 +58,8 @@ void record_camera() {
 }
 
 bool mouse_free() {
-    return !input.left_button && !input.right_button && !input.mouse_held(BUTTON_LEFT) && !input.mouse_held(BUTTON_RIGHT);
+    return !input.left_button && !input.right_button && !input.mouse_held(BUTTON_LEFT) &&
+           !input.mouse_held(BUTTON_RIGHT);
 }
 
 bool goal_page_shown() { return report_panel.is_open && report_panel.current_page == ReportPanel::goals_page; }

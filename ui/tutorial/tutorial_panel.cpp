@@ -129,8 +129,7 @@ void TutorialPanel::restore() {
     complete_button.visible = tutorial_state.finished ? 1 : 0;
     next_button.visible = tutorial_state.finished ? 0 : 1;
     restore_button.visible = 0;
-    for (Button* b : {&minimise_button, &restore_button, &next_button, &complete_button, &skip_button})
-        b->is_drawn = 0;
+    for (Button* b : {&minimise_button, &restore_button, &next_button, &complete_button, &skip_button}) b->is_drawn = 0;
 }
 
 void TutorialPanel::end_tutorial(bool complete) {

@@ -24,10 +24,10 @@ struct TutorialScriptBlock {
     float largest_yaw = 0.0f;
     float largest_pitch = 0.0f;
     float largest_distance = 0.0f;
-    uint8_t photo_count = 0;   // photos counted when a photo step began
-    uint8_t saved_help = 0;    // the player's hover-help setting while a step forces full help
-    uint8_t help_forced = 0;   // set while saved_help waits to be put back
-    uint8_t progress = 0;      // flags the game sets when the player does what a step asks
+    uint8_t photo_count = 0; // photos counted when a photo step began
+    uint8_t saved_help = 0;  // the player's hover-help setting while a step forces full help
+    uint8_t help_forced = 0; // set while saved_help waits to be put back
+    uint8_t progress = 0;    // flags the game sets when the player does what a step asks
 };
 
 // A tutorial's script, called by the box while that tutorial runs; a null entry does nothing.

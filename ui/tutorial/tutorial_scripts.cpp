@@ -15,9 +15,7 @@ void tutorial_script_ended() { tutorial1_end(); }
 
 namespace {
 
-bool over_key(const Button& b, const char* key) {
-    return strcasecmp(b.help_key, key) == 0 && TutorialPanel::over(b);
-}
+bool over_key(const Button& b, const char* key) { return strcasecmp(b.help_key, key) == 0 && TutorialPanel::over(b); }
 
 } // namespace
 

@@ -40,7 +40,8 @@ int32_t read_number(const char* line, size_t& pos) {
     while (end < n && line[end] != ',' && line[end] != ' ' && line[end] != '\r' && line[end] != '\n') ++end;
     if (end == pos || !is_digit(line[pos]) || !is_digit(line[end - 1])) return 0;
     int64_t value = 0;
-    for (size_t k = pos; k < end && is_digit(line[k]); ++k) value = std::min<int64_t>(value * 10 + (line[k] - '0'), INT32_MAX);
+    for (size_t k = pos; k < end && is_digit(line[k]); ++k)
+        value = std::min<int64_t>(value * 10 + (line[k] - '0'), INT32_MAX);
     pos = end + 1;
     return int32_t(value);
 }

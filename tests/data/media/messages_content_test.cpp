@@ -87,14 +87,11 @@ TEST_F(DemoMessages, MediaAndMusic) {
     // The won scenario's fanfare and the lost one's theme belong to no scenario.
     EXPECT_EQ(music_res.pick(theme_win, 0, 0), 3);
     EXPECT_EQ(music_res.pick(theme_lose, 0, 0), 4);
-    // The background track is bound to the first two scenarios holding the park slot "Harbour Park" (the
-    // tutorials play there too).
+    // The background track is bound to no park: Harbour Park's tutorials, its career scenario and a free game
+    // all play it.
     ASSERT_EQ(scenario_res.count(), 21);
-    EXPECT_EQ(music_res[2].scenarios[0], 1);
-    EXPECT_EQ(music_res[2].scenarios[1], 2);
-    EXPECT_EQ(music_res.pick(theme_background, 2, 0), 2);
-    EXPECT_EQ(music_res.pick(theme_background, 2, 2), 0);
-    EXPECT_EQ(music_res.pick(theme_background, 3, 0), 0);
+    EXPECT_EQ(music_res[2].scenarios[0], 0);
+    for (int scenario : {0, 4, 19}) EXPECT_EQ(music_res.pick(theme_background, scenario, 0), 2) << scenario;
 }
 
 TEST_F(DemoMessages, TipsAndNames) {

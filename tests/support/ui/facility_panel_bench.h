@@ -4,6 +4,7 @@
 // taken down in reverse when the bench goes.
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
+#include "game/economy/economy_install.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/states/device_object.h"
@@ -18,7 +19,8 @@ namespace test {
 
 class FacilityPanelBench {
 public:
-    explicit FacilityPanelBench(uint16_t zoo_id) {
+    // with_economy: shops find their goods lines through the game's economy.
+    explicit FacilityPanelBench(uint16_t zoo_id, bool with_economy = false) : economy(with_economy) {
         d3d::reset_null_device_knobs();
         old_backend = d3d::current_backend();
         d3d::set_backend(d3d::Backend::null);
@@ -26,6 +28,7 @@ public:
         device_object.init();
         texture_manager.init();
         overlay_2d.init();
+        if (economy) install_economy();
         install_ui();
         zoo_view.zoo_id = zoo_id;
         zoo_view.set_mode(0, 1);
@@ -35,6 +38,7 @@ public:
         zoo_view.set_mode(0, 1);
         zoo_view.zoo_id = 0;
         uninstall_ui();
+        if (economy) uninstall_economy();
         overlay_2d.deinit();
         texture_manager.deinit();
         device_object.deinit();
@@ -47,6 +51,7 @@ public:
 
 private:
     d3d::Backend old_backend{};
+    bool economy = false;
 };
 
 } // namespace test
