@@ -101,7 +101,7 @@ protected:
     }
 
     test::AnimalWorld world{24, 12};
-    FacilityPanelBench bench{world.park.zoo.zoo_id};
+    FacilityPanelBench bench{world.park.zoo.zoo_id, true};
     AnimalGameAnswers answers;
     test::Installed<AnimalGameSide> answers_scope{answers};
     std::vector<Shop*> shops;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Animals, AnimalGoodsPageCount,
                          ::testing::Values(CountCase{"seven_no_bar", 7, 1}, CountCase{"ten_four_positions", 10, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AnimalGoodsPage, DISABLED_ApplyAddsEachToyOnceAndTakesUntickedOnesOutOfEveryToyShop) {
+TEST_F(AnimalGoodsPage, ApplyAddsEachToyOnceAndTakesUntickedOnesOutOfEveryToyShop) {
     UAnimal& stripes = animal(zebra, 'M', "Stripes");
     UAnimal& dotty = animal(zebra, 'F', "Dotty", 3);
     add_animal_toys(dotty);
@@ -158,7 +158,7 @@ TEST_F(AnimalGoodsPage, DISABLED_ApplyAddsEachToyOnceAndTakesUntickedOnesOutOfEv
     EXPECT_EQ(line->researched, 1);
 }
 
-TEST_F(AnimalGoodsPage, DISABLED_ClosingRebuildsTheGoodsRowsWithTheNewToys) {
+TEST_F(AnimalGoodsPage, ClosingRebuildsTheGoodsRowsWithTheNewToys) {
     UAnimal& stripes = animal(zebra, 'M', "Stripes");
     open_page();
     ASSERT_TRUE(goods_panel.rows.empty());
