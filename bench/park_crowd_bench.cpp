@@ -4,8 +4,7 @@
 // in the park, so that its growth with the crowd reads off one run. The game folder (TW_GAME_DIR) is copied
 // first: start-up writes into it.
 #include "app/folder_installs.h"
-#include "bench/game_folder_copy.h"
-#include "bench/path_crowd.h"
+#include "bench/crowded_park_run.h"
 #include "game/shell/park_run.h"
 #include "people/visitors/visitor.h"
 #include "units/zoo_units.h"
@@ -14,49 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
-#include <utility>
-#include <vector>
-
 namespace {
 
 constexpr int crowd_group = 3;
 constexpr int crowd_warm_passes = 60; // every group under way
 
-struct CrowdRun {
-    std::filesystem::path copy;
-    ParkRun run;
-    Zoo* zoo = nullptr;
-    std::string error;
-
-    explicit CrowdRun(int visitors) {
-        copy = copy_bench_game_folder("tidewild-park-crowd-bench", error);
-        if (copy.empty()) return;
-        ParkRunOptions options;
-        options.game_dir = copy.string();
-        options.seed = 5;
-        if (!run.start(options, error)) return;
-        zoo = zoo_list.count() >= 1 ? zoo_list.zoo(1) : nullptr;
-        if (!zoo) {
-            error = "no demo park";
-            return;
-        }
-        add_path_crowd(*zoo, visitors, crowd_group, error);
-        if (!error.empty()) return;
-        for (int k = 0; k < crowd_warm_passes; ++k) park_run_step(4);
-    }
-    ~CrowdRun() {
-        run.finish();
-        std::error_code ec;
-        if (!copy.empty()) std::filesystem::remove_all(copy, ec);
-    }
-};
-
 void park_crowd_pass(benchmark::State& state) {
-    CrowdRun crowd(static_cast<int>(state.range(0)));
+    CrowdedParkRun crowd("tidewild-park-crowd-bench", static_cast<int>(state.range(0)), crowd_group, crowd_warm_passes);
     if (!crowd.error.empty()) {
         state.SkipWithError(crowd.error.c_str());
         return;

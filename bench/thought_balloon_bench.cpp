@@ -2,9 +2,7 @@
 // step (one need per side asked of every unit's advice) beside a plain pass that reads one need field of
 // every unit. The counter ratio is the count step's time over the plain pass's (aim: within 3).
 #include "app/folder_installs.h"
-#include "bench/game_folder_copy.h"
-#include "bench/path_crowd.h"
-#include "game/shell/park_run.h"
+#include "bench/crowded_park_run.h"
 #include "people/visitors/visitor.h"
 #include "ui/centre/centre_panels.h"
 #include "units/unit_array.h"
@@ -14,39 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 namespace {
-
-struct BalloonRun {
-    std::filesystem::path copy;
-    ParkRun run;
-    Zoo* zoo = nullptr;
-    std::string error;
-
-    BalloonRun() {
-        copy = copy_bench_game_folder("tidewild-balloon-bench", error);
-        if (copy.empty()) return;
-        ParkRunOptions options;
-        options.game_dir = copy.string();
-        options.seed = 5;
-        if (!run.start(options, error)) return;
-        zoo = zoo_list.count() >= 1 ? zoo_list.zoo(1) : nullptr;
-        if (!zoo) {
-            error = "no demo park";
-            return;
-        }
-        add_path_crowd(*zoo, 2000, 3, error);
-        for (int k = 0; k < 20 && error.empty(); ++k) park_run_step(4);
-    }
-    ~BalloonRun() {
-        run.finish();
-        std::error_code ec;
-        if (!copy.empty()) std::filesystem::remove_all(copy, ec);
-    }
-};
 
 // One plain pass: every unit's hunger read once.
 float plain_pass() {
@@ -58,7 +25,7 @@ float plain_pass() {
 }
 
 void thought_balloon_count(benchmark::State& state) {
-    BalloonRun park;
+    CrowdedParkRun park("tidewild-balloon-bench", 2000, 3, 20);
     if (!park.error.empty()) {
         state.SkipWithError(park.error.c_str());
         return;

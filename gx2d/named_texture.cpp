@@ -2,6 +2,8 @@
 
 #include "render3d/textures/texture_manager.h"
 
+#include <cstring>
+
 Texture* NamedTexture::get(const std::string& name) {
     if (name == held_name) return texture;
     reset();
@@ -14,4 +16,11 @@ void NamedTexture::reset() {
     if (texture) texture_manager.release(texture);
     texture = nullptr;
     held_name.clear();
+}
+
+bool bare_texture_name(const char* name) {
+    if (!name || !*name || std::strstr(name, "..")) return false;
+    for (const char* p = name; *p; ++p)
+        if (*p == '/' || *p == '\\' || *p == ':') return false;
+    return true;
 }

@@ -20,3 +20,7 @@ private:
     Texture* texture = nullptr;
     std::string held_name;
 };
+
+// Whether a texture name made from data is a bare name: not empty, no folder separator, drive colon or "..",
+// so that it is looked up among the textures and nowhere else.
+bool bare_texture_name(const char* name);

@@ -11,6 +11,7 @@
 #include "gx2d/font2d.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
+#include "gx2d/named_texture.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/scene/scene.h"
@@ -96,14 +97,6 @@ void keep_drawn(std::vector<std::unique_ptr<ReportListRow>>& rows, const std::ve
 
 void sort_rows(std::vector<std::unique_ptr<ReportListRow>>& rows) {
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return compare_animal_rows(*a, *b) < 0; });
-}
-
-// A picture name made from a model name: a bare name only.
-bool bare_name(const char* s) {
-    if (!s || !s[0]) return false;
-    for (const char* p = s; *p; ++p)
-        if (*p == '/' || *p == '\\' || *p == ':') return false;
-    return std::strstr(s, "..") == nullptr;
 }
 
 } // namespace
@@ -380,7 +373,7 @@ Texture* ReportListPanel::animal_picture(const UAnimal& a) {
     if (picture_unit == a.id && held) return held;
     release_pictures();
     const SpeciesModelInfo* m = model_species_res.get(a.species_model());
-    if (!m || !bare_name(m->model_name)) return nullptr;
+    if (!m || !bare_texture_name(m->model_name)) return nullptr;
     const std::string name = std::string("_") + m->model_name + "U";
     held = texture_manager.load(name.c_str(), 1);
     picture_unit = a.id;
@@ -610,7 +603,7 @@ void ReportListPanel::draw_ranking_page() {
             row.button.draw();
             font_verdana_10.draw_text(x + 343, y + 66 + 24 * k, a->get_display_name().c_str(), white, x + 560);
             const SubspeciesInfo* sub = species_res.get_subspecies(a->subspecies());
-            if (sub && bare_name(sub->name)) {
+            if (sub && bare_texture_name(sub->name)) {
                 static const int16_t female_icons[] = {10, 11, 22, 25, 57, 58, 59, 63};
                 std::string icon = sub->name;
                 if (std::find(std::begin(female_icons), std::end(female_icons), sub->species) !=

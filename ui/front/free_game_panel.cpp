@@ -14,6 +14,7 @@
 #include "game/zoomap/zoo_name_res.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
+#include "gx2d/named_texture.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/overlay_2d.h"
@@ -147,13 +148,7 @@ FreeGamePanel::~FreeGamePanel() {
     if (initialised) deinit();
 }
 
-bool FreeGamePanel::bare_name(const char* name) {
-    if (!name || !*name || std::strlen(name) > 32) return false;
-    if (std::strstr(name, "..")) return false;
-    for (const char* p = name; *p; ++p)
-        if (*p == '/' || *p == '\\' || *p == ':') return false;
-    return true;
-}
+bool FreeGamePanel::bare_name(const char* name) { return name && std::strlen(name) <= 32 && bare_texture_name(name); }
 
 bool FreeGamePanel::terrain_button_texture(const char* label, char state, char* out, size_t size) {
     if (!label || label[0] != '_' || !bare_name(label + 1)) return false;
