@@ -24,6 +24,8 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
     x1 = z1 = x2 = z2 = 0;
     tanks[0] = tanks[1] = 0;
 }
+bool ViewPanels::tutorial_target(int, CellRect&) { return false; }
+bool ViewPanels::tutorial_min_tank_extent(int&, int&) { return false; }
 void ViewPanels::open_again(ViewPanel) {}
 uint32_t ViewPanels::last_show_item() { return 0; }
 

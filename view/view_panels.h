@@ -7,6 +7,8 @@
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
 
+struct CellRect;
+
 // Every panel, box, layer and preview the frame steps name, in no particular order.
 enum ViewPanel : uint8_t {
     popup_box,
@@ -145,6 +147,10 @@ public:
     virtual bool save_load_enabled(bool load);
     // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).
     virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
+    // The running tutorial step's target rectangle 1 or 2 (false when it has none) and its smallest tank
+    // extents (false when it sets none).
+    virtual bool tutorial_target(int which, CellRect& area);
+    virtual bool tutorial_min_tank_extent(int& width, int& depth);
     // Opens the panel again as it was asked for: the staff panel afresh (the move tool hands back to it
     // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);

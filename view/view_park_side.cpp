@@ -31,6 +31,10 @@ bool ViewParkSide::front_end_screen_open() {
 }
 
 void ViewParkSide::tutorial_state(int& number, int& step) { view_panels().tutorial_state(number, step); }
+bool ViewParkSide::tutorial_target(int which, CellRect& area) { return view_panels().tutorial_target(which, area); }
+bool ViewParkSide::tutorial_min_tank_extent(int& width, int& depth) {
+    return view_panels().tutorial_min_tank_extent(width, depth);
+}
 
 void ViewParkSide::show_message(int32_t t_inter_id) {
     // The entry's own text: nothing in it is read as a format.

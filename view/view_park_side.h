@@ -15,6 +15,8 @@ public:
     bool front_end_screen_open() override;
     // The tutorial panel's tutorial and step.
     void tutorial_state(int& number, int& step) override;
+    bool tutorial_target(int which, CellRect& area) override;
+    bool tutorial_min_tank_extent(int& width, int& depth) override;
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
     void show_text(const char* text) override;

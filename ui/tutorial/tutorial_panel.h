@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+struct CellRect;
 class SpriteSet;
 class Texture;
 
@@ -36,6 +37,11 @@ struct TutorialScript {
     void (*process)() = nullptr;
     void (*draw_before)() = nullptr;
     void (*draw_after)() = nullptr;
+    // The park's questions of the running step: the marked cells and the two marked tanks (0 none), target
+    // rectangle 1 or 2 (false: none) and the smallest tank extents (false: none).
+    void (*marks)(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) = nullptr;
+    bool (*target)(int which, CellRect& area) = nullptr;
+    bool (*min_tank_extent)(int& width, int& depth) = nullptr;
 };
 
 class TutorialPanel : public ShellPanel {

@@ -3,6 +3,8 @@
 #include "engine/input/input.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial_questions.h"
+#include "ui/tutorial/tutorial_state.h"
 
 #include <strings.h>
 
@@ -17,6 +19,28 @@ const TutorialScript tutorial_scripts[6] = {
 };
 
 void tutorial_script_ended() { tutorial1_end(); }
+
+namespace {
+
+const TutorialScript& running_script() { return TutorialPanel::script_of(tutorial_state.tutorial_number); }
+
+} // namespace
+
+void tutorial_step_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
+    x1 = z1 = x2 = z2 = 0;
+    tanks[0] = tanks[1] = 0;
+    if (const TutorialScript& s = running_script(); s.marks) s.marks(x1, z1, x2, z2, tanks);
+}
+
+bool tutorial_step_target(int which, CellRect& area) {
+    const TutorialScript& s = running_script();
+    return s.target && s.target(which, area);
+}
+
+bool tutorial_step_min_tank_extent(int& width, int& depth) {
+    const TutorialScript& s = running_script();
+    return s.min_tank_extent && s.min_tank_extent(width, depth);
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
-// The park view asks the tutorial's number, step and progress flags through its panel table. (The table
+// The park view asks the tutorial's number, step, progress flags and the running step's marks, target
+// rectangles and smallest tank extents through its panel table. (The table
 // names its panels as enumerators, so this file cannot see the tutorial box itself.)
+#include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 #include "ui/ui_view_panels.h"
 
@@ -9,3 +11,13 @@ void UiViewPanels::tutorial_state(int& number, int& step) {
 }
 
 void UiViewPanels::set_tutorial_progress(uint32_t flag) { add_tutorial_progress(flag); }
+
+void UiViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
+    tutorial_step_marks(x1, z1, x2, z2, tanks);
+}
+
+bool UiViewPanels::tutorial_target(int which, CellRect& area) { return tutorial_step_target(which, area); }
+
+bool UiViewPanels::tutorial_min_tank_extent(int& width, int& depth) {
+    return tutorial_step_min_tank_extent(width, depth);
+}
