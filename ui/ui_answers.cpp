@@ -80,6 +80,7 @@ void UiParkPanelNews::unit_added(UnitKind kind) {
 
 void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
     animal_panel_unit_removed(id, kind);
+    if (kind == UnitKind::animal) facility_panels_animal_removed(id);
     if (kind == UnitKind::staff || manager) refresh_staff_panel_after_removal(id);
     if (manager) ::refresh_research_panels();
 }

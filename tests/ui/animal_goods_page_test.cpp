@@ -25,6 +25,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
+#include "view/view_park_side.h"
 #include "view/zoo_view.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
@@ -170,17 +171,25 @@ TEST_F(AnimalGoodsPage, ClosingRebuildsTheGoodsRowsWithTheNewToys) {
     EXPECT_TRUE(goods_panel.rows[0]->ticked());
 }
 
-TEST_F(AnimalGoodsPage, DISABLED_ATickStaysWithItsAnimalWhenAnotherComesAndOneGoes) {
+TEST_F(AnimalGoodsPage, ATickStaysWithItsAnimalWhenAnotherComesAndOneGoes) {
+    ViewParkSide park_side; // the zoo's news of units that leave reaches the open page
+    test::Installed<UnitPanelsSide> news_scope{park_side};
     UAnimal& amy = animal(zebra, 'F', "Amy");
     UAnimal& bob = animal(zebra, 'M', "Bob");
     open_page();
+    entry_of(amy)->ticked = 1;
     entry_of(bob)->ticked = 1;
-    // Amy leaves and Cleo arrives between two draws: the list is built again, but Bob keeps his id.
+    // Amy leaves and Cleo arrives (under Amy's id, when the game gives it again) between two draws: the list
+    // is built again, Bob keeps his tick and Cleo does not take Amy's.
+    const uint16_t amy_id = amy.id;
     zoo_remove_unit(world.park.zoo, amy, false, false);
     UAnimal& cleo = animal(zebra, 'F', "Cleo");
     page().run_draw();
     ASSERT_EQ(page().entries.size(), 2u);
-    EXPECT_EQ(page().entry_animal(page().entries[0]), nullptr);
+    EXPECT_EQ(page().entries[0].unit_id, bob.id);
+    EXPECT_EQ(page().entries[0].ticked, 1);
+    EXPECT_EQ(page().entries[1].unit_id, cleo.id);
+    EXPECT_EQ(page().entries[1].ticked, 0) << "Cleo's id " << cleo.id << ", Amy's " << amy_id;
     page().apply();
     EXPECT_EQ(toy_lines(bob), (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(toy_lines(cleo), (std::vector<int>{0, 0, 0}));

@@ -215,17 +215,17 @@ TEST_F(GoodsPanelTest, ApplyToAllReachesTheShopsOfTheSameRecordByProduct) {
     EXPECT_EQ(on_sale(kiosk_shop), (std::vector<int>{1, 1}));
 }
 
-TEST_F(GoodsPanelTest, DISABLED_ThePriceIsTheBasePriceCutToAWholeNumber) {
+TEST_F(GoodsPanelTest, ThePriceIsTheBasePriceCutToAWholeNumber) {
     show(shop(stand, 2, {{soda, true}}));
     goods_panel.run_draw();
-    const int32_t top = 406; // the first row at 800 x 600
-    const HelpText::Area* a = help_text.area_at(633, top + 8);
+    const int32_t top = 573; // the first row in the bench's 1024 x 768 layout
+    const HelpText::Area* a = help_text.area_at(631, top + 7);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->title, t_good.get(4));
     EXPECT_EQ(a->text, Misc::number_text(3, 2));
 }
 
-TEST_F(GoodsPanelTest, DISABLED_TheDescriptionBoxHoldsTheParkUntilOkOrEnter) {
+TEST_F(GoodsPanelTest, TheDescriptionBoxHoldsTheParkUntilOkOrEnter) {
     Shop& s = shop(stand, 2, {{crisps, true}, {soda, true}});
     show(s);
     EXPECT_FALSE(goods_description_shown());
@@ -239,14 +239,14 @@ TEST_F(GoodsPanelTest, DISABLED_TheDescriptionBoxHoldsTheParkUntilOkOrEnter) {
     press_left(5, 5);
     EXPECT_TRUE(goods_description_input(false));
     hold_mouse(BUTTON_LEFT, 5, 5, false);
+    // Enter arms the OK button; letting it go closes the box.
     press_key(13);
     goods_panel.draw_description();
     EXPECT_TRUE(goods_description_input(false));
+    EXPECT_EQ(goods_panel.description_shown, 1) << "the box stays while Enter is held";
     hold_key(0);
     goods_panel.draw_description();
-    press_key(13);
     goods_description_input(false);
-    hold_key(0);
     EXPECT_EQ(goods_panel.description_shown, 0);
     EXPECT_FALSE(goods_description_shown());
 }

@@ -170,12 +170,16 @@ bool AnimalGoodsPanel::shop_sells_animal(uint16_t unit_id) const {
 }
 
 void AnimalGoodsPanel::rebuild_list() {
+    const std::vector<AnimalGoodsEntry> before = std::move(entries);
     entries.clear();
     if (Zoo* z = zoo()) {
         for (int16_t k = 1; k <= count_in_zoo(); ++k) {
             const UAnimal* a = z->animal(k);
             if (!a) continue;
-            entries.push_back({uint16_t(a->id), uint8_t(shop_sells_animal(uint16_t(a->id)) ? 1 : 0)});
+            const uint16_t id = uint16_t(a->id);
+            auto kept =
+                std::find_if(before.begin(), before.end(), [id](const AnimalGoodsEntry& e) { return e.unit_id == id; });
+            entries.push_back({id, kept != before.end() ? kept->ticked : uint8_t(shop_sells_animal(id) ? 1 : 0)});
         }
     }
     std::vector<std::pair<std::string, AnimalGoodsEntry>> named;
@@ -191,7 +195,13 @@ void AnimalGoodsPanel::rebuild_list() {
     selected_unit = entries.empty() ? 0 : entries.front().unit_id;
 }
 
+void AnimalGoodsPanel::animal_removed(uint16_t unit_id) {
+    std::erase_if(entries, [unit_id](const AnimalGoodsEntry& e) { return e.unit_id == unit_id; });
+    if (selected_unit == unit_id) selected_unit = entries.empty() ? 0 : entries.front().unit_id;
+}
+
 void AnimalGoodsPanel::open() {
+    entries.clear();
     rebuild_list();
     for (Button& b : row_buttons) b.pressed = 0;
     const Group* g = first_group();

@@ -40,8 +40,12 @@ public:
     void process() override {}
 
     void open();
-    // The entries from the current zoo's animals, ticked where the shown shop sells the toy, sorted by name.
+    // The entries from the current zoo's animals, sorted by name: an animal already listed keeps its tick, a
+    // new one is ticked where the shown shop sells its toy.
     void rebuild_list();
+    // The animal of that id left: its entry goes at once, so an animal that comes later under the same id
+    // never takes its tick.
+    void animal_removed(uint16_t unit_id);
     // Every entry whose tick differs from the shown shop's toys: added to or taken out of every toy shop.
     void apply();
     // The entry's animal while it lives in the current zoo; null otherwise.

@@ -19,4 +19,9 @@ void facility_panels_item_removed(uint32_t item_id) {
     if (animal_show_panel.is_open && animal_show_panel.theatre_item_id == item_id) animal_show_panel.close();
 }
 
+void facility_panels_animal_removed(uint16_t unit_id) {
+    if (goods_panel.initialised && goods_panel.animal_goods_page.is_open)
+        goods_panel.animal_goods_page.animal_removed(unit_id);
+}
+
 uint32_t last_show_stage() { return animal_show_panel.theatre_item_id; }

@@ -9,5 +9,7 @@ bool goods_description_shown();
 void draw_goods_description();
 // A removed item's news: the goods, education or show panel that showed it closes.
 void facility_panels_item_removed(uint32_t item_id);
+// An animal left its zoo: the open animal goods page drops its entry.
+void facility_panels_animal_removed(uint16_t unit_id);
 // The show stage the show panel last showed (0 none): where the park view reopens it after a send.
 uint32_t last_show_stage();
