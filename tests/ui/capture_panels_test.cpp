@@ -29,8 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A left or right click as the input reports it: pressed, then let go 50 ms later.
+// A left or right click as the input reports it, over a drawn frame (a panel not drawn takes no input):
+// pressed, then let go 50 ms later.
 void click(int32_t button, Panel& panel, int& consumed) {
+    panel.run_draw();
     test::press_mouse(button, 400, 300);
     consumed += panel.run_detect(0);
     test::release_mouse(button, 400, 300);
@@ -83,11 +85,12 @@ protected:
     uint8_t saved_media_flag = 0;
 };
 
-TEST_F(CaptureOverlays, DISABLED_ThePhotoOverlayTakesAPhotoPerClickButNotTheOpeningOne) {
+TEST_F(CaptureOverlays, ThePhotoOverlayTakesAPhotoPerClickButNotTheOpeningOne) {
     photo_capture_panel.open();
     EXPECT_TRUE(photo_capture_panel.is_open);
     EXPECT_FALSE(bot_menu_bar.is_open);
     // The click that opened the overlay is still this frame's event.
+    photo_capture_panel.run_draw();
     test::release_mouse(BUTTON_LEFT, 400, 300);
     input.buttons[BUTTON_LEFT].release_time = input.buttons[BUTTON_LEFT].press_time + 50;
     EXPECT_EQ(photo_capture_panel.run_detect(0), 1);
@@ -102,10 +105,9 @@ TEST_F(CaptureOverlays, DISABLED_ThePhotoOverlayTakesAPhotoPerClickButNotTheOpen
 
     // A right click passes on to the park.
     consumed = 0;
-    test::press_mouse(BUTTON_RIGHT, 400, 300);
-    test::release_mouse(BUTTON_RIGHT, 400, 300);
-    input.buttons[BUTTON_RIGHT].release_time = input.buttons[BUTTON_RIGHT].press_time + 50;
-    EXPECT_EQ(photo_capture_panel.run_detect(0), 0);
+    click(BUTTON_RIGHT, photo_capture_panel, consumed);
+    EXPECT_EQ(consumed, 0);
+    EXPECT_EQ(current_photos.count(), 2);
 
     photo_capture_panel.close();
     EXPECT_FALSE(photo_capture_panel.is_open);
@@ -117,6 +119,7 @@ TEST_F(CaptureOverlays, ARecordingThatCannotStartLeavesNoEntry) {
     video_capture_panel.open();
     int consumed = 0;
     test::hold_mouse(BUTTON_LEFT, 400, 300, false);
+    video_capture_panel.run_draw();
     video_capture_panel.run_detect(0); // the opening frame
     click(BUTTON_LEFT, video_capture_panel, consumed);
     EXPECT_EQ(video_recording, 0u);
@@ -130,11 +133,12 @@ TEST_F(CaptureOverlays, ARecordingThatCannotStartLeavesNoEntry) {
     EXPECT_EQ(consumed, 0);
 }
 
-TEST_F(CaptureOverlays, DISABLED_ALeftClickRecordsAndARightClickStopsWithThumbnails) {
+TEST_F(CaptureOverlays, ALeftClickRecordsAndARightClickStopsWithThumbnails) {
     app_windows_media = 1;
     video_capture_panel.open();
     EXPECT_FALSE(bot_menu_bar.is_open);
     test::hold_mouse(BUTTON_LEFT, 400, 300, false);
+    video_capture_panel.run_draw();
     video_capture_panel.run_detect(0);
     int consumed = 0;
     click(BUTTON_LEFT, video_capture_panel, consumed);
@@ -157,10 +161,11 @@ TEST_F(CaptureOverlays, DISABLED_ALeftClickRecordsAndARightClickStopsWithThumbna
     EXPECT_TRUE(video_capture_panel.is_open);
 }
 
-TEST_F(CaptureOverlays, DISABLED_ClosingWhileRecordingFinishesTheFile) {
+TEST_F(CaptureOverlays, ClosingWhileRecordingFinishesTheFile) {
     app_windows_media = 1;
     video_capture_panel.open();
     test::hold_mouse(BUTTON_LEFT, 400, 300, false);
+    video_capture_panel.run_draw();
     video_capture_panel.run_detect(0);
     int consumed = 0;
     click(BUTTON_LEFT, video_capture_panel, consumed);

@@ -108,7 +108,7 @@ protected:
     uint16_t saved_limit = 0;
 };
 
-TEST_P(CareerSheetFrame, DISABLED_MatchesItsReference) {
+TEST_P(CareerSheetFrame, MatchesItsReference) {
     const CareerSheetFrameCase& c = GetParam();
     misc.set_seed(2468);
     Zoo* zoo = show_demo_park();

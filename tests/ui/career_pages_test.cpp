@@ -154,7 +154,7 @@ TEST_F(CareerPages, TypesSortByNameAndStepThroughAll) {
     EXPECT_EQ(shown_names(), (std::vector<std::string>{"Otter 02", "Otter 04", "Otter 06"}));
 }
 
-TEST_F(CareerPages, DISABLED_ChoosingAKindClearsTheSelectionAndTheFirstIsSelectedAgain) {
+TEST_F(CareerPages, ChoosingAKindClearsTheSelectionAndTheFirstIsSelectedAgain) {
     store({seal, otter, heron, otter});
     animals().open();
     draw_sheet();
@@ -266,7 +266,7 @@ TEST_F(CareerAwards, EveryAwardCanBeReached) {
     EXPECT_EQ(awards().scroll_bar.range, 2) << "nine awards reach the last through a second position";
 }
 
-TEST_F(CareerAwards, DISABLED_FilterChangeSelectsTheFirstAward) {
+TEST_F(CareerAwards, FilterChangeSelectsTheFirstAward) {
     awards().open();
     draw_sheet();
     EXPECT_EQ(awards().classes, (std::vector<uint16_t>{2, 3, 1})) << "sorted by class name";

@@ -109,7 +109,7 @@ TEST_F(CareerBench, TabsBelowLevelSevenAreShut) {
     EXPECT_EQ(sheet().buttons[CareerPanel::cash_tab].enabled, 1);
 }
 
-TEST_F(CareerBench, DISABLED_AmountStepsToTheAwardMoneyAndRightClicksGoToTheBounds) {
+TEST_F(CareerBench, AmountStepsToTheAwardMoneyAndRightClicksGoToTheBounds) {
     player_profile.cash = 2500;
     open_sheet();
     click(sheet().buttons[CareerPanel::cash_tab]);

@@ -128,10 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, WinLoseIdle,
                                            IdleCase{"NotEarlyAcrossTheWrap", 0xFFFFF000u, false, false, 20000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ScenarioEnd, DISABLED_HiddenAndDeafUnderTheMonthsReport) {
+TEST_F(ScenarioEnd, HiddenAndDeafUnderTheMonthsReport) {
     set_goals({{ScenarioGoal::main_goal, 1, 1}});
-    win_lose_screen.open(2, 1);
+    // The report closes every panel as it opens; a result screen opened while it is up waits beneath it.
     end_of_month_report.open(0);
+    win_lose_screen.open(2, 1);
+    ASSERT_TRUE(win_lose_screen.is_open);
     EXPECT_EQ(win_lose_screen.draw(), 0);
     EXPECT_EQ(win_lose_screen.detect(0), 0);
     end_of_month_report.close();

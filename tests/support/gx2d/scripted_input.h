@@ -21,6 +21,7 @@ inline void release_mouse(int32_t button, int32_t x, int32_t y) {
     input.event_kind = button + 5;
     input.key_value = 0;
     input.buttons[button].release_x = x, input.buttons[button].release_y = y;
+    input.buttons[button].release_time = input.buttons[button].press_time + 50; // a quick click
     input.held[button] = 0;
 }
 // No event this frame; the mouse at (x, y) with the button still held (or let go without an event).
