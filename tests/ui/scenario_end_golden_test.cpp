@@ -172,6 +172,7 @@ TEST_P(EndFrame, MatchesItsReference) {
     make_scenario();
     for (GamePanel p : panels) ASSERT_EQ(roster_panel(p)->init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
 
+    app_game_time_ms = app_real_time_ms = fixed_time_ms; // the screens' idle waits start at the frames' time
     switch (c.shown) {
     case win_screen: win_lose_screen.open(2, 1); break;
     case goals_page: scenario_panel.open(ScenarioPanel::goals_page_step); break;
@@ -197,7 +198,8 @@ TEST_P(EndFrame, MatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, EndFrame,
-                         ::testing::Values(EndFrameCase{"end_goals_page_800", goals_page},
+                         ::testing::Values(EndFrameCase{"end_win_screen_800", win_screen},
+                                           EndFrameCase{"end_goals_page_800", goals_page},
                                            EndFrameCase{"end_awards_page_800", awards_page},
                                            EndFrameCase{"end_transfer_800", transfer_screen},
                                            EndFrameCase{"end_ending_page_800", ending_page}),
