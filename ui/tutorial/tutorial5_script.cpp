@@ -86,7 +86,8 @@ void arrows(const Aim& a) {
 void hide_next() { tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0; }
 bool next_pressed() { return tutorial_panel.next_button.detect(TutorialPanel::enter_key, 0, -1, 0, 0, 0) > 0; }
 
-const Button& bar(BotMenuBar::ButtonId id) { return bot_menu_bar.buttons[id]; }
+// A button of the bottom bar; null while the bar is not up.
+const Button* bar(BotMenuBar::ButtonId id) { return bot_menu_bar.is_open ? &bot_menu_bar.buttons[id] : nullptr; }
 Zoo* zoo() { return zoo_view.current_zoo(); }
 void view_to_default() { zoo_view.set_mode(mode_default, 1); }
 
@@ -187,7 +188,7 @@ Aim visitors_chain(bool& inside, bool page_test = true) {
         if (page_test && visitor_panel2.page == VisitorPanel2::add_item_page) return {};
         return aim(&visitor_panel2.item_tab);
     }
-    if (shop == window) return aim(&bar(BotMenuBar::visitors_button));
+    if (shop == window) return aim(bar(BotMenuBar::visitors_button));
     inside = true;
     return {};
 }
@@ -220,7 +221,7 @@ bool centre_on(int16_t page) { return report_panel.is_open && report_panel.curre
 
 Aim open_zoo_chain() {
     if (zoo_open_panel.is_open) return aim(&zoo_open_panel.confirm_button);
-    if (!report_panel.is_open) return aim(&bar(BotMenuBar::information_button));
+    if (!report_panel.is_open) return aim(bar(BotMenuBar::information_button));
     if (report_panel.current_page != ReportPanel::management_page)
         return aim(&report_panel.tabs[ReportPanel::management_page]);
     if (report_management_panel.section != ReportManagementPanel::policy_section)
@@ -235,7 +236,7 @@ const Button* first_visitor_row() {
     return visitor_panel.rows.empty() ? nullptr : &visitor_panel.rows.front()->button;
 }
 Aim visitor_list_chain(bool complaints) {
-    if (!window_open()) return aim(&bar(BotMenuBar::visitors_button));
+    if (!window_open()) return aim(bar(BotMenuBar::visitors_button));
     if (complaints && visitor_panel2.details_shown) return aim(&visitor_panel2.log_complaints_tab);
     if (visitor_panel2.page != VisitorPanel2::list_page) return aim(&visitor_panel2.list_tab);
     return aim(first_visitor_row());
@@ -303,7 +304,7 @@ bool build_step_passes(int type, int32_t count) {
         view_to_default();
         return view_pass(mode_default, nullptr);
     }
-    return mouse_on(&bar(BotMenuBar::visitors_button));
+    return mouse_on(bar(BotMenuBar::visitors_button));
 }
 
 // Steps 12, 13 and 16 after the detail panel closed: the park again, to click the facility.
@@ -317,7 +318,7 @@ bool passes(int step) {
     bool inside = false;
     switch (step) {
     case 0:
-        if (!visitor_panel2.is_open) return mouse_on(&bar(BotMenuBar::visitors_button));
+        if (!visitor_panel2.is_open) return mouse_on(bar(BotMenuBar::visitors_button));
         return visitor_panel2.page != VisitorPanel2::add_item_page && mouse_on(&visitor_panel2.item_tab);
     case 1:
     case 2:
@@ -331,10 +332,10 @@ bool passes(int step) {
         return mouse_on(first_row()) || mouse_on(catalogue().entry_bar);
     }
     case 4: return mouse_in(open_zoo_chain());
-    case 5: return mouse_on(&bar(BotMenuBar::visitors_button));
+    case 5: return mouse_on(bar(BotMenuBar::visitors_button));
     case 6:
     case 7: return mouse_in(visitor_list_chain(step == 7));
-    case 8: return mouse_on(window_open() ? &visitor_panel2.list_tab : &bar(BotMenuBar::visitors_button));
+    case 8: return mouse_on(window_open() ? &visitor_panel2.list_tab : bar(BotMenuBar::visitors_button));
     case 9:
         if (catalogue().is_open) return false;
         return mouse_in(visitors_chain(inside));
@@ -419,11 +420,11 @@ bool passes(int step) {
         return view_pass(mode_default, animal_panel.is_open ? &animal_panel : nullptr);
     }
     case 21:
-        if (!report_panel.is_open) return mouse_on(&bar(BotMenuBar::information_button));
+        if (!report_panel.is_open) return mouse_on(bar(BotMenuBar::information_button));
         if (research_panel.is_open && report_panel.current_page != ReportPanel::research_page) research_panel.close();
         if (mouse_on(report_panel)) return !mouse_on(&report_panel.close_button);
-        return mouse_on(&bar(BotMenuBar::career_button));
-    case 22: return !career_panel.is_open && mouse_on(&bar(BotMenuBar::career_button));
+        return mouse_on(bar(BotMenuBar::career_button));
+    case 22: return !career_panel.is_open && mouse_on(bar(BotMenuBar::career_button));
     case 23: return false;
     default: return true;
     }
@@ -625,10 +626,10 @@ Aim pointer(int step, bool& hide) {
         return step == 1 ? aim(first_row()) : aim(&catalogue().delete_path_button);
     }
     case 4: return open_zoo_chain();
-    case 5: return visitor_panel2.is_open ? Aim() : aim(&bar(BotMenuBar::visitors_button));
+    case 5: return visitor_panel2.is_open ? Aim() : aim(bar(BotMenuBar::visitors_button));
     case 6:
     case 7: return visitor_list_chain(step == 7);
-    case 8: return window_open() ? aim(&visitor_panel2.list_tab) : aim(&bar(BotMenuBar::visitors_button));
+    case 8: return window_open() ? aim(&visitor_panel2.list_tab) : aim(bar(BotMenuBar::visitors_button));
     case 9: return catalogue().is_open ? Aim() : visitors_chain(inside);
     case 10:
         hide = false;
@@ -688,10 +689,10 @@ Aim pointer(int step, bool& hide) {
     }
     case 21:
         return report_panel.is_open ? aim(&report_panel.tabs[ReportPanel::management_page], 1)
-                                    : aim(&bar(BotMenuBar::information_button));
+                                    : aim(bar(BotMenuBar::information_button));
     case 22:
         hide = false;
-        return career_panel.is_open ? aim(career_panel) : aim(&bar(BotMenuBar::career_button));
+        return career_panel.is_open ? aim(career_panel) : aim(bar(BotMenuBar::career_button));
     default: hide = false; return {};
     }
 }
@@ -718,6 +719,6 @@ void tutorial5_draw_before() {
     if (step == 21 && report_panel.is_open) {
         arrows(aim(&report_panel.tabs[ReportPanel::research_page], 2));
         arrows(centre_strip());
-        arrows(aim(&bar(BotMenuBar::career_button)));
+        arrows(aim(bar(BotMenuBar::career_button)));
     }
 }
