@@ -27,6 +27,7 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
 #include "world/rides/boat_lake.h"
+#include "world/rides/train_track_point.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 
@@ -51,7 +52,6 @@ protected:
         UiGame::SetUp();
         if (HasFatalFailure()) return;
         test::install_running_tutorial_panels();
-        use_display_preset(0);
         ASSERT_NE(zoo_view.view, nullptr);
         ASSERT_TRUE(tutorial_panel.is_open) << "the scenario starts its tutorial";
         ASSERT_EQ(tutorial_state.tutorial_number, 5);
@@ -517,6 +517,250 @@ TEST(FifthTutorialBear, ItsCameraTargetTruncatesTowardZero) {
         EXPECT_FLOAT_EQ(tx, r.tx);
         EXPECT_FLOAT_EQ(tz, r.tz);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A player goes through the fifth tutorial with the game's own step file. Presses go first to the box, then
+// to the open panels, as the park view offers them, each event followed by a tick. What the player does in
+// the park itself (dragging paths, putting down the buildings, laying the track and the channel, clicking a
+// building or the bear) is done by the world's own calls the park view would make.
+class FifthTutorialPlayed : public FifthTutorial {
+public:
+    static constexpr Panel* panels[] = {&zoo_open_panel,        &touring_facility_panel, &item_detail_panel,
+                                        &animal_show_panel,     &animal_panel,           &career_panel,
+                                        &report_panel,          &report_management_panel, &add_item_visitor_panel,
+                                        &visitor_panel2,
+                                        &bot_menu_bar};
+    static void draw_open() {
+        for (Panel* p : panels)
+            if (p->is_open) p->run_draw();
+        tutorial_panel.run_draw();
+    }
+    static void offer() {
+        if (tutorial_panel.run_detect(0)) return;
+        for (Panel* p : panels)
+            if (p->is_open && p->run_detect(0)) return;
+    }
+    static void tick() {
+        for (Panel* p : panels)
+            if (p->is_open) p->process();
+        tutorial_panel.process();
+    }
+    static void click(const Button& b) {
+        draw_open();
+        const int x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
+        test::press_left(x, y);
+        offer();
+        tick();
+        draw_open();
+        test::release_left(x, y);
+        offer();
+        tick();
+        test::hold_mouse(BUTTON_LEFT, x, y, false);
+        draw_open();
+        tick();
+    }
+    // The press alone, for the toggles that act at it.
+    static void press(const Button& b) {
+        draw_open();
+        const int x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
+        test::press_left(x, y);
+        offer();
+        tick();
+        test::hold_mouse(BUTTON_LEFT, x, y, false);
+        draw_open();
+        tick();
+    }
+    static void next() { click(tutorial_panel.next_button); }
+    static const Button& bar_button(BotMenuBar::ButtonId id) { return bot_menu_bar.buttons[id]; }
+    static const Button& tab(int t) { return add_item_visitor_panel.tabs[t]; }
+    // The catalogue's first shown entry of that item type.
+    static const Button* entry_of(int type) {
+        const EntryStrip& s = add_item_visitor_panel.strip;
+        for (int i = s.first; i <= s.count(); ++i) {
+            const ItemInfo* info = EntryStrip::is_path(s.entry(i)) ? nullptr : item_res.get_item_info(EntryStrip::record_of(s.entry(i)));
+            if (info && info->item_type == type) return &s.entry(i);
+        }
+        return nullptr;
+    }
+    // From the bottom bar to the catalogue's large structures and the entry of that type.
+    static void pick_building(int type) {
+        if (!add_item_visitor_panel.is_open) {
+            if (!visitor_panel2.is_open) click(bar_button(BotMenuBar::visitors_button));
+            ASSERT_TRUE(visitor_panel2.is_open);
+            click(visitor_panel2.item_tab);
+            tick();
+            draw_open();
+        }
+        ASSERT_TRUE(add_item_visitor_panel.is_open);
+        click(tab(AddItemVisitorPanel::large_structures_tab));
+        const Button* entry = entry_of(type);
+        ASSERT_NE(entry, nullptr) << type;
+        click(*entry);
+    }
+    // Clicks the fee button until the fee is the one asked.
+    static void set_fee(Button* column, float& fee, float wanted) {
+        for (int k = 0; k < 200 && fee != wanted; ++k)
+            click(column[fee < wanted ? TouringFacilityPanel::fee_up : TouringFacilityPanel::fee_down]);
+        ASSERT_EQ(fee, wanted);
+    }
+};
+
+TEST_F(FifthTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
+    auto at = [](int s) { return tutorial_state.get_step() == s; };
+    ASSERT_TRUE(bot_menu_bar.is_open);
+    draw_open();
+
+    click(bar_button(BotMenuBar::visitors_button)); // 0
+    ASSERT_TRUE(at(1));
+    click(visitor_panel2.item_tab);
+    tick();
+    draw_open();
+    ASSERT_TRUE(add_item_visitor_panel.is_open);
+    if (add_item_visitor_panel.tab != AddItemVisitorPanel::paths_tab) click(tab(AddItemVisitorPanel::paths_tab));
+    click(add_item_visitor_panel.strip.entry(1));
+    EXPECT_EQ(zoo_view.mode, 9) << "the path tool";
+    lay_path(false);
+    tick();
+    ASSERT_TRUE(at(2));
+    next();
+    ASSERT_TRUE(at(3));
+    next();
+    ASSERT_TRUE(at(4));
+    EXPECT_FALSE(zoo->open_flag);
+
+    click(bar_button(BotMenuBar::information_button)); // 4
+    ASSERT_TRUE(report_panel.is_open);
+    if (report_panel.current_page != ReportPanel::management_page)
+        click(report_panel.tabs[ReportPanel::management_page]);
+    tick();
+    draw_open();
+    if (report_management_panel.section != ReportManagementPanel::policy_section)
+        click(report_management_panel.section_tabs[ReportManagementPanel::policy_section]);
+    click(report_management_panel.policy_buttons[ReportManagementPanel::open_zoo_button]);
+    tick();
+    EXPECT_TRUE(zoo->open_flag);
+    if (zoo_open_panel.is_open) click(zoo_open_panel.confirm_button);
+    ASSERT_TRUE(at(5));
+    EXPECT_FALSE(report_panel.is_open);
+    EXPECT_EQ(game_app.running, 1);
+
+    click(bar_button(BotMenuBar::visitors_button)); // 5
+    ASSERT_TRUE(at(6));
+    ASSERT_NE(zoo_add_visitor(*zoo, 201, 300, 'F', nullptr, nullptr), nullptr) << "a visitor came in";
+    tick();
+    draw_open();
+    ASSERT_FALSE(visitor_panel.rows.empty());
+    click(visitor_panel.rows.front()->button);
+    ASSERT_TRUE(at(7));
+    click(visitor_panel2.log_complaints_tab);
+    ASSERT_TRUE(at(8));
+    click(visitor_panel2.list_tab);
+    ASSERT_TRUE(at(9));
+    click(visitor_panel2.item_tab);
+    tick();
+    ASSERT_TRUE(at(10));
+    next();
+    ASSERT_TRUE(at(11));
+
+    pick_building(90); // 11: the station
+    ASSERT_EQ(zoo_view.mode, 10) << "placing";
+    Item* station_item = place("RAIL_STATION", 184, 114);
+    ASSERT_NE(station_item, nullptr);
+    draw_open();
+    offer(); // the script leads the view back to its default mode
+    EXPECT_EQ(zoo_view.mode, 0);
+    item_detail_panel.open(station_item->id); // the player clicks the station
+    tick();
+    ASSERT_TRUE(at(12));
+    click(item_detail_panel.buttons[ItemDetailPanel::add_track]);
+    EXPECT_EQ(zoo_view.mode, 20);
+    next();
+    ASSERT_TRUE(at(13));
+    TrainStation& station = *station_item->as_train_station();
+    const int track[][2] = {{184, 128}, {180, 132}, {174, 128}, {174, 98}, {180, 94}, {184, 98}};
+    for (const auto& p : track) {
+        Item* point = place("RAIL_PILLAR", p[0], p[1]);
+        ASSERT_NE(point, nullptr);
+        const int32_t last = station.track_point_count();
+        station.insert_point(*point->as_train_track_point(),
+                             last ? static_cast<const Item*>(station.track_point(last)) : nullptr);
+    }
+    station.build_track();
+    ASSERT_TRUE(station.can_open()) << "a closed loop";
+    click(item_detail_panel.buttons[ItemDetailPanel::train_detail]);
+    ASSERT_TRUE(at(14));
+    Button* train = touring_facility_panel.train;
+    click(train[TouringFacilityPanel::direction_on]);
+    while (station.vehicle_count > train_constants.min_train) click(train[TouringFacilityPanel::count_down]);
+    set_fee(train, station.admission, 13.5f);
+    click(train[TouringFacilityPanel::open_ride]);
+    EXPECT_TRUE(station.is_open());
+    ASSERT_TRUE(at(15));
+    EXPECT_FALSE(item_detail_panel.is_open);
+
+    pick_building(93); // 15: the lake
+    Item* lake_item = place("BOAT_LAKE", 168, 248);
+    ASSERT_NE(lake_item, nullptr);
+    item_detail_panel.open(lake_item->id);
+    tick();
+    ASSERT_TRUE(at(16));
+    BoatLake& lake = *lake_item->as_boat_lake();
+    for (const auto& t : {std::pair{168, 240}, {160, 240}, {160, 248}, {160, 256}, {168, 256}})
+        lake.add_route_tile(t.first, t.second);
+    lake.relink_loose_tiles();
+    lake.route_complete = lake.route_is_complete();
+    ASSERT_TRUE(lake.route_complete);
+    lake.trace_route();
+    click(item_detail_panel.buttons[ItemDetailPanel::boat_detail]);
+    ASSERT_TRUE(at(17));
+    Button* boat = touring_facility_panel.boat;
+    click(boat[TouringFacilityPanel::direction_on]);
+    for (int k = 0; k < 20 && lake.small_boats != 5; ++k)
+        click(boat[lake.small_boats < 5 ? TouringFacilityPanel::count_up : TouringFacilityPanel::count_down]);
+    for (int k = 0; k < 20 && lake.big_boats != 5; ++k)
+        click(boat[lake.big_boats < 5 ? TouringFacilityPanel::large_up : TouringFacilityPanel::large_down]);
+    set_fee(boat, lake.admission, 8.5f);
+    click(boat[TouringFacilityPanel::open_ride]);
+    ASSERT_TRUE(at(18));
+
+    pick_building(92); // 18: the show
+    Item* show = place("ANIMAL_SHOW", 150, 124);
+    ASSERT_NE(show, nullptr);
+    tick();
+    ASSERT_TRUE(at(19));
+    const uint16_t bear = tutorial5_memory().bear;
+    ASSERT_NE(bear, 0);
+    animal_panel_show(int16_t(bear), 0, 0, nullptr); // the player clicks the bear
+    tick();
+    draw_open();
+    click(animal_panel.buttons[AnimalPanel::show_button]);
+    ASSERT_TRUE(at(20));
+    ASSERT_FALSE(animal_panel.picker.rows.empty());
+    click(animal_panel.picker.rows.front());
+    click(animal_panel.picker.confirm_button);
+    EXPECT_TRUE(tutorial5_memory().flags & 1);
+    item_detail_panel.open(show->id); // the player clicks the show
+    tick();
+    press(item_detail_panel.buttons[ItemDetailPanel::show_toggle]); // a toggle acts at the press
+    ASSERT_TRUE(animal_show_panel.is_open);
+    if (!animal_show_panel.selected_animal()) click(animal_show_panel.rows[0]);
+    ASSERT_NE(animal_show_panel.selected_animal(), nullptr);
+    next();
+    ASSERT_TRUE(at(21));
+
+    click(bar_button(BotMenuBar::information_button)); // 21
+    click(bar_button(BotMenuBar::career_button));
+    ASSERT_TRUE(at(22));
+    next();
+    ASSERT_TRUE(at(23));
+    EXPECT_EQ(tutorial_state.finished, 1);
+    click(tutorial_panel.complete_button);
+    EXPECT_FALSE(tutorial_panel.is_open);
+    EXPECT_EQ(tutorial_state.tutorial_number, 0);
 }
 
 } // namespace
