@@ -27,9 +27,9 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
 #include "world/rides/boat_lake.h"
-#include "world/rides/train_track_point.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
+#include "world/rides/train_track_point.h"
 
 #include <gtest/gtest.h>
 
@@ -347,9 +347,9 @@ TEST_F(FifthTutorial, TheBoatsOpenOnlyWithTheirExactSettings) {
         float fee;
         bool ready;
     } rows[] = {
-        {"as asked", 1, 5, 5, 8.5f, true},       {"fee a cent low", 1, 5, 5, 8.49f, false},
+        {"as asked", 1, 5, 5, 8.5f, true},          {"fee a cent low", 1, 5, 5, 8.49f, false},
         {"fee a cent high", 1, 5, 5, 8.51f, false}, {"four small", 1, 4, 5, 8.5f, false},
-        {"six large", 1, 5, 6, 8.5f, false},     {"sailing back", 0, 5, 5, 8.5f, false},
+        {"six large", 1, 5, 6, 8.5f, false},        {"sailing back", 0, 5, 5, 8.5f, false},
     };
     for (const BoatRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -427,8 +427,7 @@ TEST_F(FifthTutorial, OnlyTheStepsTargetPassesAndIsPointedAt) {
         {"career button", 22, [] {}, [] { return std::cref(bar(BotMenuBar::career_button)); }, true, true},
         {"career button, sheet open", 22, [] { career_panel.open(); },
          [] { return std::cref(bar(BotMenuBar::career_button)); }, false, false},
-        {"nothing at the last step", 23, [] {}, [] { return std::cref(bar(BotMenuBar::career_button)); }, false,
-         false},
+        {"nothing at the last step", 23, [] {}, [] { return std::cref(bar(BotMenuBar::career_button)); }, false, false},
         {"the options button always", 23, [] {}, [] { return std::cref(bar(BotMenuBar::options_button)); }, true,
          false},
     };
@@ -488,7 +487,8 @@ TEST_F(FifthTutorial, TheBearIsKeptByItsWholeIdAndCheckedBeforeTheCamera) {
         const char* name;
         uint16_t remembered;
         bool follows;
-    } rows[] = {{"the bear", uint16_t(bear->id), true}, {"its id cut to 8 bits", uint16_t(bear->id & 0xFF), false},
+    } rows[] = {{"the bear", uint16_t(bear->id), true},
+                {"its id cut to 8 bits", uint16_t(bear->id & 0xFF), false},
                 {"gone", 0, false}};
     int show_x = 120;
     for (const Row& r : rows) {
@@ -529,11 +529,10 @@ namespace {
 // building or the bear) is done by the world's own calls the park view would make.
 class FifthTutorialPlayed : public FifthTutorial {
 public:
-    static constexpr Panel* panels[] = {&zoo_open_panel,        &touring_facility_panel, &item_detail_panel,
-                                        &animal_show_panel,     &animal_panel,           &career_panel,
-                                        &report_panel,          &report_management_panel, &add_item_visitor_panel,
-                                        &visitor_panel2,
-                                        &bot_menu_bar};
+    static constexpr Panel* panels[] = {
+        &zoo_open_panel,         &touring_facility_panel, &item_detail_panel, &animal_show_panel,
+        &animal_panel,           &career_panel,           &report_panel,      &report_management_panel,
+        &add_item_visitor_panel, &visitor_panel2,         &bot_menu_bar};
     static void draw_open() {
         for (Panel* p : panels)
             if (p->is_open) p->run_draw();
@@ -581,7 +580,8 @@ public:
     static const Button* entry_of(int type) {
         const EntryStrip& s = add_item_visitor_panel.strip;
         for (int i = s.first; i <= s.count(); ++i) {
-            const ItemInfo* info = EntryStrip::is_path(s.entry(i)) ? nullptr : item_res.get_item_info(EntryStrip::record_of(s.entry(i)));
+            const ItemInfo* info =
+                EntryStrip::is_path(s.entry(i)) ? nullptr : item_res.get_item_info(EntryStrip::record_of(s.entry(i)));
             if (info && info->item_type == type) return &s.entry(i);
         }
         return nullptr;

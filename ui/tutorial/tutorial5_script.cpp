@@ -42,8 +42,8 @@ constexpr int train_station_type = 90, animal_show_type = 92, boat_lake_type = 9
 constexpr float train_fee = 13.5f, boat_fee = 8.5f;
 constexpr uint16_t boats_each = 5;
 constexpr int32_t pause_visitors = 10;
-constexpr int8_t mode_default = 0, mode_path = 9, mode_place = 10, mode_remove = 11, mode_move = 12,
-                 mode_track = 20, mode_route_add = 24, mode_route_remove = 25;
+constexpr int8_t mode_default = 0, mode_path = 9, mode_place = 10, mode_remove = 11, mode_move = 12, mode_track = 20,
+                 mode_route_add = 24, mode_route_remove = 25;
 constexpr Colour outline_red{255, 0, 0, 255}, ground_red{255, 0, 0, 128};
 
 // A place the step points at or lets input through: a screen rectangle and the arrows' mode.
@@ -159,7 +159,9 @@ const Button* row_of_type(int type) {
     }
     return nullptr;
 }
-const Button* first_row() { return catalogue().strip.count() > 0 && row_shown(1) ? &catalogue().strip.entry(1) : nullptr; }
+const Button* first_row() {
+    return catalogue().strip.count() > 0 && row_shown(1) ? &catalogue().strip.entry(1) : nullptr;
+}
 bool over_any_row() {
     const EntryStrip& s = catalogue().strip;
     for (int i = 1; i <= s.count(); ++i)
@@ -195,14 +197,16 @@ Aim visitors_chain(bool& inside, bool page_test = true) {
 
 // A build step's target in the catalogue: the large structures tab until it is down, then the row.
 Aim build_target(int type) {
-    if (!on_tab(AddItemVisitorPanel::large_structures_tab)) return aim(&tab_button(AddItemVisitorPanel::large_structures_tab));
+    if (!on_tab(AddItemVisitorPanel::large_structures_tab))
+        return aim(&tab_button(AddItemVisitorPanel::large_structures_tab));
     return aim(row_of_type(type));
 }
 
 // ---- Ground marks ----
 
 void draw_path_strip() {
-    if (zoo()) zoo_view.tools().draw_cell_grid_thick(strip_x1, strip_z1, strip_x2, strip_z2, outline_red, 0, 0, 0.1f, 3.0f);
+    if (zoo())
+        zoo_view.tools().draw_cell_grid_thick(strip_x1, strip_z1, strip_x2, strip_z2, outline_red, 0, 0, 0.1f, 3.0f);
 }
 void draw_site(float x1, float z1, float x2, float z2) {
     if (zoo()) zoo_view.tools().draw_ground_quad(x1, z1, x2, z2, ground_red, nullptr, -1, -1, -1, -1);
@@ -232,9 +236,7 @@ Aim open_zoo_chain() {
 // ---- The visitor window (steps 6 to 8) ----
 
 bool window_open() { return visitor_panel2.is_open || visitor_panel.is_open; }
-const Button* first_visitor_row() {
-    return visitor_panel.rows.empty() ? nullptr : &visitor_panel.rows.front()->button;
-}
+const Button* first_visitor_row() { return visitor_panel.rows.empty() ? nullptr : &visitor_panel.rows.front()->button; }
 Aim visitor_list_chain(bool complaints) {
     if (!window_open()) return aim(bar(BotMenuBar::visitors_button));
     if (complaints && visitor_panel2.details_shown) return aim(&visitor_panel2.log_complaints_tab);
@@ -296,8 +298,7 @@ bool build_step_passes(int type, int32_t count) {
         }
         if (!on_tab(AddItemVisitorPanel::large_structures_tab))
             return mouse_on(&tab_button(AddItemVisitorPanel::large_structures_tab));
-        return mouse_on(row_of_type(type)) || mouse_on(catalogue().entry_bar) ||
-               view_pass(mode_place, &catalogue());
+        return mouse_on(row_of_type(type)) || mouse_on(catalogue().entry_bar) || view_pass(mode_place, &catalogue());
     }
     if (visitor_panel2.is_open) return !done && mouse_on(&visitor_panel2.item_tab);
     if (done) {
@@ -356,9 +357,9 @@ bool passes(int step) {
         const TrainStation* s = detail_station();
         if (s && built(station_count()) && s->can_open())
             return mouse_on(&item_detail_panel.buttons[ItemDetailPanel::train_detail]);
-        for (ItemDetailPanel::ButtonId id : {ItemDetailPanel::add_track, ItemDetailPanel::remove_track_point,
-                                             ItemDetailPanel::remove_all_track, ItemDetailPanel::move_track,
-                                             ItemDetailPanel::insert_track})
+        for (ItemDetailPanel::ButtonId id :
+             {ItemDetailPanel::add_track, ItemDetailPanel::remove_track_point, ItemDetailPanel::remove_all_track,
+              ItemDetailPanel::move_track, ItemDetailPanel::insert_track})
             if (mouse_on(&item_detail_panel.buttons[id])) return true;
         for (int8_t mode : {mode_track, mode_remove, mode_move})
             if (view_pass(mode, &item_detail_panel)) return true;
@@ -382,8 +383,8 @@ bool passes(int step) {
         }
         const int32_t count = train ? station_count() : lake_count();
         if (item_detail_panel.is_open) {
-            const bool can_open = train ? detail_station() && detail_station()->can_open()
-                                        : detail_lake() && detail_lake()->can_open();
+            const bool can_open =
+                train ? detail_station() && detail_station()->can_open() : detail_lake() && detail_lake()->can_open();
             const auto id = train ? ItemDetailPanel::train_detail : ItemDetailPanel::boat_detail;
             return built(count) && can_open && mouse_on(&item_detail_panel.buttons[id]);
         }
@@ -622,7 +623,8 @@ Aim pointer(int step, bool& hide) {
         hide = step == 1;
         const Aim a = visitors_chain(inside);
         if (!inside) return a;
-        if (!on_tab(AddItemVisitorPanel::paths_tab) || step == 2) return aim(&tab_button(AddItemVisitorPanel::paths_tab));
+        if (!on_tab(AddItemVisitorPanel::paths_tab) || step == 2)
+            return aim(&tab_button(AddItemVisitorPanel::paths_tab));
         return step == 1 ? aim(first_row()) : aim(&catalogue().delete_path_button);
     }
     case 4: return open_zoo_chain();
@@ -652,8 +654,8 @@ Aim pointer(int step, bool& hide) {
     case 13: {
         if (!item_detail_panel.is_open) return {};
         const TrainStation* s = detail_station();
-        return aim(&item_detail_panel.buttons[s && s->can_open() ? ItemDetailPanel::train_detail
-                                                                  : ItemDetailPanel::add_track]);
+        return aim(&item_detail_panel
+                        .buttons[s && s->can_open() ? ItemDetailPanel::train_detail : ItemDetailPanel::add_track]);
     }
     case 14:
     case 17: {
@@ -666,16 +668,16 @@ Aim pointer(int step, bool& hide) {
             return ready ? aim(&column[TouringFacilityPanel::open_ride]) : aim(touring_facility_panel);
         }
         if (!item_detail_panel.is_open) return {};
-        const bool can_open = train ? detail_station() && detail_station()->can_open()
-                                    : detail_lake() && detail_lake()->can_open();
+        const bool can_open =
+            train ? detail_station() && detail_station()->can_open() : detail_lake() && detail_lake()->can_open();
         if (!can_open) return {};
         return aim(&item_detail_panel.buttons[train ? ItemDetailPanel::train_detail : ItemDetailPanel::boat_detail]);
     }
     case 16: {
         if (!item_detail_panel.is_open) return {};
         const BoatLake* l = detail_lake();
-        return aim(&item_detail_panel.buttons[l && l->can_open() ? ItemDetailPanel::boat_detail
-                                                                  : ItemDetailPanel::add_route]);
+        return aim(
+            &item_detail_panel.buttons[l && l->can_open() ? ItemDetailPanel::boat_detail : ItemDetailPanel::add_route]);
     }
     case 18: {
         const Aim a = visitors_chain(inside);
@@ -690,9 +692,7 @@ Aim pointer(int step, bool& hide) {
     case 21:
         return report_panel.is_open ? aim(&report_panel.tabs[ReportPanel::management_page], 1)
                                     : aim(bar(BotMenuBar::information_button));
-    case 22:
-        hide = false;
-        return career_panel.is_open ? aim(career_panel) : aim(bar(BotMenuBar::career_button));
+    case 22: hide = false; return career_panel.is_open ? aim(career_panel) : aim(bar(BotMenuBar::career_button));
     default: hide = false; return {};
     }
 }

@@ -11,9 +11,9 @@ void tutorial5_end();
 
 // What the script remembers between steps (kept here, reset when the tutorial ends).
 struct Tutorial5Memory {
-    int16_t baseline = 0;  // stations, lakes or shows counted when a build step began
-    uint8_t flags = 0;     // bit 0: the player confirmed sending an animal to a show
-    uint16_t bear = 0;     // the bear's unit id, all 16 bits of it
+    int16_t baseline = 0; // stations, lakes or shows counted when a build step began
+    uint8_t flags = 0;    // bit 0: the player confirmed sending an animal to a show
+    uint16_t bear = 0;    // the bear's unit id, all 16 bits of it
 };
 Tutorial5Memory& tutorial5_memory();
 

@@ -15,7 +15,8 @@ const TutorialScript tutorial_scripts[6] = {
     {}, // tutorial 2
     {}, // tutorial 3
     {}, // tutorial 4
-    {tutorial5_detect, tutorial5_process, tutorial5_draw_before, nullptr}, // tutorial 5
+    // tutorial 5
+    {tutorial5_detect, tutorial5_process, tutorial5_draw_before, nullptr},
     {}, // tutorial 6
 };
 
