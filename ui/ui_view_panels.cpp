@@ -174,6 +174,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == report_management_panel) return open_management_section(argument);
     if (panel == end_of_month_report) return open_month_end_report(argument);
     if (panel == mini_map) return open_mini_map();
+    if (panel == animal_show_panel) return open_show_stage(uint32_t(argument));
     if (panel == photo_capture_panel) return open_photo_capture();
     if (panel == video_capture_panel) return open_video_capture();
     Panel* p = panel_of(panel);

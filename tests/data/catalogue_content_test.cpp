@@ -259,9 +259,13 @@ TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
             EXPECT_EQ(s.difficulty, variant);
             EXPECT_EQ(s.simulated_months, 0);
             ASSERT_EQ(s.zoo_slot_count(), 1);
-            // The first tutorial has a small park of its own; the others play in Harbour Park.
-            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, level == 1 ? "TUTOR1" : "HARBOUR");
+            // The first and fifth tutorials have parks of their own; the others play in Harbour Park.
+            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, level == 1 ? "TUTOR1" : level == 5 ? "TUTOR5" : "HARBOUR");
             EXPECT_FALSE(s.goals.empty()) << "a tutorial is not won on its first minute";
+            if (level == 5) { // the fifth tutorial builds a train station, a boat lake and an animal show
+                for (const char* item : {"RAIL_STATION", "BOAT_LAKE", "ANIMAL_SHOW", "PIER"})
+                    EXPECT_EQ(s.item_status(item_res.find_item_info(item)), 3) << item;
+            }
         }
     const float cash[] = {80000, 50000, 30000};
     for (int variant = 1; variant <= 3; ++variant) {

@@ -13,3 +13,5 @@ void facility_panels_item_removed(uint32_t item_id);
 void facility_panels_animal_removed(uint16_t unit_id);
 // The show stage the show panel last showed (0 none): where the park view reopens it after a send.
 uint32_t last_show_stage();
+// Opens the show panel on the stage of that item (the panel table's row carries the item id).
+void open_show_stage(uint32_t item_id);

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial5_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 
@@ -14,11 +15,15 @@ const TutorialScript tutorial_scripts[6] = {
     {}, // tutorial 2
     {}, // tutorial 3
     {}, // tutorial 4
-    {}, // tutorial 5
+    // tutorial 5
+    {tutorial5_detect, tutorial5_process, tutorial5_draw_before, nullptr},
     {}, // tutorial 6
 };
 
-void tutorial_script_ended() { tutorial1_end(); }
+void tutorial_script_ended() {
+    tutorial1_end();
+    tutorial5_end();
+}
 
 namespace {
 
