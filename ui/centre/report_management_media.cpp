@@ -104,11 +104,16 @@ void ReportManagementPanel::draw_media_texts() {
                              Misc::number_text(int32_t(media_rows[i].budget), 2), white);
     bold.draw_text_right(x1 + 277, y1 + 312, Misc::number_text(int32_t(total_animal_budget), 2), white);
     bold.draw_text(x1 + 370, y1 + 112, t_report.get(35), white);
+    const float total = media_grand_total();
+    if (total >= 0) bold.draw_text_right(x1 + 620, y1 + 112, Misc::number_text(int32_t(total), 2), white);
+}
+
+float ReportManagementPanel::media_grand_total() {
     const Group* group = first_group();
     Firm* firm = selected_firm();
-    if (!group || group->firm_count() == 0 || report_panel.report_firm == 0 || !firm) return;
+    if (!group || group->firm_count() == 0 || report_panel.report_firm == 0 || !firm) return -1.0f;
     float total = total_animal_budget;
     for (int m = 1; m <= media_res.count; ++m)
         if (const float* slot = firm->advertising_budget(m)) total += *slot;
-    bold.draw_text_right(x1 + 620, y1 + 112, Misc::number_text(int32_t(total), 2), white);
+    return total;
 }

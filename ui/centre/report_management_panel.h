@@ -139,6 +139,8 @@ public:
     // The rows from the report firm's slots, and back; nothing without a firm.
     void load_media_budgets();
     void store_media_budgets();
+    // The report firm's media budgets and the animals' total together; -1 when no firm is shown.
+    float media_grand_total();
     // The animal-list button cannot be used in this scenario level.
     static constexpr uint16_t no_animal_advertising_level = 25;
 
