@@ -121,8 +121,8 @@ TEST_P(BudgetFrame, MatchesItsReference) {
     } else {
         for (int k = 1; k <= media_res.count; ++k) *firm->advertising_budget(k) = 50.0f * float(k * k);
         // Names of their own: the name tables are not read here.
-        static const char* const names[] = {"Pip", "Juno", "Rufus", "Kiri", "Moss", "Tansy", "Otto",
-                                            "Wren", "Bea",  "Hugo", "Lark",  "Nia",  "Sol",   "Tova"};
+        static const char* const names[] = {"Pip",  "Juno", "Rufus", "Kiri", "Moss", "Tansy", "Otto",
+                                            "Wren", "Bea",  "Hugo",  "Lark", "Nia",  "Sol",   "Tova"};
         int n = 0;
         for (int16_t k = 1; k <= zoo->list(list_animals).count; ++k)
             if (UAnimal* a = zoo->animal(k)) {

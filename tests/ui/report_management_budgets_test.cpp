@@ -148,8 +148,8 @@ protected:
     UWorker* hire(int type, const char* name) {
         for (int z = 4; z < 60; z += 2)
             for (int x = 4; x < 60; x += 2)
-                if (Unit* u = type == 12 ? zoo_add_staff(*zoo, x, z, type, 'M', nullptr)
-                                         : firm->hire_staff(type, x, z, 1)) {
+                if (Unit* u =
+                        type == 12 ? zoo_add_staff(*zoo, x, z, type, 'M', nullptr) : firm->hire_staff(type, x, z, 1)) {
                     u->set_name(name);
                     return as_UWorker(u);
                 }
@@ -219,8 +219,7 @@ TEST_F(Training, TheFilterKeepsOneTypeAndOffersTheOthers) {
         tick();
         EXPECT_EQ(int(page().training_rows.size()), c.listed);
         EXPECT_EQ(row_ids(page().type_entries), c.entries);
-        for (const auto& r : page().training_rows)
-            EXPECT_EQ(Page::live_worker(int16_t(r->user_value))->type, c.filter);
+        for (const auto& r : page().training_rows) EXPECT_EQ(Page::live_worker(int16_t(r->user_value))->type, c.filter);
     }
 }
 
@@ -359,8 +358,7 @@ TEST_F(Media, StepsStayWithinTheMediumsBoundsAndGoIntoTheFirm) {
         click(c.plus ? row.plus : row.minus, c.mouse);
         EXPECT_FLOAT_EQ(row.budget, c.after);
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(*firm->advertising_budget(int(i) + 1), i == c.row ? c.after : 100.0f * float(i + 1))
-                << i;
+            EXPECT_FLOAT_EQ(*firm->advertising_budget(int(i) + 1), i == c.row ? c.after : 100.0f * float(i + 1)) << i;
     }
 }
 
@@ -400,7 +398,8 @@ struct LevelCase {
 };
 
 TEST_F(Media, TheAnimalListButtonOpensTheAnimalViewButNotInLevel25) {
-    for (const LevelCase& c : {LevelCase{"level 24", 24, 1}, LevelCase{"level 25", 25, 0}, LevelCase{"level 26", 26, 1}}) {
+    for (const LevelCase& c :
+         {LevelCase{"level 24", 24, 1}, LevelCase{"level 25", 25, 0}, LevelCase{"level 26", 26, 1}}) {
         SCOPED_TRACE(c.name);
         page().animal_view = 0;
         game.scenario_level = c.level;

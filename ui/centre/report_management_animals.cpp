@@ -30,6 +30,11 @@ namespace {
 
 int16_t shown_sort_key(int16_t key) { return key == 0 ? 1 : key; }
 
+float* advertising_budget_of(const Button& row) {
+    UAnimal* a = ReportManagementPanel::row_animal(row);
+    return a ? &a->block.advertising_budget : nullptr;
+}
+
 // The chosen animal's bars below its happiness and comfort: top, label (t_report, 0 none), value.
 struct FigureBar {
     int32_t dy;
@@ -114,10 +119,7 @@ void ReportManagementPanel::sum_animal_budgets() {
 }
 
 void ReportManagementPanel::adjust_all_animals(bool increase, float amount) {
-    for (const auto& row : animal_rows)
-        if (UAnimal* a = row_animal(*row))
-            a->block.advertising_budget =
-                std::clamp(a->block.advertising_budget + (increase ? amount : -amount), 0.0f, uanimal_maxadver);
+    adjust_rows(animal_rows, advertising_budget_of, increase, amount, uanimal_maxadver);
 }
 
 void ReportManagementPanel::build_sort_dropdown() {
@@ -166,57 +168,14 @@ bool ReportManagementPanel::detect_animal_advertising() {
         return true;
     }
     if (detect_sort_dropdown()) return true;
-    if (list_bar.detect_vertical()) return true;
-    if (const int s = step_of(all_rows_plus)) {
-        adjust_all_animals(true, s == 2 ? uanimal_maxadver : uanimal_adstep);
-        return true;
-    }
-    if (const int s = step_of(all_rows_minus)) {
-        adjust_all_animals(false, s == 2 ? uanimal_maxadver : uanimal_adstep);
-        return true;
-    }
-    if (dropdown_words[sort_dropdown_open]) {
-        if (input.mouse_down(BUTTON_LEFT) && !left_press_in(x1 + 311, y1 + 65, x1 + 510, y1 + 78)) {
-            dropdown_words[sort_dropdown_open] = 0;
-            return true;
-        }
-    } else if (left_press_in(x1 + 311, y1 + 37, x1 + 508, y1 + 64)) {
-        dropdown_words[sort_dropdown_open] = 1;
-        return true;
-    }
-    if (clicked(dropdown_open_button)) {
-        dropdown_words[sort_dropdown_open] = 1;
-        return true;
-    }
-    if (clicked(dropdown_close_button)) {
-        dropdown_words[sort_dropdown_open] = 0;
-        return true;
-    }
-    if (clicked(auto_advertise_toggle)) {
+    // While the drop-down is open a press elsewhere only closes it.
+    if (!dropdown_words[sort_dropdown_open] && clicked(auto_advertise_toggle)) {
         auto_advertise_toggle.set_help(auto_advertise_toggle.pressed ? "AniAddAD" : "AniAddA");
         return true;
     }
-    for (size_t i = 0; i < animal_rows.size(); ++i) {
-        Button& row = *animal_rows[i];
-        const int16_t number = int16_t(i + 1);
-        if (clicked(row)) {
-            selected_animal_row = number;
-            selected_animal = int16_t(row.user_value);
-            return true;
-        }
-        for (bool up : {true, false}) {
-            const int s = step_of(up ? *animal_plus[i] : *animal_minus[i]);
-            if (!s) continue;
-            // An animal gone since the rows were made takes no step.
-            UAnimal* a = row_animal(row);
-            if (!a) return true;
-            selected_animal_row = number;
-            selected_animal = int16_t(row.user_value);
-            a->block.advertising_budget = stepped(a->block.advertising_budget, s, up, uanimal_adstep, uanimal_maxadver);
-            return true;
-        }
-    }
-    return false;
+    return detect_list(animal_rows, animal_plus, animal_minus, selected_animal_row, selected_animal,
+                       dropdown_words[sort_dropdown_open], advertising_budget_of, uanimal_adstep, uanimal_adstep,
+                       uanimal_maxadver);
 }
 
 void ReportManagementPanel::draw_animal_advertising() {
@@ -276,31 +235,15 @@ void ReportManagementPanel::draw_animal_advertising() {
     if (animal_rows.size() > size_t(visible_rows)) list_bar.draw();
 
     lay_out_rows(animal_rows, selected_animal_row);
-    const int32_t first = list_bar.position;
-    for (size_t i = 0; i < animal_rows.size(); ++i) {
-        Button& row = *animal_rows[i];
-        Button& plus = *animal_plus[i];
-        Button& minus = *animal_minus[i];
-        const int32_t k = int32_t(i + 1) - first;
-        UAnimal* a = row_animal(row);
-        if (k < 1 || k > visible_rows || !a) {
-            row.enabled = plus.enabled = minus.enabled = 0;
-            continue;
-        }
-        const int32_t top = y1 + 85 + row_step * (k - 1);
-        plus.move(x1 + 599, top, -1, -1, 0);
-        minus.move(x1 + 569, top, -1, -1, 0);
-        row.enabled = plus.enabled = minus.enabled = 1;
-        row.draw();
-        plus.draw();
-        minus.draw();
+    draw_list_rows(animal_rows, animal_plus, animal_minus, advertising_budget_of, [&](Button& row, int32_t top) {
+        const UAnimal* a = row_animal(row);
         font_verdana_10.draw_text(x1 + 343, top + 5, a->get_display_name().c_str(), white);
         bold.draw_text_right(x1 + 556, top + 5, Misc::number_text(int32_t(a->block.advertising_budget), 2), white);
         const std::string icon = animal_badge_name(*a);
         if (!icon.empty())
-            draw_sprite(x1 + 314, top - 3, icon.c_str(), &animgood_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0,
-                        x1 + 338, top + 21);
-    }
+            draw_sprite(x1 + 314, top - 3, icon.c_str(), &animgood_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 338,
+                        top + 21);
+    });
 
     if (draw_dropdown_button(dropdown_words[sort_dropdown_open] != 0)) draw_sort_dropdown();
 }

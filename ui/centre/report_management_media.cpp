@@ -100,8 +100,8 @@ void ReportManagementPanel::draw_media_texts() {
     bold.draw_text(x1 + 81, y1 + 71, t_report.get(192), white);
     for (int k = 0; k < 5; ++k) bold.draw_text(x1 + 121, y1 + 92 + 50 * k, t_report.get(193 + k), white);
     for (size_t i = 0; i < media_rows.size() && i < size_t(media_rows_shown); ++i)
-        bold.draw_text_right(x1 + 277, y1 + 112 + 50 * int32_t(i),
-                             Misc::number_text(int32_t(media_rows[i].budget), 2), white);
+        bold.draw_text_right(x1 + 277, y1 + 112 + 50 * int32_t(i), Misc::number_text(int32_t(media_rows[i].budget), 2),
+                             white);
     bold.draw_text_right(x1 + 277, y1 + 312, Misc::number_text(int32_t(total_animal_budget), 2), white);
     bold.draw_text(x1 + 370, y1 + 112, t_report.get(35), white);
     const float total = media_grand_total();

@@ -1,5 +1,6 @@
 #include "ui/centre/report_management_panel.h"
 
+#include "data/media/media_res.h"
 #include "engine/app_globals.h"
 #include "engine/calendar.h"
 #include "engine/display_preset.h"
@@ -12,7 +13,6 @@
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_name_res.h"
-#include "data/media/media_res.h"
 #include "gx2d/font2d.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
@@ -20,8 +20,8 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/centre/line_graph.h"
-#include "ui/centre/report_panel.h"
 #include "ui/centre/report_management_tools.h"
+#include "ui/centre/report_panel.h"
 #include "ui/park/zoo_open_panel.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
@@ -325,8 +325,7 @@ int32_t ReportManagementPanel::draw() {
 
 void ReportManagementPanel::process() {
     if (!is_open) {
-        if (close_time_ms != 0 && uint32_t(app_real_time_ms - close_time_ms) > texture_keep_ms)
-        {
+        if (close_time_ms != 0 && uint32_t(app_real_time_ms - close_time_ms) > texture_keep_ms) {
             portrait_texture.reset();
             if (goods_texture) {
                 texture_manager.release(goods_texture);
@@ -631,6 +630,60 @@ std::vector<uint8_t> ReportManagementPanel::drawn_flags(const ManagementRows& ro
 
 void ReportManagementPanel::keep_drawn(ManagementRows& rows, const std::vector<uint8_t>& flags) {
     for (size_t i = 0; i < rows.size() && i < flags.size(); ++i) rows[i]->is_drawn = flags[i];
+}
+
+void ReportManagementPanel::adjust_rows(const ManagementRows& rows, RowBudget budget, bool increase, float amount,
+                                        float top) {
+    for (const auto& row : rows)
+        if (float* b = budget(*row)) *b = std::clamp(*b + (increase ? amount : -amount), 0.0f, top);
+}
+
+bool ReportManagementPanel::detect_list(ManagementRows& rows, ManagementRows& plus, ManagementRows& minus,
+                                        int16_t& selected_row, int16_t& selected_unit, int16_t& open_word,
+                                        RowBudget budget, float step, float all_step, float top) {
+    if (list_bar.detect_vertical()) return true;
+    for (bool up : {true, false})
+        if (const int s = step_of(up ? all_rows_plus : all_rows_minus)) {
+            adjust_rows(rows, budget, up, s == 2 ? top : all_step, top);
+            return true;
+        }
+    if (open_word) {
+        if (input.mouse_down(BUTTON_LEFT) && !left_press_in(x1 + 311, y1 + 65, x1 + 510, y1 + 78)) {
+            open_word = 0;
+            return true;
+        }
+    } else if (left_press_in(x1 + 311, y1 + 37, x1 + 508, y1 + 64)) {
+        open_word = 1;
+        return true;
+    }
+    if (clicked(dropdown_open_button)) {
+        open_word = 1;
+        return true;
+    }
+    if (clicked(dropdown_close_button)) {
+        open_word = 0;
+        return true;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Button& row = *rows[i];
+        if (clicked(row)) {
+            selected_row = int16_t(i + 1);
+            selected_unit = int16_t(row.user_value);
+            return true;
+        }
+        for (bool up : {true, false}) {
+            const int s = step_of(up ? *plus[i] : *minus[i]);
+            if (!s) continue;
+            // A unit gone since the rows were made takes no step.
+            float* b = budget(row);
+            if (!b) return true;
+            selected_row = int16_t(i + 1);
+            selected_unit = int16_t(row.user_value);
+            *b = stepped(*b, s, up, step, top);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ReportManagementPanel::draw_dropdown_button(bool open) {

@@ -146,7 +146,13 @@ public:
 
     // Advertising by animal (report_management_animals.cpp): the zoo's animals sorted by name, species,
     // gender or arrival, each with its budget; the chosen animal's portrait, age class and reputation.
-    enum AnimalSortKey : int16_t { sort_by_name = 1, sort_by_species, sort_by_gender, sort_by_arrival, sort_key_count = 4 };
+    enum AnimalSortKey : int16_t {
+        sort_by_name = 1,
+        sort_by_species,
+        sort_by_gender,
+        sort_by_arrival,
+        sort_key_count = 4
+    };
     void draw_animal_advertising();
     bool detect_animal_advertising();
     void rebuild_animal_list();
@@ -182,6 +188,22 @@ public:
     static void keep_drawn(ManagementRows& rows, const std::vector<uint8_t>& flags);
     // The drop-down's open or close button as the drop-down is; true when it is open.
     bool draw_dropdown_button(bool open);
+    // The budget a list row stands for while its unit is live; null once it has gone.
+    using RowBudget = float* (*)(const Button& row);
+    // The shared list's input after its drop-down entries: the scroll bar, the all-rows steps (by amount,
+    // a right click by top), the drop-down's header and buttons on its open word, then a click on a row,
+    // which chooses it, or a step of its own buttons, which chooses it too and moves its budget by step
+    // within 0 .. top. True when something acted.
+    // Every row's budget up or down by the amount, within 0 .. top.
+    static void adjust_rows(const ManagementRows& rows, RowBudget budget, bool increase, float amount, float top);
+    bool detect_list(ManagementRows& rows, ManagementRows& plus, ManagementRows& minus, int16_t& selected_row,
+                     int16_t& selected_unit, int16_t& open_word, RowBudget budget, float step, float all_step,
+                     float top);
+    // The rows in view with their buttons placed, enabled and drawn; the others disabled. Calls draw_text
+    // with the row's unit and top for each row drawn.
+    template <class DrawText>
+    void draw_list_rows(ManagementRows& rows, ManagementRows& plus, ManagementRows& minus, RowBudget budget,
+                        DrawText draw_text);
     // Draw callbacks of the rows, the drop-down entries and the scroll bar.
     static int32_t draw_management_row(Button& row);
     static int32_t draw_management_dropdown_entry(Button& entry);
@@ -219,6 +241,28 @@ public:
     uint16_t section = policy_section;
     uint16_t seen_scope = 0, seen_firm = 0;
 };
+
+template <class DrawText>
+void ReportManagementPanel::draw_list_rows(ManagementRows& rows, ManagementRows& plus, ManagementRows& minus,
+                                           RowBudget budget, DrawText draw_text) {
+    const int32_t first = list_bar.position;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Button& row = *rows[i];
+        const int32_t k = int32_t(i + 1) - first;
+        if (k < 1 || k > visible_rows || !budget(row)) {
+            row.enabled = plus[i]->enabled = minus[i]->enabled = 0;
+            continue;
+        }
+        const int32_t top = y1 + 85 + row_step * (k - 1);
+        plus[i]->move(x1 + 599, top, -1, -1, 0);
+        minus[i]->move(x1 + 569, top, -1, -1, 0);
+        row.enabled = plus[i]->enabled = minus[i]->enabled = 1;
+        row.draw();
+        plus[i]->draw();
+        minus[i]->draw();
+        draw_text(row, top);
+    }
+}
 
 // The order of two training rows: the workers' names without regard to ASCII case.
 bool compare_staff_rows(const Button& a, const Button& b);

@@ -79,6 +79,11 @@ const char* type_name(int16_t type) {
 
 bool one_of(int16_t type, const int16_t* begin, const int16_t* end) { return std::find(begin, end, type) != end; }
 
+float* training_budget_of(const Button& row) {
+    UWorker* w = ReportManagementPanel::row_worker(row);
+    return w ? &w->training_budget : nullptr;
+}
+
 } // namespace
 
 bool compare_staff_rows(const Button& a, const Button& b) {
@@ -138,9 +143,7 @@ void ReportManagementPanel::sum_training_budgets() {
 }
 
 void ReportManagementPanel::adjust_all_training(bool increase, float amount) {
-    for (const auto& row : training_rows)
-        if (UWorker* w = row_worker(*row))
-            w->training_budget = std::clamp(w->training_budget + (increase ? amount : -amount), 0.0f, ustaff_trainmax);
+    adjust_rows(training_rows, training_budget_of, increase, amount, ustaff_trainmax);
 }
 
 void ReportManagementPanel::build_type_dropdown() {
@@ -187,53 +190,9 @@ bool ReportManagementPanel::detect_type_dropdown() {
 bool ReportManagementPanel::detect_training() {
     if (section != training_section) return false;
     if (detect_type_dropdown()) return true;
-    if (list_bar.detect_vertical()) return true;
-    if (const int s = step_of(all_rows_plus)) {
-        adjust_all_training(true, s == 2 ? ustaff_trainmax : training_all_step);
-        return true;
-    }
-    if (const int s = step_of(all_rows_minus)) {
-        adjust_all_training(false, s == 2 ? ustaff_trainmax : training_all_step);
-        return true;
-    }
-    if (dropdown_words[type_dropdown_open]) {
-        if (input.mouse_down(BUTTON_LEFT) && !left_press_in(x1 + 311, y1 + 65, x1 + 510, y1 + 78)) {
-            dropdown_words[type_dropdown_open] = 0;
-            return true;
-        }
-    } else if (left_press_in(x1 + 311, y1 + 37, x1 + 508, y1 + 64)) {
-        dropdown_words[type_dropdown_open] = 1;
-        return true;
-    }
-    if (clicked(dropdown_open_button)) {
-        dropdown_words[type_dropdown_open] = 1;
-        return true;
-    }
-    if (clicked(dropdown_close_button)) {
-        dropdown_words[type_dropdown_open] = 0;
-        return true;
-    }
-    for (size_t i = 0; i < training_rows.size(); ++i) {
-        Button& row = *training_rows[i];
-        const int16_t number = int16_t(i + 1);
-        if (clicked(row)) {
-            selected_staff_row = number;
-            selected_staff = int16_t(row.user_value);
-            return true;
-        }
-        for (bool up : {true, false}) {
-            const int s = step_of(up ? *training_plus[i] : *training_minus[i]);
-            if (!s) continue;
-            // A worker gone since the rows were made takes no step.
-            UWorker* w = row_worker(row);
-            if (!w) return true;
-            selected_staff_row = number;
-            selected_staff = int16_t(row.user_value);
-            w->training_budget = stepped(w->training_budget, s, up, training_step, ustaff_trainmax);
-            return true;
-        }
-    }
-    return false;
+    return detect_list(training_rows, training_plus, training_minus, selected_staff_row, selected_staff,
+                       dropdown_words[type_dropdown_open], training_budget_of, training_step, training_all_step,
+                       ustaff_trainmax);
 }
 
 void ReportManagementPanel::draw_training() {
@@ -293,28 +252,12 @@ void ReportManagementPanel::draw_training() {
     all_rows_minus.draw();
 
     lay_out_rows(training_rows, selected_staff_row);
-    const int32_t first = list_bar.position;
-    for (size_t i = 0; i < training_rows.size(); ++i) {
-        Button& row = *training_rows[i];
-        Button& plus = *training_plus[i];
-        Button& minus = *training_minus[i];
-        const int32_t k = int32_t(i + 1) - first;
-        UWorker* w = row_worker(row);
-        if (k < 1 || k > visible_rows || !w) {
-            row.enabled = plus.enabled = minus.enabled = 0;
-            continue;
-        }
-        const int32_t top = y1 + 85 + row_step * (k - 1);
-        plus.move(x1 + 599, top, -1, -1, 0);
-        minus.move(x1 + 569, top, -1, -1, 0);
-        row.enabled = plus.enabled = minus.enabled = 1;
-        row.draw();
-        plus.draw();
-        minus.draw();
+    draw_list_rows(training_rows, training_plus, training_minus, training_budget_of, [&](Button& row, int32_t top) {
+        const UWorker* w = row_worker(row);
         if (const WorkerKind* kind = kind_of(*w)) draw_sprite(x1 + 314, top - 3, kind->icon, set);
         bold.draw_text(x1 + 343, top + 5, w->get_display_name().c_str(), white);
         bold.draw_text_right(x1 + 556, top + 5, Misc::number_text(int32_t(w->training_budget), 2), white);
-    }
+    });
 
     if (draw_dropdown_button(dropdown_words[type_dropdown_open] != 0)) draw_type_dropdown();
     if (training_rows.size() > size_t(visible_rows)) list_bar.draw();
