@@ -137,15 +137,7 @@ void ReportManagementPanel::build_sort_dropdown() {
 }
 
 void ReportManagementPanel::draw_sort_dropdown() {
-    if (!dropdown_words[sort_dropdown_open]) return;
-    draw_sprite(x1 + 311, y1 + 65, "dpdownbg", &repomana_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 510,
-                y1 + 114);
-    for (size_t n = 1; n <= sort_entries.size(); ++n) {
-        Button& entry = *sort_entries[n - 1];
-        entry.move(x1 + 311, y1 + 50 + 14 * int32_t(n), -1, -1, 0);
-        entry.enabled = 1;
-        entry.draw();
-    }
+    if (dropdown_words[sort_dropdown_open]) draw_open_dropdown(sort_entries, 114);
 }
 
 bool ReportManagementPanel::detect_sort_dropdown() {

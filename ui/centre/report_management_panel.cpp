@@ -686,6 +686,17 @@ bool ReportManagementPanel::detect_list(ManagementRows& rows, ManagementRows& pl
     return false;
 }
 
+void ReportManagementPanel::draw_open_dropdown(ManagementRows& entries, int32_t bottom) {
+    draw_sprite(x1 + 311, y1 + 65, "dpdownbg", &repomana_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 510,
+                y1 + bottom);
+    for (size_t n = 1; n <= entries.size(); ++n) {
+        Button& entry = *entries[n - 1];
+        entry.move(x1 + 311, y1 + 50 + 14 * int32_t(n), -1, -1, 0);
+        entry.enabled = 1;
+        entry.draw();
+    }
+}
+
 bool ReportManagementPanel::draw_dropdown_button(bool open) {
     dropdown_open_button.enabled = open ? 0 : 1;
     dropdown_close_button.enabled = open ? 1 : 0;

@@ -186,6 +186,9 @@ public:
     // Whether each row was drawn, to carry over to the rows made again in the same places.
     static std::vector<uint8_t> drawn_flags(const ManagementRows& rows);
     static void keep_drawn(ManagementRows& rows, const std::vector<uint8_t>& flags);
+    // An open drop-down: its box from the header down to bottom (from the page's top), the entries below one
+    // another in it.
+    void draw_open_dropdown(ManagementRows& entries, int32_t bottom);
     // The drop-down's open or close button as the drop-down is; true when it is open.
     bool draw_dropdown_button(bool open);
     // The budget a list row stands for while its unit is live; null once it has gone.

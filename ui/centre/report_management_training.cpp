@@ -162,15 +162,7 @@ void ReportManagementPanel::build_type_dropdown() {
 }
 
 void ReportManagementPanel::draw_type_dropdown() {
-    if (!dropdown_words[type_dropdown_open]) return;
-    draw_sprite(x1 + 311, y1 + 65, "dpdownbg", &repomana_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 510,
-                y1 + 142);
-    for (size_t n = 1; n <= type_entries.size(); ++n) {
-        Button& entry = *type_entries[n - 1];
-        entry.move(x1 + 311, y1 + 50 + 14 * int32_t(n), -1, -1, 0);
-        entry.enabled = 1;
-        entry.draw();
-    }
+    if (dropdown_words[type_dropdown_open]) draw_open_dropdown(type_entries, 142);
 }
 
 bool ReportManagementPanel::detect_type_dropdown() {
