@@ -87,6 +87,8 @@ void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
 
 void UiParkPanelNews::animal_moved(uint16_t id) { animal_panel_animal_moved(id); }
 
+bool UiParkPanelNews::advertise_new_animals() { return new_animals_advertised(); }
+
 void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
     item_detail_panel_item_removed(id);
     facility_panels_item_removed(id);

@@ -49,6 +49,8 @@ public:
     void unit_added(UnitKind kind) override;
     void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
     void animal_moved(uint16_t id) override;
+    // The management page's toggle for new arrivals.
+    bool advertise_new_animals() override;
     void item_removed(uint32_t item_id, uint16_t item_type) override;
     // The mini map rebuilds.
     void map_changed() override;

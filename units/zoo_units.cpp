@@ -7,9 +7,11 @@
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
 #include "engine/misc.h"
+#include "units/animal_state.h"
 #include "units/park_tally.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/unit_constants.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -175,6 +177,11 @@ Unit* zoo_add_animal(Zoo& zoo, int x, int z, uint16_t subspecies, const AnimalRe
     if (!animal) return nullptr;
     animal->collision_box = animal->box_at(animal->collision_box.centre, animal->heading);
     zoo_register_unit(zoo, *animal);
+    AnimalState state;
+    if (unit_panels_side().advertise_new_animals() && animal->animal_state(state)) {
+        state.advertising_budget = uanimal_maxadver;
+        animal->set_animal_state(state);
+    }
     unit_panels_side().unit_added(UnitKind::animal);
     ZooFirm* firm = zoo.firm();
     if (firm) firm->state |= zu_animal_changes;

@@ -7,6 +7,7 @@ void ParkPanelNews::open_research_box(const ResearchBox&) {}
 void ParkPanelNews::unit_added(UnitKind) {}
 void ParkPanelNews::unit_removed(uint16_t, UnitKind, bool) {}
 void ParkPanelNews::animal_moved(uint16_t) {}
+bool ParkPanelNews::advertise_new_animals() { return false; }
 void ParkPanelNews::item_removed(uint32_t, uint16_t) {}
 void ParkPanelNews::map_changed() {}
 void ParkPanelNews::assign_exhibit() {}

@@ -30,6 +30,8 @@ public:
     virtual void map_changed();
     // An exhibit marker left a zoo: the exhibit lists shown are built again.
     virtual void assign_exhibit();
+    // Whether a newly arrived animal starts at the highest advertising budget.
+    virtual bool advertise_new_animals();
 };
 
 // The installed answer (the neutral one while none is); installing null restores the neutral one.

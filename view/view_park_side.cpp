@@ -58,6 +58,8 @@ void ViewParkSide::unit_removed(uint16_t id, UnitKind kind, bool manager) {
 
 void ViewParkSide::animal_moved(uint16_t id) { park_panel_news().animal_moved(id); }
 
+bool ViewParkSide::advertise_new_animals() { return park_panel_news().advertise_new_animals(); }
+
 void ViewParkSide::assign_exhibit() { park_panel_news().assign_exhibit(); }
 
 void ViewParkSide::item_removed_panels(uint32_t item_id, uint16_t item_type) {

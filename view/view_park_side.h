@@ -27,6 +27,7 @@ public:
     // Units joining and leaving a zoo go to the park panels that list them.
     void unit_added(UnitKind kind) override;
     void unit_removed(uint16_t id, UnitKind kind, bool manager) override;
+    bool advertise_new_animals() override;
     // So do an animal going inside an item and an item leaving (the animal panel's show picker).
     void animal_moved(uint16_t id) override;
     void item_removed_panels(uint32_t item_id, uint16_t item_type) override;

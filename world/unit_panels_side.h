@@ -25,6 +25,8 @@ public:
     virtual bool pointer_cell(int&, int&) { return false; }
     // The cage and the tank (ids, 0 none) the running tutorial's step wants the animal in.
     virtual void tutorial_exhibits(int& cage, int& tank) { cage = tank = 0; }
+    // Whether a newly arrived animal starts at the highest advertising budget.
+    virtual bool advertise_new_animals() { return false; }
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

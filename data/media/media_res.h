@@ -1,6 +1,6 @@
 #pragma once
-// The advertising media (MEDIA): one name and one number each. The firm keeps one advertising value per
-// medium. Loaded once at start-up; media_res owns the entries.
+// The advertising media (MEDIA): a name and the most a firm may spend on the medium a month each. The firm
+// keeps one advertising budget per medium. Loaded once at start-up; media_res owns the entries.
 #include "data/catalogue_table.h"
 
 #include <cstdint>

@@ -13,6 +13,10 @@ void open_management_section(int32_t section) {
     else report_panel.open();
 }
 
+bool new_animals_advertised() {
+    return report_management_panel.initialised && report_management_panel.advertises_new_animals();
+}
+
 void open_month_end_report(int32_t result_flag) { end_of_month_report.open(result_flag ? 1 : 0); }
 
 void draw_centre_overlay() { report_panel.draw_overlay(); }

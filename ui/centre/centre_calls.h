@@ -32,6 +32,8 @@ bool research_description_input(bool blocked);
 bool research_description_shown();
 // The picker, then the page, follow research data that changed or a manager who left.
 void refresh_research_panels();
+// The management page's toggle: new arrivals start at the highest advertising budget.
+bool new_animals_advertised();
 
 // The centre as the hot keys see it: the page shown with its list kind or report, no page lock (nothing
 // locks it yet), and a page opened with the further state its key sets.

@@ -127,6 +127,17 @@ int32_t compare_names_folded(const std::string& a, const std::string& b) {
     }
 }
 
+std::string animal_badge_name(const UAnimal& a) {
+    const SubspeciesInfo* sub = species_res.get_subspecies(a.subspecies());
+    if (!sub || !bare_texture_name(sub->name)) return {};
+    static const int16_t female_icons[] = {10, 11, 22, 25, 57, 58, 59, 63};
+    std::string icon = sub->name;
+    if (std::find(std::begin(female_icons), std::end(female_icons), sub->species) != std::end(female_icons) &&
+        a.get_gender() != 'M')
+        icon += "F";
+    return icon;
+}
+
 int32_t compare_animal_rows(const ReportListRow& ra, const ReportListRow& rb) {
     UAnimal* a = live_animal(ra.value);
     UAnimal* b = live_animal(rb.value);
@@ -602,17 +613,10 @@ void ReportListPanel::draw_ranking_page() {
             row.button.enabled = 1;
             row.button.draw();
             font_verdana_10.draw_text(x + 343, y + 66 + 24 * k, a->get_display_name().c_str(), white, x + 560);
-            const SubspeciesInfo* sub = species_res.get_subspecies(a->subspecies());
-            if (sub && bare_texture_name(sub->name)) {
-                static const int16_t female_icons[] = {10, 11, 22, 25, 57, 58, 59, 63};
-                std::string icon = sub->name;
-                if (std::find(std::begin(female_icons), std::end(female_icons), sub->species) !=
-                        std::end(female_icons) &&
-                    a->get_gender() != 'M')
-                    icon += "F";
+            const std::string icon = animal_badge_name(*a);
+            if (!icon.empty())
                 draw_sprite(x + 314, y + 58 + 24 * k, icon.c_str(), &animgood_sprites, white, 0, 0, 0, -1, -1, -1, -1,
                             0, x + 338, y + 82 + 24 * k);
-            }
         } else {
             row.button.enabled = 0;
             row.button.is_drawn = 0;

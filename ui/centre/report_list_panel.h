@@ -168,6 +168,9 @@ int32_t compare_animal_rows(const ReportListRow& a, const ReportListRow& b);
 int32_t animal_criterion_rank(int16_t unit_id, int32_t criterion);
 // Two names compared as the lists do: ASCII letters folded, byte by byte, each cut to 511 bytes.
 int32_t compare_names_folded(const std::string& a, const std::string& b);
+// The animal's badge of the lists in the set ANIMGOOD: its subspecies code, with "F" for a female of the
+// species drawn apart; empty when the code is no bare name.
+std::string animal_badge_name(const UAnimal& a);
 // Order of two unit ids by their display names, folded; negative, 0 or positive.
 int32_t compare_units_by_name(int16_t a, int16_t b);
 // The ordinal suffix selector of a place: its last digit, 4 for 10..19.

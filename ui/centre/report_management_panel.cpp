@@ -1,5 +1,6 @@
 #include "ui/centre/report_management_panel.h"
 
+#include "data/media/media_res.h"
 #include "engine/app_globals.h"
 #include "engine/calendar.h"
 #include "engine/display_preset.h"
@@ -14,10 +15,12 @@
 #include "game/zoomap/zoo_name_res.h"
 #include "gx2d/font2d.h"
 #include "gx2d/game_fonts.h"
+#include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/centre/line_graph.h"
+#include "ui/centre/report_management_tools.h"
 #include "ui/centre/report_panel.h"
 #include "ui/park/zoo_open_panel.h"
 #include "units/unit_array.h"
@@ -29,10 +32,55 @@
 ReportManagementPanel report_management_panel;
 uint16_t zoo_name_cursor = 0;
 
+namespace management {
+
+constexpr int32_t no_hot_key = -1;
+
+int step_of(Button& b) {
+    const int32_t r = b.detect(0, 0, no_hot_key, 1, 0, 1);
+    if (r == Button::left_click || r == -1) return 1;
+    if (r == Button::right_click || r == -2) return 2;
+    return 0;
+}
+
+bool clicked(Button& b) { return b.detect(0, 0, no_hot_key, 0, 0, 0) > 0; }
+
+void draw_field(int32_t x, int32_t y, int32_t mx, int32_t right, int32_t bottom, int32_t rx) {
+    const SpriteSet* set = &repomana_sprites;
+    draw_sprite(x, y, "28l", set);
+    draw_sprite(mx, y, "28c", set, white, 0, 0, 0, -1, -1, -1, -1, 0, right, bottom);
+    draw_sprite(rx, y, "28r", set);
+}
+
+bool mouse_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return input.mouse_x >= x1 && input.mouse_x <= x2 && input.mouse_y >= y1 && input.mouse_y <= y2;
+}
+
+bool left_press_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return input.mouse_down_in(InputShape::make_rect(x1, y1, x2, y2), BUTTON_LEFT);
+}
+
+void draw_value_bar(int32_t x, int32_t t, float value, float f) {
+    const SpriteSet* set = &repomana_sprites;
+    draw_sprite(x, t, "pillb", set);
+    const int32_t fill = int32_t(26.0f * f);
+    if (fill > 0)
+        draw_sprite(x + 3, t + 2, "pillb_g", set, white, 0, 0, 0, 0, 0, fill - 1, -1, 0, int32_t(float(x) + 26.0f * f),
+                    t + 13);
+    help_text.hover_text(x, t, x + 26, t + 16, Misc::number_text(int32_t(value), 1), "");
+}
+
+float stepped(float value, int step, bool up, float amount, float top) {
+    if (step == 2) return up ? top : 0.0f;
+    return std::clamp(value + (up ? amount : -amount), 0.0f, top);
+}
+
+} // namespace management
+
 namespace {
 
-constexpr uint32_t white = 0xFFFFFFFFu;
-constexpr int32_t no_hot_key = -1, key_enter = 13;
+using namespace management;
+constexpr int32_t key_enter = 13;
 
 struct Look {
     int16_t dx, dy;
@@ -77,32 +125,8 @@ void make_button(Button& b, int32_t x, int32_t y, const Look& look, bool push) {
     if (look.disabled_help) b.set_disabled_help(look.disabled_help);
 }
 
-// A step of an amount button: +1 a click or a left repeat step, -1 likewise for minus, 2 a right click
-// (to the bound), 0 nothing.
-int step_of(Button& b) {
-    const int32_t r = b.detect(0, 0, no_hot_key, 1, 0, 1);
-    if (r == Button::left_click || r == -1) return 1;
-    if (r == Button::right_click || r == -2) return 2;
-    return 0;
-}
-
-bool clicked(Button& b) { return b.detect(0, 0, no_hot_key, 0, 0, 0) > 0; }
-
-// The field row of three pieces: the left cap at x, the middle from mx stretched to right (and bottom when
-// given), the right cap at rx.
-void draw_field(int32_t x, int32_t y, int32_t mx, int32_t right, int32_t bottom, int32_t rx) {
-    const SpriteSet* set = &repomana_sprites;
-    draw_sprite(x, y, "28l", set);
-    draw_sprite(mx, y, "28c", set, white, 0, 0, 0, -1, -1, -1, -1, 0, right, bottom);
-    draw_sprite(rx, y, "28r", set);
-}
-
 const char* state_suffix(bool disabled, bool pressed, bool over) {
     return disabled ? "di" : pressed ? "do" : over ? "ov" : "ou";
-}
-
-bool mouse_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return input.mouse_x >= x1 && input.mouse_x <= x2 && input.mouse_y >= y1 && input.mouse_y <= y2;
 }
 
 // The selection of a list kept on a live unit: a row naming another unit takes it; a unit gone, or no row,
@@ -129,6 +153,11 @@ ReportManagementPanel::~ReportManagementPanel() {
 Group* ReportManagementPanel::first_group() { return group_array.get(1); }
 
 Firm* ReportManagementPanel::selected_firm() { return report_panel.report_firm_record(); }
+
+Zoo* ReportManagementPanel::selected_zoo() {
+    const Firm* firm = selected_firm();
+    return firm ? firm->zoo() : nullptr;
+}
 
 int32_t ReportManagementPanel::on_init() {
     const int32_t x = ReportPanel::frame_x, y = ReportPanel::frame_y + ReportPanel::layout_dy();
@@ -160,6 +189,16 @@ int32_t ReportManagementPanel::on_init() {
     make_button(all_rows_minus, x, y, {567, 37, {"dec_ou", "dec_do", "dec_ov", "dec_di"}, "AniAdvAD", nullptr}, true);
     make_button(all_rows_plus, x, y, {597, 37, {"inc_ou", "inc_do", "inc_ov", "inc_di"}, "AniAdvAU", nullptr}, true);
 
+    media_rows.assign(size_t(std::max<int>(media_res.count, 0)), MediaBudgetRow{});
+    for (size_t i = 0; i < media_rows.size(); ++i) {
+        MediaBudgetRow& row = media_rows[i];
+        const MediaEntry* medium = media_res.get(int(i) + 1);
+        row.maximum = medium ? std::max(medium->value, 0.0f) : 0.0f;
+        const int16_t dy = int16_t(105 + 50 * int(i));
+        make_button(row.minus, x, y, {297, dy, {"dec_ou", "dec_do", "dec_ov", "dec_di"}, "AdvertM", nullptr}, true);
+        make_button(row.plus, x, y, {327, dy, {"inc_ou", "inc_do", "inc_ov", "inc_di"}, "AdvertP", nullptr}, true);
+    }
+
     name_field.init(x + 87, y + 91, x + 287, "", name_capacity, &font_verdana_10_bold, white, 1, 2, 0, 1, 0);
     name_field.unfocus();
     list_bar.init_list(x + 628, y + 83, x + 638, y + 303, 1, draw_management_scroll_bar, 0, 1, 1);
@@ -170,11 +209,12 @@ int32_t ReportManagementPanel::on_init() {
 }
 
 int32_t ReportManagementPanel::on_deinit() {
-    for (Texture** t : {&background_texture, &portrait_texture, &goods_texture})
+    for (Texture** t : {&background_texture, &goods_texture})
         if (*t) {
             texture_manager.release(*t);
             *t = nullptr;
         }
+    portrait_texture.reset();
     sprite_set = nullptr;
     for (Button& b : section_tabs) b.reset();
     for (Button& b : policy_buttons) b.reset();
@@ -184,6 +224,11 @@ int32_t ReportManagementPanel::on_deinit() {
         b->reset();
     list_bar.reset();
     name_field.free();
+    for (MediaBudgetRow& row : media_rows) {
+        row.plus.reset();
+        row.minus.reset();
+    }
+    media_rows.clear();
     for (ManagementRows* rows : {&animal_rows, &animal_plus, &animal_minus, &training_rows, &training_plus,
                                  &training_minus, &type_entries, &sort_entries})
         clear_rows(*rows);
@@ -237,6 +282,7 @@ int32_t ReportManagementPanel::detect(int32_t) {
         if (section != advertising_section) {
             section = advertising_section;
             std::fill(std::begin(dropdown_words), std::end(dropdown_words), int16_t(0));
+            load_media_budgets();
             list_bar.set_position(0);
         }
         return 1;
@@ -246,7 +292,7 @@ int32_t ReportManagementPanel::detect(int32_t) {
         std::fill(std::begin(dropdown_words), std::end(dropdown_words), int16_t(0));
         return 1;
     }
-    if (detect_zoo() || detect_loans()) return 1;
+    if (detect_zoo() || detect_media() || detect_animal_advertising() || detect_loans() || detect_training()) return 1;
     return inside ? 1 : 0;
 }
 
@@ -258,8 +304,12 @@ int32_t ReportManagementPanel::draw() {
         draw_zoo_frames();
         draw_zoo_texts();
         break;
-    case training_section: draw_training_frames(); break;
-    case advertising_section: draw_advertising_frames(); break;
+    case training_section: draw_training(); break;
+    case advertising_section:
+        if (animal_view) draw_animal_advertising();
+        else draw_media();
+        draw_media_texts();
+        break;
     case loans_section:
         draw_loans();
         draw_loan_texts();
@@ -275,15 +325,23 @@ int32_t ReportManagementPanel::draw() {
 
 void ReportManagementPanel::process() {
     if (!is_open) {
-        if (close_time_ms != 0 && uint32_t(app_real_time_ms - close_time_ms) > texture_keep_ms)
-            for (Texture** t : {&portrait_texture, &goods_texture})
-                if (*t) {
-                    texture_manager.release(*t);
-                    *t = nullptr;
-                }
+        if (close_time_ms != 0 && uint32_t(app_real_time_ms - close_time_ms) > texture_keep_ms) {
+            portrait_texture.reset();
+            if (goods_texture) {
+                texture_manager.release(goods_texture);
+                goods_texture = nullptr;
+            }
+        }
         return;
     }
     for (uint16_t i = 0; i < section_count; ++i) section_tabs[i].pressed = i == section ? 1 : 0;
+    if (section == advertising_section) {
+        if (animal_view) rebuild_animal_list();
+        sum_animal_budgets();
+    } else if (section == training_section) {
+        rebuild_training_list();
+        sum_training_budgets();
+    }
     if (section == advertising_section && animal_view) {
         all_rows_plus.set_help("AniAdvAU");
         all_rows_minus.set_help("AniAdvAD");
@@ -297,10 +355,10 @@ void ReportManagementPanel::process() {
 
 // ---- zoo policy
 
-void ReportManagementPanel::refresh_from_frame(bool with_open_state) {
+bool ReportManagementPanel::refresh_from_frame(bool with_open_state) {
     const Group* group = first_group();
     const bool changed = report_panel.report_scope != seen_scope || report_panel.report_firm != seen_firm;
-    if (!changed && group && group->firm_count() > 0) return;
+    if (!changed && group && group->firm_count() > 0) return false;
     const Firm* firm = selected_firm();
     if (!firm) {
         name_field.set_text(t_report.get(22));
@@ -316,6 +374,7 @@ void ReportManagementPanel::refresh_from_frame(bool with_open_state) {
     }
     seen_scope = report_panel.report_scope;
     seen_firm = report_panel.report_firm;
+    return true;
 }
 
 void ReportManagementPanel::draw_zoo_frames() {
@@ -539,28 +598,110 @@ void ReportManagementPanel::draw_loan_graph() {
     draw_month_chart(chart);
 }
 
-// ---- the training and advertising sections' frames
-
-void ReportManagementPanel::draw_training_frames() {
-    draw_field(x1 + 311, y1 + 37, x1 + 329, x1 + 484, -1, x1 + 485);
-    draw_field(x1 + 311, y1 + 325, x1 + 329, x1 + 542, -1, x1 + 543);
-}
-
-void ReportManagementPanel::draw_advertising_frames() {
-    const SpriteSet* set = &repomana_sprites;
-    for (int k = 0; k < 5; ++k) {
-        const int32_t y = y1 + 105 + 50 * k;
-        draw_sprite(x1 + 81, y, "28l", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 98, y + 27);
-        draw_sprite(x1 + 99, y, "28c", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 272, y + 27);
-        draw_sprite(x1 + 273, y, "28r", set, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 296, y + 27);
-    }
-}
-
 // ---- the shared list
 
 void ReportManagementPanel::clear_rows(ManagementRows& rows) {
     for (std::unique_ptr<Button>& b : rows) b->reset();
     rows.clear();
+}
+
+void ReportManagementPanel::fit_step_buttons(ManagementRows& buttons, size_t count, int32_t dx, const char* prefix,
+                                             const char* help) {
+    while (buttons.size() > count) {
+        buttons.back()->reset();
+        buttons.pop_back();
+    }
+    const std::string p = prefix;
+    while (buttons.size() < count) {
+        auto b = std::make_unique<Button>();
+        b->init(x1 + dx, y1 + 85, &repomana_sprites, (p + "_ou").c_str(), (p + "_do").c_str(), (p + "_ov").c_str(),
+                (p + "_di").c_str(), 1, 0, 0, 1, 1, 0, 0, 0);
+        b->set_help(help);
+        buttons.push_back(std::move(b));
+    }
+}
+
+std::vector<uint8_t> ReportManagementPanel::drawn_flags(const ManagementRows& rows) {
+    std::vector<uint8_t> flags;
+    flags.reserve(rows.size());
+    for (const auto& r : rows) flags.push_back(r->is_drawn);
+    return flags;
+}
+
+void ReportManagementPanel::keep_drawn(ManagementRows& rows, const std::vector<uint8_t>& flags) {
+    for (size_t i = 0; i < rows.size() && i < flags.size(); ++i) rows[i]->is_drawn = flags[i];
+}
+
+void ReportManagementPanel::adjust_rows(const ManagementRows& rows, RowBudget budget, bool increase, float amount,
+                                        float top) {
+    for (const auto& row : rows)
+        if (float* b = budget(*row)) *b = std::clamp(*b + (increase ? amount : -amount), 0.0f, top);
+}
+
+bool ReportManagementPanel::detect_list(ManagementRows& rows, ManagementRows& plus, ManagementRows& minus,
+                                        int16_t& selected_row, int16_t& selected_unit, int16_t& open_word,
+                                        RowBudget budget, float step, float all_step, float top) {
+    if (list_bar.detect_vertical()) return true;
+    for (bool up : {true, false})
+        if (const int s = step_of(up ? all_rows_plus : all_rows_minus)) {
+            adjust_rows(rows, budget, up, s == 2 ? top : all_step, top);
+            return true;
+        }
+    if (open_word) {
+        if (input.mouse_down(BUTTON_LEFT) && !left_press_in(x1 + 311, y1 + 65, x1 + 510, y1 + 78)) {
+            open_word = 0;
+            return true;
+        }
+    } else if (left_press_in(x1 + 311, y1 + 37, x1 + 508, y1 + 64)) {
+        open_word = 1;
+        return true;
+    }
+    if (clicked(dropdown_open_button)) {
+        open_word = 1;
+        return true;
+    }
+    if (clicked(dropdown_close_button)) {
+        open_word = 0;
+        return true;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Button& row = *rows[i];
+        if (clicked(row)) {
+            selected_row = int16_t(i + 1);
+            selected_unit = int16_t(row.user_value);
+            return true;
+        }
+        for (bool up : {true, false}) {
+            const int s = step_of(up ? *plus[i] : *minus[i]);
+            if (!s) continue;
+            // A unit gone since the rows were made takes no step.
+            float* b = budget(row);
+            if (!b) return true;
+            selected_row = int16_t(i + 1);
+            selected_unit = int16_t(row.user_value);
+            *b = stepped(*b, s, up, step, top);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReportManagementPanel::draw_open_dropdown(ManagementRows& entries, int32_t bottom) {
+    draw_sprite(x1 + 311, y1 + 65, "dpdownbg", &repomana_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, x1 + 510,
+                y1 + bottom);
+    for (size_t n = 1; n <= entries.size(); ++n) {
+        Button& entry = *entries[n - 1];
+        entry.move(x1 + 311, y1 + 50 + 14 * int32_t(n), -1, -1, 0);
+        entry.enabled = 1;
+        entry.draw();
+    }
+}
+
+bool ReportManagementPanel::draw_dropdown_button(bool open) {
+    dropdown_open_button.enabled = open ? 0 : 1;
+    dropdown_close_button.enabled = open ? 1 : 0;
+    (open ? dropdown_close_button : dropdown_open_button).draw();
+    return open;
 }
 
 void ReportManagementPanel::lay_out_rows(ManagementRows& rows, int16_t selected) {

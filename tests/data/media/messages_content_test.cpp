@@ -79,8 +79,10 @@ TEST_F(DemoMessages, MessageTypes) {
 }
 
 TEST_F(DemoMessages, MediaAndMusic) {
-    EXPECT_EQ(media_res.count, 5);
-    EXPECT_STREQ(media_res.get(3)->name, "Television");
+    // The four media of the management page's icons, each with the most a firm may spend on it a month.
+    ASSERT_EQ(media_res.count, 4);
+    EXPECT_STREQ(media_res.get(1)->name, "Television");
+    EXPECT_FLOAT_EQ(media_res.get(1)->value, 1000.0f);
     ASSERT_EQ(music_res.count, 4);
     for (int i = 1; i <= music_res.count; ++i) EXPECT_TRUE(Misc::file_exists(music_res[i].path)) << i;
     EXPECT_EQ(music_res.pick(theme_main_menu, 0, 0), 1);

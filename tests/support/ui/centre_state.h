@@ -1,10 +1,13 @@
 #pragma once
 // The state the information centre keeps across openings (the frame's page and report firm, the management
-// page's section and amounts, the other pages' key state), the run-long zoo-name cursor and the zoo-open
-// box's question: put back as a new program has it, and what a test left changed.
+// page's section, amounts, views, selections and drop-downs, the other pages' key state), the run-long
+// zoo-name cursor and the zoo-open box's question: put back as a new program has it, and what a test left
+// changed.
 #include "ui/centre/centre_panels.h"
 #include "ui/park/zoo_open_panel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace test {
@@ -19,6 +22,11 @@ inline void forget_centre_state() {
     m.fee_shown = -1.0f;
     m.zoo_open_shown = 0;
     m.seen_scope = m.seen_firm = 0;
+    m.animal_view = 0;
+    m.selected_animal_row = m.selected_animal = m.selected_staff_row = m.selected_staff = 0;
+    std::fill(std::begin(m.dropdown_words), std::end(m.dropdown_words), int16_t(0));
+    m.auto_advertise_toggle.pressed = 0;
+    for (MediaBudgetRow& row : m.media_rows) row.budget = 0;
     report_goal_panel.current_tab = 0;
     report_list_panel.list_kind = 1;
     report_list_panel.star_row = report_list_panel.selected_unit = 0;
