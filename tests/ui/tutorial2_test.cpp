@@ -642,9 +642,12 @@ protected:
         for (Panel* p : panels())
             if (p->is_open && p->run_detect(0)) return;
     }
-    static void click(const Button& b) {
+    static void click(const Button& b) { click_at((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2); }
+    // The editor's round header buttons reach down over the bottom bar, which takes the clicks there first:
+    // they are clicked near their top.
+    static void click_top(const Button& b) { click_at((b.x1 + b.x2) / 2, b.y1 + 3); }
+    static void click_at(int x, int y) {
         draw_all();
-        const int x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
         test::press_left(x, y);
         offer();
         tutorial_panel.process();
@@ -696,7 +699,7 @@ TEST_F(SecondTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
     tick();
     ASSERT_EQ(step(), 3);
     // Step 3: the header's adoption button, a male giraffe, the switch, two females.
-    click(terrain_editor.side.buttons[SideButtons::adoption_face]);
+    click_top(terrain_editor.side.buttons[SideButtons::adoption_face]);
     ASSERT_TRUE(adopt_animal_panel.is_open);
     Button* row = giraffe_or_elephant(giraffe);
     ASSERT_NE(row, nullptr) << "giraffes can be adopted here";
@@ -757,7 +760,7 @@ TEST_F(SecondTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
     tick();
     ASSERT_EQ(step(), 12);
     // Step 12: a pair of elephants in the yard.
-    click(terrain_editor.side.buttons[SideButtons::adoption_face]);
+    click_top(terrain_editor.side.buttons[SideButtons::adoption_face]);
     ASSERT_TRUE(adopt_animal_panel.is_open);
     ASSERT_NE(adopt(elephant, 'M', 130, 128), nullptr);
     ASSERT_NE(adopt(elephant, 'F', 132, 130), nullptr);
