@@ -1,5 +1,5 @@
 // The second tutorial's box over its own park on Mesa's GL at 800 x 600: the fence lesson, with the
-// paddock's gap outlined in blue below the box and the arrows on the bottom bar's animal button. The frame,
+// paddock's gap outlined in blue and the arrows round the bottom bar's animal button, the way to the editor. The frame,
 // reduced by four, is compared with its committed reference in tests/ui/data/, which is only rewritten on
 // purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frame).
 #include "engine/files/resource_set_list.h"
@@ -38,6 +38,7 @@ protected:
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         tutor_sprites.load("TUTOR");
         tutor2_sprites.load("TUTOR2");
+        botbar_sprites.load("BOTBAR");
         resource_set_list.close_set();
         tutorial_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
         started = true;
@@ -46,6 +47,8 @@ protected:
         if (started) {
             if (tutorial_panel.is_open) tutorial_panel.close();
             tutorial_panel.deinit();
+            if (bot_menu_bar.initialised) bot_menu_bar.deinit();
+            botbar_sprites.free();
             tutorial_script_ended();
             tutorial_state.init();
             tutor_sprites.free();
@@ -63,6 +66,7 @@ protected:
 TEST_F(SecondTutorialGolden, TheFenceLessonOverThePaddock) {
     misc.set_seed(2468);
     ASSERT_NE(show_park("TUTOR2"), nullptr);
+    ASSERT_EQ(bot_menu_bar.init(-1, -1, 0, 0, 0, 1, 1, 0, 1, 0), 1);
     input.mouse_x = input.mouse_y = 0; // no button under the mouse
     tutorial_state.start(2);
     tutorial_panel.open();
