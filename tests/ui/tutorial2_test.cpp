@@ -7,6 +7,7 @@
 #include "data/park/item_res.h"
 #include "engine/display_preset.h"
 #include "game/shell/game.h"
+#include "render3d/camera_move.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
@@ -342,6 +343,47 @@ TEST_F(SecondTutorial, TheCornersAreLockedAndUnlockedLessonByLesson) {
     for (const Corner& c : corners) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.z);
         EXPECT_EQ(editable(c.x, c.z), c.editable);
+    }
+}
+
+TEST_F(SecondTutorial, TheCameraGlidesToEachLessonAsItsStepEnds) {
+    ASSERT_NE(zoo_view.camera_move, nullptr);
+    struct Row {
+        int step;
+        std::function<void()> finish;
+        float x, z;
+        bool turned; // the yard's view from its own side
+    } rows[] = {
+        {0, [] { open_editor(fence_tab); }, 2464.0f, 4576.0f, false},
+        {5,
+         [] {
+             open_editor(terrain_tab);
+             terrain_editor.select_tool(Editor::raise_tool);
+         },
+         4096.0f, 4672.0f, false},
+        {7, [this] { raise_corners(128, 136, 147, 96.0f); }, 4672.0f, 4288.0f, true},
+        {12,
+         [this] {
+             memory().count_a = memory().count_b = 0;
+             adopt(elephant, 'M', 130, 128);
+             adopt(elephant, 'F', 132, 130);
+         },
+         4096.0f, 2272.0f, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.step);
+        at(r.step);
+        r.finish();
+        tutorial2_process();
+        ASSERT_EQ(step(), r.step + 1);
+        const Camera& to = zoo_view.camera_move->target;
+        EXPECT_FLOAT_EQ(to.centre.x, r.x);
+        EXPECT_FLOAT_EQ(to.centre.y, r.z);
+        EXPECT_FLOAT_EQ(to.distance, 2000.0f);
+        if (r.turned) {
+            EXPECT_FLOAT_EQ(to.yaw, 0.65f);
+        }
+        if (terrain_editor.is_open) terrain_editor.close();
     }
 }
 
