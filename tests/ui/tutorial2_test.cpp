@@ -85,7 +85,9 @@ protected:
         tutorial_panel.run_draw();
     }
     static int step() { return tutorial_state.get_step(); }
-    static void mouse_over(const Button& b) { test::hold_mouse(BUTTON_LEFT, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, false); }
+    static void mouse_over(const Button& b) {
+        test::hold_mouse(BUTTON_LEFT, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, false);
+    }
     static bool passes() { return tutorial2_detect() == 0; }
     static Tutorial2Memory& memory() { return tutorial2_memory(); }
 
@@ -195,8 +197,7 @@ TEST_F(SecondTutorial, EachStepEndsOnlyWhenItsTaskIsDone) {
              tool(Editor::grid_a).pressed = 1;
          },
          5},
-        {"raise chosen with the editor closed", 5,
-         [] { zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1); }, 5},
+        {"raise chosen with the editor closed", 5, [] { zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1); }, 5},
         {"raising", 5,
          [] {
              open_editor(terrain_tab);
@@ -243,9 +244,8 @@ TEST_F(SecondTutorial, AdoptionStepsCountFromTheirBaselines) {
         const char* adopted; // genders added in turn
         bool ends;
     } rows[] = {
-        {3, giraffe, "", false},    {3, giraffe, "MM", false}, {3, giraffe, "MF", false},
-        {3, giraffe, "FFM", true},  {12, elephant, "M", false}, {12, elephant, "F", false},
-        {12, elephant, "MF", true},
+        {3, giraffe, "", false},    {3, giraffe, "MM", false},  {3, giraffe, "MF", false},  {3, giraffe, "FFM", true},
+        {12, elephant, "M", false}, {12, elephant, "F", false}, {12, elephant, "MF", true},
     };
     int x = 64;
     for (const Row& r : rows) {
@@ -338,7 +338,7 @@ TEST_F(SecondTutorial, TheCornersAreLockedAndUnlockedLessonByLesson) {
     struct Corner {
         int x, z;
         bool editable;
-    } corners[] = {{116, 141, true}, {143, 147, true}, {130, 144, true}, {115, 141, false},
+    } corners[] = {{116, 141, true},  {143, 147, true},  {130, 144, true},  {115, 141, false},
                    {116, 140, false}, {144, 147, false}, {143, 148, false}, {10, 10, false}};
     for (const Corner& c : corners) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.z);
@@ -497,12 +497,11 @@ TEST_F(SecondTutorial, ThePlaceModesLetThePlayerWorkInThePark) {
         int8_t mode;
         bool passes; // over the park
     } rows[] = {
-        {1, fence_tab, ZOOVIEW_MODE_DEFAULT, false},   {1, fence_tab, ZOOVIEW_MODE_FENCE, true},
-        {2, fence_tab, ZOOVIEW_MODE_DEFAULT, false},   {2, fence_tab, ZOOVIEW_MODE_PLACE_ITEM, true},
-        {6, terrain_tab, ZOOVIEW_MODE_DEFAULT, false}, {6, terrain_tab, ZOOVIEW_MODE_TERRAIN_HEIGHT, true},
-        {7, terrain_tab, ZOOVIEW_MODE_FLATTEN, true},  {6, terrain_tab, ZOOVIEW_MODE_FLATTEN, false},
-        {10, terrain_tab, ZOOVIEW_MODE_TERRAIN_SMOOTH, true},
-        {13, terrain_tab, ZOOVIEW_MODE_TERRAIN_SMOOTH, true},
+        {1, fence_tab, ZOOVIEW_MODE_DEFAULT, false},           {1, fence_tab, ZOOVIEW_MODE_FENCE, true},
+        {2, fence_tab, ZOOVIEW_MODE_DEFAULT, false},           {2, fence_tab, ZOOVIEW_MODE_PLACE_ITEM, true},
+        {6, terrain_tab, ZOOVIEW_MODE_DEFAULT, false},         {6, terrain_tab, ZOOVIEW_MODE_TERRAIN_HEIGHT, true},
+        {7, terrain_tab, ZOOVIEW_MODE_FLATTEN, true},          {6, terrain_tab, ZOOVIEW_MODE_FLATTEN, false},
+        {10, terrain_tab, ZOOVIEW_MODE_TERRAIN_SMOOTH, true},  {13, terrain_tab, ZOOVIEW_MODE_TERRAIN_SMOOTH, true},
         {14, terrain_tab, ZOOVIEW_MODE_TERRAIN_SMOOTH, false},
     };
     for (const Row& r : rows) {
@@ -585,7 +584,7 @@ TEST_F(SecondTutorial, NextShowsOnlyWhereTheStepWaitsForIt) {
         int step;
         bool visitor_grid;
         bool shown;
-    } rows[] = {{0, false, false}, {6, false, true},  {9, false, false}, {9, true, true},
+    } rows[] = {{0, false, false},  {6, false, true},  {9, false, false}, {9, true, true},
                 {10, false, false}, {13, false, true}, {14, false, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.step << " " << r.visitor_grid);

@@ -223,8 +223,8 @@ Button* species_row(uint16_t subspecies) {
 
 bool listing_males() { return adopt_animal_panel.list.gender_filter == 0; }
 Button& sex_button() {
-    return adopt_animal_panel.buttons[listing_males() ? AdoptAnimalPanel::male_button
-                                                      : AdoptAnimalPanel::female_button];
+    return adopt_animal_panel
+        .buttons[listing_males() ? AdoptAnimalPanel::male_button : AdoptAnimalPanel::female_button];
 }
 // The listed gender has all the step wants.
 bool listed_target_reached(const Want& w) { return listing_males() ? males_reached(w) : females_reached(w); }

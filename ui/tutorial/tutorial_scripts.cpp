@@ -12,7 +12,8 @@
 // One row per tutorial; the tutorials without a script of their own do nothing through the box.
 const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
-    {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr}, // tutorial 2
+    // tutorial 2
+    {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr},
     {}, // tutorial 3
     {}, // tutorial 4
     {}, // tutorial 5
