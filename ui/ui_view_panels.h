@@ -37,4 +37,6 @@ public:
     void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) override;
     bool tutorial_target(int which, CellRect& area) override;
     bool tutorial_min_tank_extent(int& width, int& depth) override;
+    // The cage and tank the running tutorial step wants new animals in.
+    void tutorial_exhibits(int& cage, int& tank) override;
 };

@@ -26,6 +26,7 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
 }
 bool ViewPanels::tutorial_target(int, CellRect&) { return false; }
 bool ViewPanels::tutorial_min_tank_extent(int&, int&) { return false; }
+void ViewPanels::tutorial_exhibits(int& cage, int& tank) { cage = tank = 0; }
 void ViewPanels::open_again(ViewPanel) {}
 uint32_t ViewPanels::last_show_item() { return 0; }
 

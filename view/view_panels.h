@@ -151,6 +151,8 @@ public:
     // extents (false when it sets none).
     virtual bool tutorial_target(int which, CellRect& area);
     virtual bool tutorial_min_tank_extent(int& width, int& depth);
+    // The cage and the tank (ids, 0 none) the running tutorial step wants a new animal in.
+    virtual void tutorial_exhibits(int& cage, int& tank);
     // Opens the panel again as it was asked for: the staff panel afresh (the move tool hands back to it
     // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);

@@ -32,6 +32,7 @@ bool ViewParkSide::front_end_screen_open() {
 
 void ViewParkSide::tutorial_state(int& number, int& step) { view_panels().tutorial_state(number, step); }
 bool ViewParkSide::tutorial_target(int which, CellRect& area) { return view_panels().tutorial_target(which, area); }
+void ViewParkSide::tutorial_exhibits(int& cage, int& tank) { view_panels().tutorial_exhibits(cage, tank); }
 bool ViewParkSide::tutorial_min_tank_extent(int& width, int& depth) {
     return view_panels().tutorial_min_tank_extent(width, depth);
 }

@@ -17,6 +17,8 @@ public:
     void tutorial_state(int& number, int& step) override;
     bool tutorial_target(int which, CellRect& area) override;
     bool tutorial_min_tank_extent(int& width, int& depth) override;
+    // The cage and tank the running tutorial step wants a new animal in.
+    void tutorial_exhibits(int& cage, int& tank) override;
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
     void show_text(const char* text) override;

@@ -243,6 +243,12 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(mates, 7);
 }
 
+// The park a tutorial's scenarios play in.
+const char* tutorial_park(int level) {
+    static const char* const parks[] = {"TUTOR1", "TUTOR2", "HARBOUR", "HARBOUR", "TUTOR5", "HARBOUR"};
+    return level >= 1 && level <= 6 ? parks[level - 1] : "";
+}
+
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
     ASSERT_EQ(scenario_res.count(), 21);
     EXPECT_EQ(scenario_res.level_count, 7);
@@ -259,8 +265,8 @@ TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
             EXPECT_EQ(s.difficulty, variant);
             EXPECT_EQ(s.simulated_months, 0);
             ASSERT_EQ(s.zoo_slot_count(), 1);
-            // The first and fifth tutorials have parks of their own; the others play in Harbour Park.
-            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, level == 1 ? "TUTOR1" : level == 5 ? "TUTOR5" : "HARBOUR");
+            // Each tutorial with a park of its own plays there; the others play in Harbour Park.
+            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, tutorial_park(level));
             EXPECT_FALSE(s.goals.empty()) << "a tutorial is not won on its first minute";
             if (level == 5) { // the fifth tutorial builds a train station, a boat lake and an animal show
                 for (const char* item : {"RAIL_STATION", "BOAT_LAKE", "ANIMAL_SHOW", "PIER"})

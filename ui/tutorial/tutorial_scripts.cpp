@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial2_script.h"
 #include "ui/tutorial/tutorial5_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -12,7 +13,8 @@
 // One row per tutorial; the tutorials without a script of their own do nothing through the box.
 const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
-    {}, // tutorial 2
+    // tutorial 2
+    {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr},
     {}, // tutorial 3
     {}, // tutorial 4
     // tutorial 5
@@ -22,6 +24,7 @@ const TutorialScript tutorial_scripts[6] = {
 
 void tutorial_script_ended() {
     tutorial1_end();
+    tutorial2_end();
     tutorial5_end();
 }
 
