@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial3_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 
@@ -12,13 +13,16 @@
 const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
     {}, // tutorial 2
-    {}, // tutorial 3
+    {tutorial3_detect, tutorial3_process, tutorial3_draw_before}, // tutorial 3
     {}, // tutorial 4
     {}, // tutorial 5
     {}, // tutorial 6
 };
 
-void tutorial_script_ended() { tutorial1_end(); }
+void tutorial_script_ended() {
+    tutorial1_end();
+    tutorial3_end();
+}
 
 namespace {
 
