@@ -9,6 +9,7 @@
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
 #include "gx2d/button.h"
+#include "gx2d/sprite_draw.h"
 #include "people/staff/staff.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/park/park_panels.h"
@@ -31,10 +32,6 @@ constexpr int item_type_office = 50, item_type_area_sign = 52;
 
 // Counts 1 to 5, taken when a step ends and compared by the next.
 int16_t counts[5] = {};
-
-struct Area {
-    int32_t x1, y1, x2, y2;
-};
 
 uint8_t& flags() { return tutorial_panel.script.progress; }
 bool flag(uint8_t bit) { return (flags() & bit) != 0; }
@@ -101,12 +98,12 @@ Button* bar_button(const char* key) {
     return nullptr;
 }
 
-bool mouse_over(const Area& a) { return input.mouse_in(a.x1, a.y1, a.x2, a.y2); }
+bool mouse_over(const Rect2D& a) { return input.mouse_in(a.x1, a.y1, a.x2, a.y2); }
 bool mouse_over(const Panel& p) { return p.is_open && input.mouse_in(p.x1, p.y1, p.x2, p.y2); }
 
 // The controls a step points at and lets through, gathered for its draw and its input filter.
 struct Controls {
-    std::vector<Area> areas;
+    std::vector<Rect2D> areas;
     const Panel* world_beside = nullptr; // the park beside this panel passes too
     bool popup = false;                  // the popup box passes while open
 
@@ -271,7 +268,7 @@ int32_t tutorial3_detect() {
         return zoo_view.current_mode() == ZOOVIEW_MODE_DEFAULT && !mouse_over(bot_menu_bar) ? 0 : 1;
     }
     const Controls c = controls(step, false);
-    for (const Area& a : c.areas)
+    for (const Rect2D& a : c.areas)
         if (mouse_over(a)) return 0;
     if (c.world_beside && world_passes(*c.world_beside)) return 0;
     if (c.popup && mouse_over(popup_box)) return 0;
@@ -356,5 +353,7 @@ void tutorial3_draw_before() {
     const int step = tutorial_state.get_step();
     if (step != 2 && step != 3 && step != 10)
         tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0;
-    for (const Area& a : controls(step, true).areas) tutorial_panel.draw_arrows(a.x1, a.y1, a.x2, a.y2, 0);
+    for (const Rect2D& a : tutorial3_pointers()) tutorial_panel.draw_arrows(a.x1, a.y1, a.x2, a.y2, 0);
 }
+
+std::vector<Rect2D> tutorial3_pointers() { return controls(tutorial_state.get_step(), true).areas; }

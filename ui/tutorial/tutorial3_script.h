@@ -1,12 +1,17 @@
 #pragma once
 // The third tutorial: hiring by kind, the managers, a staff facility, research funding, an area sign in an
 // exhibit, renaming it and giving a keeper a work area.
+#include "gx2d/sprite_draw.h"
+
 #include <cstdint>
+#include <vector>
 
 // Its operations for the box.
 int32_t tutorial3_detect();
 void tutorial3_process();
 void tutorial3_draw_before();
+// The rectangles the running step's arrows point at.
+std::vector<Rect2D> tutorial3_pointers();
 // The third tutorial ended: its counts and flags go.
 void tutorial3_end();
 
