@@ -8,6 +8,7 @@
 #include "engine/text/text_res.h"
 #include "game/app/game_app.h"
 #include "game/economy/firm.h"
+#include "game/shell/flow_screens.h"
 #include "game/shell/game.h"
 #include "people/staff/staff.h"
 #include "tests/support/gx2d/scripted_input.h"
@@ -15,6 +16,7 @@
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/park/park_panels.h"
+#include "ui/park_view_calls.h"
 #include "ui/popup_box.h"
 #include "ui/tutorial/tutorial3_script.h"
 #include "ui/tutorial/tutorial_panel.h"
@@ -26,6 +28,7 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_cell.h"
 
 #include <gtest/gtest.h>
 
@@ -543,6 +546,161 @@ TEST_F(ThirdTutorial, RenamingAnItemTellsTheTutorial) {
     tutorial3_process();
     EXPECT_EQ(step(), 9);
     EXPECT_FALSE(item_detail_panel.is_open);
+}
+
+// ---- Played through ----
+
+// A player goes through the third tutorial with the game's own step file, each press offered first to the
+// box and then to the open panels, as the park view offers it, and each event followed by a tick. What
+// happens in the park itself (a hire placed, an item placed, a double click on the sign) is done as the
+// park view would do it.
+class ThirdTutorialPlayed : public ThirdTutorial {
+protected:
+    // The panels the player uses, topmost first.
+    static const std::vector<Panel*>& panels() {
+        static const std::vector<Panel*> all = {&staff_panel,       &research_panel,          &report_panel,
+                                                &item_detail_panel, &animal_enrichment_panel, &adopt_animal_panel,
+                                                &bot_menu_bar};
+        return all;
+    }
+    static void offer() {
+        if (tutorial_panel.run_detect(0)) return;
+        for (Panel* p : panels())
+            if (p->is_open && p->run_detect(0)) return;
+    }
+    static void tick() {
+        for (Panel* p : panels())
+            if (p->is_open) p->process();
+        tutorial_panel.process();
+    }
+    static void draw() {
+        for (Panel* p : panels())
+            if (p->is_open) p->run_draw();
+        tutorial_panel.run_draw();
+    }
+    static void click_at(int x, int y) {
+        draw();
+        test::press_left(x, y);
+        offer();
+        tick();
+        test::release_left(x, y);
+        offer();
+        tick();
+        test::hold_mouse(BUTTON_LEFT, x, y, false);
+        tick();
+        draw();
+    }
+    static void click_on(const Button& b) { click_at((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2); }
+    static void next() { click_on(tutorial_panel.next_button); }
+    void hire_all(std::initializer_list<int> types) {
+        for (int t : types) ASSERT_NE(hire(t), nullptr);
+        tick();
+    }
+    // An item on the first place inside an exhibit that takes it.
+    Item* place_in_cage(const char* name) {
+        const auto info = int16_t(item_res.find_item_info(name));
+        for (int z = 1; z + 1 < zoo->depth; ++z)
+            for (int x = 1; x + 1 < zoo->width; ++x)
+                if (const ZooCell* c = zoo->cell(x, z); c && c->cage_id() != 0)
+                    if (Item* item = zoo->add_item(info, 0, x, z, false, false)) return item;
+        ADD_FAILURE() << "no exhibit takes " << name;
+        return nullptr;
+    }
+};
+
+TEST_F(ThirdTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
+    tutorial_panel.close();
+    tutorial_state.init();
+    flow_screens().start_tutorial(3);
+    ASSERT_TRUE(tutorial_panel.is_open);
+    ASSERT_EQ(tutorial_state.step_count, 11);
+    bot_menu_bar.run_draw();
+    auto bar = [](BotMenuBar::ButtonId id) -> const Button& { return bot_menu_bar.buttons[id]; };
+
+    // 0: the staff window's hire tab, then a keeper (the information centre stays shut).
+    click_on(bar(BotMenuBar::information_button));
+    EXPECT_FALSE(report_panel.is_open);
+    click_on(bar(BotMenuBar::staff_button));
+    ASSERT_TRUE(staff_panel.is_open);
+    if (staff_panel.tab != StaffPanel::hire_tab) click_on(staff_panel.hire_tab_button);
+    ASSERT_EQ(staff_panel.tab, StaffPanel::hire_tab);
+    hire_all({human_zoo_keeper});
+    ASSERT_EQ(step(), 1);
+    // 1: one worker of each kind.
+    hire_all({human_groundskeeper, human_tour_guide});
+    ASSERT_EQ(step(), 1);
+    hire_all({human_maintenance});
+    ASSERT_EQ(step(), 2);
+    next();
+    ASSERT_EQ(step(), 3);
+    // 3: the staff list, then next.
+    click_on(staff_panel.list_tab_button);
+    ASSERT_EQ(staff_panel.tab, StaffPanel::list_tab);
+    next();
+    ASSERT_EQ(step(), 4);
+    // 4: the five managers.
+    click_on(staff_panel.hire_tab_button);
+    hire_all({human_curator, human_veterinarian, human_visitor_service_manager, human_education_director});
+    ASSERT_EQ(step(), 4);
+    hire_all({human_facility_manager});
+    ASSERT_EQ(step(), 5);
+    // 5: an office from the facilities tab.
+    click_on(staff_panel.facilities_tab_button);
+    ASSERT_EQ(staff_panel.tab, StaffPanel::facilities_tab);
+    ASSERT_NE(place("OFFICE"), nullptr);
+    tick();
+    ASSERT_EQ(step(), 6);
+    EXPECT_FALSE(staff_panel.is_open);
+    // 6: the research page; a topic's funding raised and let go.
+    click_on(bar(BotMenuBar::information_button));
+    ASSERT_TRUE(report_panel.is_open);
+    if (report_panel.current_page != ReportPanel::research_page)
+        click_on(report_panel.tabs[ReportPanel::research_page]);
+    ASSERT_EQ(report_panel.current_page, ReportPanel::research_page);
+    set_tutorial_progress(ReportResearchPanel::tutorial_raised); // as the raise button does
+    tick();
+    ASSERT_EQ(step(), 7);
+    EXPECT_FALSE(report_panel.is_open);
+    // 7: the enrichment shop's third tab and an area sign inside an exhibit.
+    click_on(bar(BotMenuBar::animals_button));
+    ASSERT_TRUE(adopt_animal_panel.is_open);
+    click_on(adopt_animal_panel.side.buttons[SideButtons::enrichment_face]);
+    ASSERT_TRUE(animal_enrichment_panel.is_open);
+    if (!animal_enrichment_panel.tabs[AnimalEnrichmentPanel::enhancement_tab].pressed)
+        click_on(animal_enrichment_panel.tabs[AnimalEnrichmentPanel::enhancement_tab]);
+    ASSERT_TRUE(animal_enrichment_panel.tabs[AnimalEnrichmentPanel::enhancement_tab].pressed);
+    Item* sign = place_in_cage("AREA_SIGN");
+    ASSERT_NE(sign, nullptr);
+    tick();
+    ASSERT_EQ(step(), 8);
+    EXPECT_FALSE(animal_enrichment_panel.is_open);
+    // 8: the sign's detail (a double click on it) and its rename button.
+    item_detail_panel.open(sign->id);
+    click_on(item_detail_panel.buttons[ItemDetailPanel::rename_toggle]);
+    ASSERT_EQ(step(), 9);
+    EXPECT_FALSE(item_detail_panel.is_open);
+    // 9: the keeper's page, its work-area page and the sign's exhibit assigned.
+    click_on(bar(BotMenuBar::staff_button));
+    ASSERT_TRUE(staff_panel.is_open);
+    if (staff_panel.tab != StaffPanel::list_tab) click_on(staff_panel.list_tab_button);
+    ASSERT_EQ(staff_panel.tab, StaffPanel::list_tab);
+    const std::vector<Rect2D> first_row = tutorial3_pointers();
+    ASSERT_EQ(first_row.size(), 1u);
+    click_at(first_row[0].x1 + 5, (first_row[0].y1 + first_row[0].y2) / 2);
+    ASSERT_EQ(staff_panel.tab, StaffPanel::employee_tab);
+    ASSERT_EQ(staff_panel.selected_type, human_zoo_keeper) << "the keeper comes first in the list";
+    click_on(staff_panel.exhibit_page_button);
+    ASSERT_EQ(staff_panel.employee_page, StaffPanel::exhibit_page);
+    ASSERT_FALSE(staff_panel.exhibit_rows.empty());
+    click_on(staff_panel.exhibit_rows.front().assign_button);
+    ASSERT_EQ(step(), 10);
+    EXPECT_FALSE(staff_panel.is_open);
+    // 10: only the box's own buttons; complete ends it.
+    EXPECT_EQ(tutorial_state.finished, 1);
+    click_on(tutorial_panel.complete_button);
+    EXPECT_FALSE(tutorial_panel.is_open);
+    EXPECT_EQ(tutorial_state.tutorial_number, 0);
+    EXPECT_EQ(game_app.running, 1);
 }
 
 } // namespace
