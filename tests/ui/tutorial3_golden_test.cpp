@@ -3,8 +3,8 @@
 // park points at the bottom bar's staff button. The frame, reduced by four, is compared with its committed
 // reference in tests/ui/data/, which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an
 // image (TW_FRAME_IMAGE=<prefix> writes the full frame).
-#include "engine/files/resource_set_list.h"
 #include "engine/files/resource_pack.h"
+#include "engine/files/resource_set_list.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"

@@ -423,8 +423,8 @@ TEST_F(ThirdTutorial, EachStepsFilterAndArrows) {
         if (r.other) mouse_on(r.other());
         else mouse_at(760, 100);
         EXPECT_FALSE(passes());
-        for (Panel* p : std::initializer_list<Panel*>{&staff_panel, &report_panel, &animal_enrichment_panel,
-                                                      &item_detail_panel})
+        for (Panel* p :
+             std::initializer_list<Panel*>{&staff_panel, &report_panel, &animal_enrichment_panel, &item_detail_panel})
             if (p->is_open) p->close();
     }
 }

@@ -150,9 +150,7 @@ void facility_step(Controls& c) {
     if (zoo_view.current_mode() == ZOOVIEW_MODE_PLACE_ITEM) c.world_beside = &s;
 }
 
-bool research_shown() {
-    return report_panel.is_open && report_panel.current_page == ReportPanel::research_page;
-}
+bool research_shown() { return report_panel.is_open && report_panel.current_page == ReportPanel::research_page; }
 
 // points: the arrows' targets; otherwise what passes.
 void research_step(Controls& c, bool points) {
@@ -240,14 +238,10 @@ int16_t tutorial3_hire_baseline(int human_type) {
         int step, human_type, count;
     };
     static constexpr Baseline baselines[] = {
-        {1, human_maintenance, 1},
-        {1, human_groundskeeper, 2},
-        {1, human_tour_guide, 3},
-        {4, human_curator, 0},
-        {4, human_veterinarian, 1},
-        {4, human_visitor_service_manager, 2},
-        {4, human_education_director, 3},
-        {4, human_facility_manager, 4},
+        {1, human_maintenance, 1},        {1, human_groundskeeper, 2},
+        {1, human_tour_guide, 3},         {4, human_curator, 0},
+        {4, human_veterinarian, 1},       {4, human_visitor_service_manager, 2},
+        {4, human_education_director, 3}, {4, human_facility_manager, 4},
     };
     for (const Baseline& b : baselines)
         if (b.step == tutorial_state.get_step() && b.human_type == human_type) return counts[b.count];
