@@ -697,7 +697,9 @@ TEST_F(ThirdTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
     EXPECT_FALSE(staff_panel.is_open);
     // 10: only the box's own buttons; complete ends it.
     EXPECT_EQ(tutorial_state.finished, 1);
+    ASSERT_NE(flags() & tutorial3_work_area, 0);
     click_on(tutorial_panel.complete_button);
+    EXPECT_EQ(flags() & tutorial3_work_area, 0) << "the tutorial's flags go with it";
     EXPECT_FALSE(tutorial_panel.is_open);
     EXPECT_EQ(tutorial_state.tutorial_number, 0);
     EXPECT_EQ(game_app.running, 1);

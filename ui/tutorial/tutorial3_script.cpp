@@ -250,7 +250,9 @@ int16_t tutorial3_hire_baseline(int human_type) {
 
 void tutorial3_end() {
     for (int16_t& c : counts) c = 0;
-    clear_flags(tutorial3_renamed | tutorial3_work_area | tutorial3_raised | tutorial3_lowered);
+    // The progress byte is the running tutorial's: another tutorial's bits stay.
+    if (tutorial_state.tutorial_number == 3)
+        clear_flags(tutorial3_renamed | tutorial3_work_area | tutorial3_raised | tutorial3_lowered);
 }
 
 int32_t tutorial3_detect() {

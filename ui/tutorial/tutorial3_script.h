@@ -12,7 +12,7 @@ void tutorial3_process();
 void tutorial3_draw_before();
 // The rectangles the running step's arrows point at.
 std::vector<Rect2D> tutorial3_pointers();
-// The third tutorial ended: its counts and flags go.
+// A tutorial ended: the third tutorial's counts go, and its flags when it was the one running.
 void tutorial3_end();
 
 // The flags the panels set while the third tutorial runs (the box's progress byte).
