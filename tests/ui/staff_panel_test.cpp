@@ -218,14 +218,19 @@ TEST_F(StaffWindow, TheHireListRunsByTypeAndSalaryWithinWhatTheScenarioAllows) {
     EXPECT_EQ(staff_panel.hire_row_count, int16_t(expected.size()));
     EXPECT_EQ(staff_panel.hire_scroll.range, std::max(0, int(expected.size()) - 5));
 
-    // A scenario that allows keepers and marine specialists only.
-    int variant = -1;
-    for (int v = 0; v <= 3 && variant < 0; ++v)
-        if (const ScenarioInfo* s = scenario_res.get_scenario(3, v);
-            s && s->is_staff_available(2) && !s->is_staff_available(4))
-            variant = v;
-    ASSERT_GE(variant, 0) << "no demo scenario 3 allowing only some types";
-    game.scenario_level = 3, game.scenario_variant = uint16_t(variant);
+    // A scenario that allows keepers and marine specialists only (past the first, which opens on the list).
+    int level = 0, variant = -1;
+    auto keepers_only = [](const ScenarioInfo& s) {
+        if (!s.is_staff_available(2) || !s.is_staff_available(3)) return false;
+        for (int t = 4; t <= 11; ++t)
+            if (s.is_staff_available(t)) return false;
+        return true;
+    };
+    for (int l = 2; l <= 7 && variant < 0; ++l)
+        for (int v = 0; v <= 3 && variant < 0; ++v)
+            if (const ScenarioInfo* s = scenario_res.get_scenario(l, v); s && keepers_only(*s)) level = l, variant = v;
+    ASSERT_GE(variant, 0) << "no demo scenario allowing only some types";
+    game.scenario_level = uint16_t(level), game.scenario_variant = uint16_t(variant);
     staff_panel.type_filter = 5;
     staff_panel.open_docked(StaffPanel::hire_tab);
     EXPECT_EQ(staff_panel.type_filter, 0) << "a filter the scenario refuses is let go";

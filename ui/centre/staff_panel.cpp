@@ -19,6 +19,7 @@
 #include "ui/centre/centre_panels.h"
 #include "ui/panel_skins.h"
 #include "ui/park_view_calls.h"
+#include "ui/tutorial/tutorial3_script.h"
 #include "units/unit_array.h"
 #include "view/modes/default_mode.h"
 #include "view/modes/place_unit_modes.h"
@@ -773,12 +774,14 @@ std::string StaffPanel::hire_restriction_text(int kind) {
         const std::string list = join_type_names(missing);
         return std::string(t_stafin.get(44, list.c_str()));
     };
+    // A kind is had once the zoo employs more of it than the step began with.
+    auto had = [&](int type) { return employed(type) > tutorial3_hire_baseline(type); };
     auto one_of = [&](std::initializer_list<int> kinds) -> std::string {
         for (int k : kinds)
-            if (k == kind) return employed(kind) == 0 ? std::string() : std::string(t_stafin.get(45));
+            if (k == kind) return had(kind) ? std::string(t_stafin.get(45)) : std::string();
         std::vector<int> missing;
         for (int k : kinds)
-            if (employed(k) == 0) missing.push_back(k);
+            if (!had(k)) missing.push_back(k);
         return refuse_with(missing);
     };
     if (tutorial == 3) {

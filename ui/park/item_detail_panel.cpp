@@ -16,6 +16,7 @@
 #include "ui/park/park_panels.h"
 #include "ui/park/touring_facility_panel.h"
 #include "ui/park_view_calls.h"
+#include "ui/tutorial/tutorial3_script.h"
 #include "units/unit_constants.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
@@ -31,6 +32,13 @@
 #include <string>
 
 namespace {
+
+// Starting or applying a rename is what the third tutorial's rename step waits for.
+void tell_tutorial_renamed() {
+    int tutorial = 0, step = 0;
+    running_tutorial(tutorial, step);
+    if (tutorial == 3) set_tutorial_progress(tutorial3_renamed);
+}
 
 constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr uint8_t grid_shown = 0x02;
@@ -239,6 +247,7 @@ int32_t ItemDetailPanel::detect(int32_t blocked) {
         if (buttons[rename_toggle].pressed) {
             name_field.focus();
             name_field.select_all();
+            tell_tutorial_renamed();
         } else {
             end_editing();
         }
@@ -249,7 +258,10 @@ int32_t ItemDetailPanel::detect(int32_t blocked) {
         if (key == enter_key) {
             end_editing();
         } else if (key != 0) {
-            if (Item* item = shown_item()) item->set_name(kept_name(name_field.text(), name_limit()).c_str());
+            if (Item* item = shown_item()) {
+                item->set_name(kept_name(name_field.text(), name_limit()).c_str());
+                tell_tutorial_renamed();
+            }
         } else if (input.mouse_clicked(BUTTON_RIGHT)) {
             end_editing();
         } else if (input.mouse_clicked(BUTTON_LEFT) &&

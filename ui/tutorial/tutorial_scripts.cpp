@@ -4,6 +4,7 @@
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
 #include "ui/tutorial/tutorial2_script.h"
+#include "ui/tutorial/tutorial3_script.h"
 #include "ui/tutorial/tutorial5_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -15,7 +16,8 @@ const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
     // tutorial 2
     {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr},
-    {}, // tutorial 3
+    // tutorial 3
+    {tutorial3_detect, tutorial3_process, tutorial3_draw_before, nullptr},
     {}, // tutorial 4
     // tutorial 5
     {tutorial5_detect, tutorial5_process, tutorial5_draw_before, nullptr},
@@ -25,6 +27,7 @@ const TutorialScript tutorial_scripts[6] = {
 void tutorial_script_ended() {
     tutorial1_end();
     tutorial2_end();
+    tutorial3_end();
     tutorial5_end();
 }
 
