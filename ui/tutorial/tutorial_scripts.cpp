@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial4_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 
@@ -13,12 +14,15 @@ const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
     {}, // tutorial 2
     {}, // tutorial 3
-    {}, // tutorial 4
+    {tutorial4_detect, tutorial4_process, tutorial4_draw_before}, // tutorial 4
     {}, // tutorial 5
     {}, // tutorial 6
 };
 
-void tutorial_script_ended() { tutorial1_end(); }
+void tutorial_script_ended() {
+    tutorial1_end();
+    tutorial4_end();
+}
 
 namespace {
 
