@@ -57,13 +57,23 @@ bool mouse_on_panel(const Panel& p, int32_t rise = 0) {
     return p.is_open && input.mouse_in(p.x1, p.y1 - rise, p.x2, p.y2);
 }
 
+// The pointers of the frame: gathered by the step, then drawn (at most two).
+struct Pointers {
+    Area at[2];
+    int count = 0;
+    void add(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (count < 2) at[count++] = {x1, y1, x2, y2};
+    }
+};
+Pointers pointers;
+
 void arrows_at(const Button* b) {
-    if (b && b->visible) tutorial_panel.draw_arrows(b->x1, b->y1, b->x2, b->y2, 0);
+    if (b && b->visible) pointers.add(b->x1, b->y1, b->x2, b->y2);
 }
 void arrows_at(const ScrollBar& s) {
-    if (s.visible) tutorial_panel.draw_arrows(s.x1, s.y1, s.x2, s.y2, 0);
+    if (s.visible) pointers.add(s.x1, s.y1, s.x2, s.y2);
 }
-void arrows_at(const Area& a) { tutorial_panel.draw_arrows(a.x1, a.y1, a.x2, a.y2, 0); }
+void arrows_at(const Area& a) { pointers.add(a.x1, a.y1, a.x2, a.y2); }
 
 void hide_next() { tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0; }
 
@@ -93,7 +103,7 @@ bool mouse_on_header(int face) {
 }
 void arrows_at_header(int face) {
     const Button& b = header(face);
-    tutorial_panel.draw_arrows(b.x1, b.y1, b.x2, b.y2, 0);
+    pointers.add(b.x1, b.y1, b.x2, b.y2);
 }
 
 bool family_open() { return adopt_animal_panel.is_open || terrain_editor.is_open || animal_panel.is_open; }
@@ -538,21 +548,9 @@ void tutorial4_process() {
     }
 }
 
-void tutorial4_draw_before() {
-    const int step = tutorial_state.get_step();
-    switch (step) {
-    case 0:
-    case 1:
-    case 2:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 15:
-    case 16: hide_next(); break;
-    default: break;
-    }
-    switch (step) {
+int tutorial4_pointers(int32_t rects[2][4]) {
+    pointers = Pointers();
+    switch (tutorial_state.get_step()) {
     case 0: arrows_at(step0_target()); break;
     case 1:
     case 2: arrows_at(animal_page_shown() ? page_button() : kangaroo_path()); break;
@@ -587,4 +585,27 @@ void tutorial4_draw_before() {
     case 16: arrows_at_target(step16_target()); break;
     default: break;
     }
+    for (int k = 0; k < pointers.count; ++k) {
+        const Area& a = pointers.at[k];
+        rects[k][0] = a.x1, rects[k][1] = a.y1, rects[k][2] = a.x2, rects[k][3] = a.y2;
+    }
+    return pointers.count;
+}
+
+void tutorial4_draw_before() {
+    switch (tutorial_state.get_step()) {
+    case 0:
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 15:
+    case 16: hide_next(); break;
+    default: break;
+    }
+    int32_t rects[2][4];
+    for (int k = 0, n = tutorial4_pointers(rects); k < n; ++k)
+        tutorial_panel.draw_arrows(rects[k][0], rects[k][1], rects[k][2], rects[k][3], 0);
 }

@@ -8,6 +8,8 @@
 int32_t tutorial4_detect();
 void tutorial4_process();
 void tutorial4_draw_before();
+// The rectangles the step's arrows point at now (x1, y1, x2, y2 each), at most two; their number.
+int tutorial4_pointers(int32_t rects[2][4]);
 // The fourth tutorial ended: its remembered animal and count are forgotten.
 void tutorial4_end();
 
