@@ -536,4 +536,138 @@ TEST_F(FourthTutorial, TheLastLessonsNotesAndConsultant) {
     EXPECT_FALSE(animal_panel.is_open);
 }
 
+// A player goes through the fourth tutorial with the game's own step file: each press offered first to the
+// box and then to the open panels (as the park view offers it), each event followed by the box's tick. The
+// park view's item placement itself needs the 3D scene's picking, so the furnishings the player places are
+// put down the way placement puts them.
+class FourthTutorialPlayed : public FourthTutorial {
+public:
+    static std::vector<Panel*> open_panels() {
+        std::vector<Panel*> out;
+        for (Panel* p : std::initializer_list<Panel*>{&note_preference_panel, &animal_panel, &adopt_animal_panel,
+                                                      &animal_enrichment_panel, &terrain_editor, &bot_menu_bar})
+            if (p->is_open) out.push_back(p);
+        return out;
+    }
+    static void offer() {
+        if (tutorial_panel.run_detect(0)) return;
+        for (Panel* p : open_panels())
+            if (p->run_detect(0)) return;
+    }
+    static void click_at(int x, int y, int clicks = 1) {
+        draw_all();
+        test::press_left(x, y, clicks);
+        offer();
+        tutorial_panel.process();
+        draw_all();
+        test::release_left(x, y);
+        offer();
+        tutorial_panel.process();
+        test::hold_mouse(BUTTON_LEFT, x, y, false);
+        tutorial_panel.process();
+        draw_all();
+    }
+    static void click(const Button* b, int clicks = 1) {
+        ASSERT_NE(b, nullptr);
+        click_at((b->x1 + b->x2) / 2, (b->y1 + b->y2) / 2, clicks);
+    }
+    static void next() { click(&tutorial_panel.next_button); }
+    static int step() { return tutorial_state.get_step(); }
+    // The bar's animal button, the list of the park's animals and a double click on the kangaroo's row.
+    static void open_kangaroos_page() {
+        click(&bar(BotMenuBar::animals_button));
+        ASSERT_TRUE(adopt_animal_panel.is_open);
+        click(&adopt_animal_panel.list.tab_buttons[1]);
+        click(row_of(true));
+        click(row_of(true), 2);
+        ASSERT_TRUE(animal_panel.is_open);
+    }
+    // Two of the item placed in the kangaroo exhibit.
+    void place_two(const char* item, int z) {
+        ASSERT_EQ(zoo_view.current_mode(), ZOOVIEW_MODE_PLACE_ITEM) << "the shop's entry picked";
+        ASSERT_NE(place(item, 100, z), nullptr);
+        ASSERT_NE(place(item, 104, z), nullptr);
+        tutorial_panel.process();
+    }
+};
+
+TEST_F(FourthTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
+    ASSERT_EQ(step(), 0);
+    open_kangaroos_page();
+    ASSERT_EQ(step(), 1);
+    EXPECT_EQ(tutorial4_remembered_animal(), animal_panel.selected_animal);
+    click(&animal_panel.buttons[AnimalPanel::properties_button]);
+    ASSERT_EQ(step(), 2);
+    click(&animal_panel.buttons[AnimalPanel::attributes_button]);
+    ASSERT_EQ(step(), 3);
+    ASSERT_EQ(animal_panel.info_tab, AnimalPanel::preferences_tab);
+    next();
+    next();
+    next();
+    ASSERT_EQ(step(), 6);
+    click(&animal_panel.buttons[AnimalPanel::note_button]);
+    ASSERT_EQ(step(), 7);
+    ASSERT_TRUE(note_preference_panel.is_open);
+
+    click(&animal_panel.side.buttons[SideButtons::enrichment_face]);
+    ASSERT_TRUE(animal_enrichment_panel.is_open);
+    click(&animal_enrichment_panel.tabs[AnimalEnrichmentPanel::flora_tab]);
+    click(entry_of("FLR_EUCA"));
+    place_two("EUCALYPTUS_TREE", 72);
+    ASSERT_EQ(step(), 8);
+    place_two("EUCALYPTUS_TREE", 76);
+    ASSERT_EQ(step(), 9);
+    EXPECT_EQ(zoo_view.current_mode(), ZOOVIEW_MODE_DEFAULT);
+    click(&animal_enrichment_panel.tabs[AnimalEnrichmentPanel::rock_tab]);
+    click(entry_of("RKSCRUB"));
+    place_two("ROCK_SCRUB", 84);
+    ASSERT_EQ(step(), 10);
+
+    // Delete one rock scrub and take it back.
+    click(&bar(BotMenuBar::remove_button));
+    ASSERT_EQ(zoo_view.current_mode(), ZOOVIEW_MODE_REMOVE);
+    Item* scrub = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1) && !scrub; ++k)
+        if (Item* i = zoo->item(k, 1); i && i->x == 100 && i->y == 84) scrub = i;
+    ASSERT_NE(scrub, nullptr);
+    zoo_view.modes().remove_mode().remove_one(*zoo, *scrub, true);
+    EXPECT_EQ(tutorial4_items_in_cage("RKSCRUB"), 1);
+    click(&bar(BotMenuBar::undo_button));
+    EXPECT_EQ(tutorial4_items_in_cage("RKSCRUB"), 2);
+    next();
+    ASSERT_EQ(step(), 11);
+    click(&animal_enrichment_panel.tabs[AnimalEnrichmentPanel::shelter_tab]);
+    next();
+    next();
+    ASSERT_EQ(step(), 13);
+    click(&animal_enrichment_panel.side.buttons[SideButtons::exhibit_face]);
+    ASSERT_TRUE(terrain_editor.is_open);
+    next();
+    next();
+    ASSERT_EQ(step(), 15);
+    EXPECT_FALSE(note_preference_panel.is_open);
+
+    // The consultant: back to the kangaroo's page by the adoption face, which the step points at; the bar's
+    // animal button would close the family and stays shut.
+    click(&bar(BotMenuBar::animals_button));
+    ASSERT_TRUE(terrain_editor.is_open);
+    click(&terrain_editor.side.buttons[SideButtons::adoption_face]);
+    ASSERT_TRUE(adopt_animal_panel.is_open);
+    EXPECT_EQ(adopt_animal_panel.list.tab, 0) << "the list of animals forgotten at step 14";
+    click(&adopt_animal_panel.list.tab_buttons[1]);
+    click(row_of(true));
+    click(row_of(true), 2);
+    ASSERT_TRUE(animal_panel.is_open);
+    click(&animal_panel.buttons[AnimalPanel::consultant_button]);
+    ASSERT_EQ(step(), 16);
+    click(&animal_panel.buttons[AnimalPanel::note_button]);
+    ASSERT_EQ(step(), 17);
+    EXPECT_FALSE(animal_panel.is_open);
+    EXPECT_EQ(tutorial_state.finished, 1);
+    click(&tutorial_panel.complete_button);
+    EXPECT_FALSE(tutorial_panel.is_open);
+    EXPECT_EQ(tutorial_state.tutorial_number, 0);
+    EXPECT_EQ(tutorial4_remembered_animal(), 0) << "forgotten when the tutorial ended";
+}
+
 } // namespace
