@@ -13,6 +13,7 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
+#include "ui/park/animal_preference_tab.h"
 #include "ui/park/park_panels.h"
 #include "ui/tutorial/tutorial4_script.h"
 #include "ui/tutorial/tutorial_panel.h"
@@ -192,6 +193,13 @@ TEST_F(FourthTutorial, ItsParkHoldsTheKangarooExhibitAndTheFurnishings) {
     for (int16_t k : kangaroos) EXPECT_EQ(animal(k)->get_cage(), cage);
     EXPECT_NE(animal(others.front())->get_cage(), cage);
     for (const char* type : {"FLR_EUCA", "RKSCRUB", "WOODSHEL"}) EXPECT_NE(item_res.find_item_type(type), 0) << type;
+    // The preference note's shortcut of this tutorial places the eucalyptus tree, and nothing else.
+    PreferenceEntry line;
+    line.kind = PreferenceEntry::liked_item;
+    line.item_type = item_res.find_item_type("FLR_EUCA");
+    EXPECT_TRUE(shortcut_allowed(line, note_gate, game.scenario_level, 4));
+    line.item_type = item_res.find_item_type("RKSCRUB");
+    EXPECT_FALSE(shortcut_allowed(line, note_gate, game.scenario_level, 4));
     remember_kangaroo();
     EXPECT_EQ(tutorial4_items_in_cage("FLR_EUCA"), 1);
     EXPECT_EQ(tutorial4_items_in_cage("RKSCRUB"), 0);
