@@ -240,16 +240,28 @@ TEST_F(FourthTutorial, EachStepLetsThroughOnlyItsControls) {
         {"page button", 1, page(AnimalPanel::properties_tab), panel_button(AnimalPanel::properties_button), true},
         {"consultant before its time", 1, page(AnimalPanel::properties_tab),
          panel_button(AnimalPanel::consultant_button), false},
-        {"the first list", 3, page(AnimalPanel::preferences_tab), [b] { return Rect{445, b + 22, 604, b + 112}; },
+        {"the first list", 3, page(AnimalPanel::preferences_tab),
+         [b] {
+             return Rect{445, b + 22, 604, b + 112};
+         },
          true},
         {"the second list at step 3", 3, page(AnimalPanel::preferences_tab),
-         [b] { return Rect{619, b + 22, 789, b + 112}; }, false},
-        {"the second list", 4, page(AnimalPanel::preferences_tab), [b] { return Rect{619, b + 22, 789, b + 112}; },
+         [b] {
+             return Rect{619, b + 22, 789, b + 112};
+         },
+         false},
+        {"the second list", 4, page(AnimalPanel::preferences_tab),
+         [b] {
+             return Rect{619, b + 22, 789, b + 112};
+         },
          true},
         {"nothing on the strip's page", 5, page(AnimalPanel::preferences_tab),
-         [b] { return Rect{445, b + 22, 604, b + 112}; }, false},
-        {"back to the preferences", 5, page(AnimalPanel::attributes_tab),
-         panel_button(AnimalPanel::attributes_button), true},
+         [b] {
+             return Rect{445, b + 22, 604, b + 112};
+         },
+         false},
+        {"back to the preferences", 5, page(AnimalPanel::attributes_tab), panel_button(AnimalPanel::attributes_button),
+         true},
         {"the note button", 6, page(AnimalPanel::preferences_tab), panel_button(AnimalPanel::note_button), true},
         {"the shop's face from the animal page", 7, page(AnimalPanel::preferences_tab),
          [] { return rect_of(face(SideButtons::enrichment_face)); }, true},
@@ -266,15 +278,13 @@ TEST_F(FourthTutorial, EachStepLetsThroughOnlyItsControls) {
          },
          world, true},
         {"the world without a tool", 7, [](T&) { shop(AnimalEnrichmentPanel::flora_tab); }, world, false},
-        {"the shop shut while placing at step 8",
-         8,
+        {"the shop shut while placing at step 8", 8,
          [](T&) {
              shop(AnimalEnrichmentPanel::flora_tab);
              zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 0);
          },
          [] { return rect_of(entry_of("FLR_EUCA")); }, false},
-        {"placing on with the shop closed", 8, [](T&) { zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 0); }, world,
-         true},
+        {"placing on with the shop closed", 8, [](T&) { zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 0); }, world, true},
         {"every shown rock scrub", 9, [](T&) { shop(AnimalEnrichmentPanel::rock_tab); },
          [] { return rect_of(entry_of("RKSCRUB")); }, true},
         {"the bar's staff button while placing", 9, [](T&) { zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 0); },
@@ -293,10 +303,8 @@ TEST_F(FourthTutorial, EachStepLetsThroughOnlyItsControls) {
          },
          [] { return rect_of(terrain_editor.tabs[0]); }, true},
         {"nothing at step 14", 14, none, [] { return rect_of(bar(BotMenuBar::animals_button)); }, false},
-        {"the options button at every step", 14, none, [] { return rect_of(bar(BotMenuBar::options_button)); },
-         true},
-        {"the consultant", 15, page(AnimalPanel::preferences_tab), panel_button(AnimalPanel::consultant_button),
-         true},
+        {"the options button at every step", 14, none, [] { return rect_of(bar(BotMenuBar::options_button)); }, true},
+        {"the consultant", 15, page(AnimalPanel::preferences_tab), panel_button(AnimalPanel::consultant_button), true},
         {"nothing on the consultant's page", 15, page(AnimalPanel::consultant_tab),
          panel_button(AnimalPanel::note_button), false},
         {"the note from the consultant's page", 16, page(AnimalPanel::consultant_tab),
@@ -348,8 +356,7 @@ TEST_F(FourthTutorial, ArrowsFollowThePlayersWay) {
          one([] { return rect_of(entry_of("RKSCRUB")); })},
         {"the shelter tab", 11, [](T&) { shop(AnimalEnrichmentPanel::rock_tab); },
          one([] { return rect_of(animal_enrichment_panel.tabs[AnimalEnrichmentPanel::shelter_tab]); })},
-        {"delete without anything to undo", 10, [](T&) {},
-         one([] { return rect_of(bar(BotMenuBar::remove_button)); })},
+        {"delete without anything to undo", 10, [](T&) {}, one([] { return rect_of(bar(BotMenuBar::remove_button)); })},
         {"none with the shop open", 12, [](T&) { shop(AnimalEnrichmentPanel::rock_tab); },
          [] { return std::vector<Rect>{}; }},
         {"the fresh water tool", 13,

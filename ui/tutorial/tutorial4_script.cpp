@@ -352,7 +352,7 @@ const Button* step16_target() {
     if (adopt_animal_panel.is_open) return adoption_list_way();
     if (animal_panel.is_open)
         return panel_button(on_page(AnimalPanel::consultant_tab) ? AnimalPanel::note_button
-                                                                  : AnimalPanel::consultant_button);
+                                                                 : AnimalPanel::consultant_button);
     return animal_button();
 }
 
@@ -395,7 +395,8 @@ bool step13_passes() {
     if (t.is_open && t.current_tab == 0 &&
         (mouse_on(t.bars[TerrainEditorPanel::size_bar]) || mouse_on(t.bars[TerrainEditorPanel::smooth_bar])))
         return true;
-    return zoo_view.current_mode() == ZOOVIEW_MODE_TERRAIN_HEIGHT && !mouse_on_panel(t) && input.mouse_y < bot_menu_bar.y1;
+    return zoo_view.current_mode() == ZOOVIEW_MODE_TERRAIN_HEIGHT && !mouse_on_panel(t) &&
+           input.mouse_y < bot_menu_bar.y1;
 }
 
 // Step 12: the whole shop, or the way into it, and the world as the mode takes it.
@@ -404,15 +405,15 @@ bool step12_passes() {
     if (!s.is_open) {
         if (mouse_on_shop_way()) return true;
     } else {
-        for (int tab : {AnimalEnrichmentPanel::shelter_tab, AnimalEnrichmentPanel::flora_tab,
-                        AnimalEnrichmentPanel::rock_tab})
+        for (int tab :
+             {AnimalEnrichmentPanel::shelter_tab, AnimalEnrichmentPanel::flora_tab, AnimalEnrichmentPanel::rock_tab})
             if (mouse_on(&s.tabs[tab])) return true;
         if (mouse_on(s.strip_bar) || mouse_on_any_shown_entry()) return true;
     }
     if (mouse_over_bottom_bar() || mouse_on_shop()) return false;
     if (zoo_view.current_mode() == ZOOVIEW_MODE_PLACE_ITEM || zoo_view.current_mode() == ZOOVIEW_MODE_MOVE) return true;
-    const bool left_or_right = input.left_button || input.right_button || input.mouse_held(BUTTON_LEFT) ||
-                               input.mouse_held(BUTTON_RIGHT);
+    const bool left_or_right =
+        input.left_button || input.right_button || input.mouse_held(BUTTON_LEFT) || input.mouse_held(BUTTON_RIGHT);
     return left_or_right && !input.middle_button;
 }
 
@@ -429,9 +430,7 @@ bool step10_passes() {
 
 bool passes() {
     switch (tutorial_state.get_step()) {
-    case 0:
-        forget_list_over_animal_button();
-        return mouse_on(step0_target());
+    case 0: forget_list_over_animal_button(); return mouse_on(step0_target());
     case 1:
     case 2: return mouse_on(animal_page_shown() ? page_button() : kangaroo_path());
     case 3: return preference_step_passes([] { return mouse_on(preference_area(0)); });
