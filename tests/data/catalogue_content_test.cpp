@@ -245,7 +245,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
 
 // The park a tutorial's scenarios play in.
 const char* tutorial_park(int level) {
-    static const char* const parks[] = {"TUTOR1", "TUTOR2", "TUTOR3", "HARBOUR", "TUTOR5", "HARBOUR"};
+    static const char* const parks[] = {"TUTOR1", "TUTOR2", "TUTOR3", "TUTOR4", "TUTOR5", "HARBOUR"};
     return level >= 1 && level <= 6 ? parks[level - 1] : "";
 }
 

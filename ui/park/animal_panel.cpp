@@ -511,6 +511,11 @@ int32_t AnimalPanel::detect_page() {
         const int shown = info_tab == consultant_tab ? previous_info_tab : info_tab;
         if (shown != t || !buttons[cycle[t]].enabled || !fired(cycle[t])) continue;
         info_tab = uint8_t((t + 1) % 3);
+        if (t < 2) { // on to attributes or preferences: the fourth tutorial's page lesson
+            int tutorial = 0, step = 0;
+            running_tutorial(tutorial, step);
+            if (tutorial == 4) set_tutorial_progress(0x01);
+        }
         return 1;
     }
     if (info_tab == preferences_tab && (left_slider.detect_vertical() == ScrollBar::took_input ||

@@ -5,6 +5,7 @@
 #include "ui/park/park_panels.h"
 #include "ui/tutorial/tutorial2_script.h"
 #include "ui/tutorial/tutorial3_script.h"
+#include "ui/tutorial/tutorial4_script.h"
 #include "ui/tutorial/tutorial5_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -18,7 +19,8 @@ const TutorialScript tutorial_scripts[6] = {
     {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr},
     // tutorial 3
     {tutorial3_detect, tutorial3_process, tutorial3_draw_before, nullptr},
-    {}, // tutorial 4
+    // tutorial 4
+    {tutorial4_detect, tutorial4_process, tutorial4_draw_before, nullptr},
     // tutorial 5
     {tutorial5_detect, tutorial5_process, tutorial5_draw_before, nullptr},
     {}, // tutorial 6
@@ -28,6 +30,7 @@ void tutorial_script_ended() {
     tutorial1_end();
     tutorial2_end();
     tutorial3_end();
+    tutorial4_end();
     tutorial5_end();
 }
 

@@ -9,6 +9,8 @@
 #include "gx2d/font2d.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_draw.h"
+#include "render3d/camera_move.h"
+#include "render3d/scene/view3d.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -69,6 +71,20 @@ Tag line_tag(const char* line, const char*& after) {
     if (strcasecmp(keyword, "POSITION") == 0) return Tag::position;
     if (strcasecmp(keyword, "DIMENSION") == 0) return Tag::dimension;
     return Tag::none; // HINT and any other tag are text
+}
+
+// The fourth tutorial starts over its kangaroo exhibit, the glide ended; projection, roll and field of view
+// stay.
+void show_kangaroo_exhibit() {
+    if (zoo_view.camera_move) zoo_view.camera_move->progress = 1.0f;
+    if (!zoo_view.view) return;
+    Camera c;
+    zoo_view.view->get_camera(c);
+    c.centre = {2263.67f, 1676.64f, 0.0f};
+    c.yaw = -1.58386f;
+    c.pitch = 0.879141f;
+    c.distance = 1697.82f;
+    zoo_view.view->set_camera(c);
 }
 
 } // namespace
@@ -202,6 +218,7 @@ void Tutorial::start(int number) {
     }
     tutorial_panel.restore();
     tutorial_panel.place(x, y, w, h);
+    if (number == 4) show_kangaroo_exhibit();
     tutorial_panel.voice_state = 0;
 }
 

@@ -1,0 +1,98 @@
+// The fourth tutorial's box over its park, Kangaroo Downs, on Mesa's GL at 800 x 600, drawn by the park view's
+// frame from the game's own step file, sprites, fonts and texts: the first step, the camera where the
+// tutorial puts it over the kangaroo exhibit, the arrows on the bottom bar's animal button. The frame,
+// reduced by four, is compared with its committed reference in tests/ui/data/, which is only rewritten on
+// purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frame).
+#include "engine/files/resource_set_list.h"
+#include "engine/input/input.h"
+#include "engine/misc.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
+#include "game/app/game_app.h"
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
+#include "game/shell/message_log.h"
+#include "gx2d/game_fonts.h"
+#include "gx2d/sprite_set.h"
+#include "tests/view/park_frame_fixture.h"
+#include "ui/panel_roster.h"
+#include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial_panel.h"
+#include "ui/tutorial/tutorial_scripts.h"
+#include "ui/tutorial/tutorial_state.h"
+#include "ui/ui_install.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class FourthTutorialGolden : public test::ParkFrameGl {
+protected:
+    void SetUp() override {
+        ParkFrameGl::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        install_ui();
+        load_game_texts();
+        make_game_fonts();
+        resource_set_list.select(resource_set_list.find("INTERFAC"));
+        tutor_sprites.load("TUTOR");
+        tutor2_sprites.load("TUTOR2");
+        botbar_sprites.load("BOTBAR");
+        resource_set_list.close_set();
+        tutorial_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
+        started = true;
+    }
+    void TearDown() override {
+        if (started) {
+            if (tutorial_panel.is_open) tutorial_panel.close();
+            tutorial_panel.deinit();
+            tutorial_script_ended();
+            tutorial_state.init();
+            if (bot_menu_bar.initialised) bot_menu_bar.deinit();
+            firm_array.clear();
+            group_array.clear();
+            message_log.clear();
+            tutor_sprites.free();
+            tutor2_sprites.free();
+            botbar_sprites.free();
+            free_game_fonts();
+            free_game_texts();
+            text_pool::free_all();
+            uninstall_ui();
+        }
+        ParkFrameGl::TearDown();
+    }
+    bool started = false;
+};
+
+TEST_F(FourthTutorialGolden, TheFirstStepOverKangarooDowns) {
+    misc.set_seed(2468);
+    Zoo* zoo = show_park("TUTOR4");
+    ASSERT_NE(zoo, nullptr);
+    group_array.add(50000.0f);
+    Firm* firm = firm_array.add(0, "Kangaroo Downs");
+    ASSERT_NE(firm, nullptr);
+    zoo->firm_id = firm->id;
+    ASSERT_EQ(bot_menu_bar.init(-1, -1, 0, 0, 0, 1, 1, 0, 1, 0), 1);
+    input.mouse_x = input.mouse_y = 0; // no button under the mouse
+    tutorial_state.start(4);
+    tutorial_panel.open();
+    ASSERT_EQ(tutorial_state.step_count, 18);
+    tutorial_panel.blink = 4;
+    tutorial_next_blink_ms = 0xFFFFFFFFu; // the arrows hold still
+    test::Image image;
+    for (int frame = 0; frame < 2; ++frame) {
+        app_game_time_ms = app_real_time_ms = fixed_time_ms;
+        park_view_shell().tick();
+        game_app.draw_frame();
+    }
+    ASSERT_TRUE(tutorial_panel.is_drawn) << "the frame drew the box";
+    ASSERT_TRUE(test::read_back(device_object.device, image));
+    if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + "tutorial4_box_800.ppm");
+    EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), "tests/ui/data/tutorial4_box_800.ppm"));
+}
+
+} // namespace
