@@ -259,8 +259,8 @@ TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
             EXPECT_EQ(s.difficulty, variant);
             EXPECT_EQ(s.simulated_months, 0);
             ASSERT_EQ(s.zoo_slot_count(), 1);
-            // The first tutorial has a small park of its own; the others play in Harbour Park.
-            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, level == 1 ? "TUTOR1" : "HARBOUR");
+            // The first and sixth tutorials have parks of their own; the others play in Harbour Park.
+            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, level == 1 ? "TUTOR1" : level == 6 ? "TUTOR6" : "HARBOUR");
             EXPECT_FALSE(s.goals.empty()) << "a tutorial is not won on its first minute";
         }
     const float cash[] = {80000, 50000, 30000};
