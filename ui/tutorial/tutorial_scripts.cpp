@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial6_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 
@@ -15,10 +16,13 @@ const TutorialScript tutorial_scripts[6] = {
     {}, // tutorial 3
     {}, // tutorial 4
     {}, // tutorial 5
-    {}, // tutorial 6
+    {tutorial6_detect, tutorial6_process, tutorial6_draw_before, nullptr, tutorial6_marks, tutorial6_target, tutorial6_min_tank_extent}, // tutorial 6
 };
 
-void tutorial_script_ended() { tutorial1_end(); }
+void tutorial_script_ended() {
+    tutorial1_end();
+    tutorial6_end();
+}
 
 namespace {
 
