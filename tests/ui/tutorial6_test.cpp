@@ -21,6 +21,7 @@
 #include "ui/tutorial/tutorial_state.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "world/regions/cage.h"
 #include "render3d/scene/view3d.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -382,6 +383,261 @@ TEST_F(SixthTutorial, EachStepLetsThroughOnlyItsControls) {
         mouse_on(bar(c.bar_key));
         EXPECT_EQ(passes(), c.passes);
     }
+}
+
+// ---- Played through ----
+
+// A player goes through the tutorial with the game's step file and park. The panels are opened as their
+// controls open them, each control first checked to pass the step's filter; the work in the park (tanks,
+// animals, items, staff) is done by the park's own calls, each step's tick then seeing it.
+class SixthTutorialPlayed : public SixthTutorial {
+public:
+    static int16_t info(const char* name) { return int16_t(item_res.find_item_info(name)); }
+    // The control passes the running step's filter.
+    static ::testing::AssertionResult lets_through(const Button& b) {
+        mouse_on(b);
+        if (passes()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "blocked at step " << step();
+    }
+    Unit* adopt(uint16_t subspecies, int x, int z) { return zoo_add_animal(*park, x, z, subspecies, nullptr, false, 0); }
+    void build_tank(int x1, int z1, int x2, int z2, bool extend) {
+        park->build_tank(uint16_t(info("GLASS_C")), 0, x1, z1, x2, z2, extend);
+    }
+    void tick() {
+        tutorial_panel.run_draw();
+        tutorial6_process();
+    }
+};
+
+TEST_F(SixthTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
+    ASSERT_EQ(tutorial_state.step_count, 26);
+    bot_menu_bar.run_draw();
+    tutorial_panel.run_draw();
+    auto at_step = [](int k) { return step() == k; };
+
+    // 0: the animal button, then the exhibit tab.
+    EXPECT_TRUE(lets_through(bar("AniPanel")));
+    adopt_animal_panel.open(false);
+    adopt_animal_panel.run_draw();
+    EXPECT_TRUE(lets_through(adopt_animal_panel.side.buttons[SideButtons::exhibit_face]));
+    adopt_animal_panel.close();
+    terrain_editor.open(0, 0);
+    tick();
+    ASSERT_TRUE(at_step(1));
+    EXPECT_FALSE(park->corner(70, 110)->is_editable());
+
+    // 1: the fence tab, then a tank over the red ground.
+    terrain_editor.run_draw();
+    EXPECT_TRUE(lets_through(terrain_editor.tabs[2]));
+    terrain_editor.select_tab(2);
+    build_tank(68, 104, 89, 125, false);
+    tick();
+    ASSERT_TRUE(at_step(2));
+    const uint16_t first = park->cell(89, 125)->tank_id();
+    EXPECT_EQ(s6().first_tank, first);
+
+    // 2: a sawfish into it.
+    terrain_editor.close();
+    ASSERT_NE(adopt(54, 78, 114), nullptr);
+    tick();
+    ASSERT_TRUE(at_step(3));
+
+    // 3: the tank enlarged over the whole rectangle.
+    build_tank(68, 104, 99, 135, false); // over the first tank: it grows
+    tick();
+    ASSERT_TRUE(at_step(4));
+
+    // 4: the tank deleted (its cells leave it).
+    for (int x = 68; x <= 99; ++x)
+        for (int z = 104; z <= 135; ++z) park->cell(x, z)->set_tank_id(0);
+    terrain_editor.open(0, 0);
+    tick();
+    ASSERT_TRUE(at_step(5));
+    EXPECT_FALSE(terrain_editor.is_open);
+
+    // 5: the dolphin's preferences.
+    Tank* lagoon = park->tanks.get(lagoon_tank);
+    ASSERT_NE(lagoon, nullptr);
+    UAnimal* dolphin = lagoon->animal(1);
+    ASSERT_NE(dolphin, nullptr);
+    animal_panel.show_animal(int16_t(dolphin->id), 0, AnimalPanel::preferences_tab, nullptr);
+    tick();
+    ASSERT_TRUE(at_step(6));
+    EXPECT_EQ(s6().first_tank, lagoon_tank);
+    EXPECT_TRUE(park->corner(70, 110)->is_editable());
+
+    // 6: two underwater rocks in the dolphin's tank.
+    ASSERT_GT(info("SEA_ROCK"), 0);
+    park->add_item(info("SEA_ROCK"), 0, 112, 200, false, false);
+    tick();
+    EXPECT_TRUE(at_step(6));
+    park->add_item(info("SEA_ROCK"), 0, 114, 200, false, false);
+    tick();
+    ASSERT_TRUE(at_step(7));
+
+    // 7 and 8: the flora and the rock categories.
+    animal_panel.close();
+    animal_enrichment_panel.open_category(uint16_t(info("SEA_GRASS")));
+    animal_enrichment_panel.run_draw();
+    EXPECT_EQ(animal_enrichment_panel.tab, AnimalEnrichmentPanel::flora_tab);
+    click_next();
+    ASSERT_TRUE(at_step(8));
+    animal_enrichment_panel.run_draw();
+    EXPECT_TRUE(lets_through(animal_enrichment_panel.tabs[AnimalEnrichmentPanel::rock_tab]));
+    animal_enrichment_panel.open_category(uint16_t(info("REEF_PIECE"))); // as the tab opens it
+    tick();
+    ASSERT_TRUE(at_step(9));
+
+    // 9: the reef pieces are in the rock category.
+    animal_enrichment_panel.run_draw();
+    const int reef = animal_enrichment_panel.strip.find_last(info("REEF_PIECE"));
+    ASSERT_GT(reef, 0);
+    EXPECT_TRUE(lets_through(animal_enrichment_panel.strip.entry(reef)));
+    click_next();
+    ASSERT_TRUE(at_step(10));
+
+    // 10: a filter from the humid category into the dolphin's tank.
+    animal_enrichment_panel.run_draw();
+    EXPECT_TRUE(lets_through(animal_enrichment_panel.tabs[AnimalEnrichmentPanel::enhancement_tab]));
+    animal_enrichment_panel.open_category(uint16_t(info("TANK_FILTER")));
+    animal_enrichment_panel.run_draw();
+    const int filter = animal_enrichment_panel.strip.find_last(info("TANK_FILTER"));
+    ASSERT_GT(filter, 0);
+    EXPECT_TRUE(lets_through(animal_enrichment_panel.strip.entry(filter)));
+    park->add_item(info("TANK_FILTER"), 0, 118, 206, false, false);
+    tick();
+    ASSERT_TRUE(at_step(11));
+    EXPECT_FALSE(animal_enrichment_panel.is_open);
+
+    // 11: a marine specialist hired.
+    EXPECT_TRUE(lets_through(bar("BStaff")));
+    ASSERT_NE(hire_marine_specialist(140, 196), nullptr);
+    tick();
+    ASSERT_TRUE(at_step(12));
+
+    // 12: a stair on the dolphin's tank.
+    park->add_item(info("TANK_STAIR"), 2, lagoon->x2, 204, false, false);
+    tick();
+    ASSERT_TRUE(at_step(13));
+
+    // 13: an orca.
+    ASSERT_NE(adopt(25, 120, 208), nullptr);
+    tick();
+    ASSERT_TRUE(at_step(14));
+
+    // 14: the tank emptied.
+    for (int32_t k = lagoon->lists[Tank::list_animals].count; k >= 1; --k)
+        if (UAnimal* a = lagoon->animal(k)) zoo_remove_unit(*park, *a, false, false);
+    tick();
+    ASSERT_TRUE(at_step(15));
+
+    // 15: two sea lions.
+    ASSERT_NE(adopt(56, 112, 204), nullptr);
+    tick();
+    EXPECT_TRUE(at_step(15));
+    Unit* sea_lion = adopt(56, 120, 204);
+    ASSERT_NE(sea_lion, nullptr);
+    tick();
+    ASSERT_TRUE(at_step(16));
+    EXPECT_TRUE(park->corner(lagoon->x1, lagoon->z1)->is_editable());
+    EXPECT_FALSE(park->corner(70, 110)->is_editable());
+
+    // 16: the sea lion's preferences, then Next (the tank is still all water).
+    animal_panel.show_animal(int16_t(sea_lion->id), 0, AnimalPanel::preferences_tab, nullptr);
+    tick();
+    EXPECT_EQ(s6().preferences_seen, 1);
+    ASSERT_TRUE(at_step(16));
+    click_next();
+    ASSERT_TRUE(at_step(17));
+    animal_panel.close();
+    EXPECT_TRUE(park->corner(68, 80)->is_editable());  // the enclosure's border
+    EXPECT_FALSE(park->corner(80, 80)->is_editable()); // inside it
+    EXPECT_FALSE(park->corner(120, 80)->is_editable());
+
+    // 17: a fenced enclosure (its cells become a cage), then a sea lion in it.
+    Cage* cage = park->cages.create(park->zoo_id);
+    ASSERT_NE(cage, nullptr);
+    cage->x1 = 69, cage->z1 = 65, cage->x2 = 98, cage->z2 = 98;
+    for (int x = 69; x <= 98; ++x)
+        for (int z = 65; z <= 98; ++z) park->cell(x, z)->set_cage_id(cage->id);
+    tick();
+    EXPECT_EQ(s6().flags & tutorial6_new_cage, tutorial6_new_cage);
+    ASSERT_NE(adopt(56, 80, 80), nullptr);
+    tick();
+    ASSERT_TRUE(at_step(18));
+
+    // 18: a pond dug: level salt water, then Next.
+    tick();
+    EXPECT_FALSE(s6().flags & tutorial6_level_water);
+    park->cell(80, 80)->set_water_kind(2);
+    tick();
+    EXPECT_TRUE(s6().flags & tutorial6_level_water);
+    click_next();
+    ASSERT_TRUE(at_step(19));
+    CellRect enclosure{};
+    ASSERT_TRUE(park_view_side().tutorial_target(2, enclosure));
+    EXPECT_EQ(enclosure.x1, 69);
+    EXPECT_EQ(enclosure.z2, 98);
+
+    // 19: Next without a filter.
+    click_next();
+    ASSERT_TRUE(at_step(20));
+
+    // 20: the big tank, then a stair on its wall.
+    build_tank(148, 84, 195, 123, false);
+    tick();
+    ASSERT_TRUE(at_step(20));
+    const uint16_t third = park->cell(195, 123)->tank_id();
+    EXPECT_EQ(s6().third_tank, third);
+    park->add_item(info("TANK_STAIR"), 6, 148, 100, false, false);
+    tick();
+    ASSERT_TRUE(at_step(21));
+    EXPECT_EQ(s6().second_tank, sawfish_tank);
+    ASSERT_NE(s6().sawfish, 0);
+
+    // 21: Next; 22: a sawfish into the big tank sends the specialist.
+    click_next();
+    ASSERT_TRUE(at_step(22));
+    ASSERT_NE(adopt(54, 170, 100), nullptr);
+    tick();
+    ASSERT_TRUE(at_step(23));
+    EXPECT_EQ(game_app.running, 1);
+    Unit* specialist = dynamic_cast<Unit*>(unit_array.get(s6().specialist));
+    ASSERT_NE(specialist, nullptr);
+
+    // 23: the specialist reaches the big tank, then the sawfish is well.
+    UAnimal* sick = dynamic_cast<UAnimal*>(unit_array.get(s6().sawfish));
+    ASSERT_NE(sick, nullptr);
+    sick->block.health = 4;
+    specialist->set_cell_position(170, 100);
+    tick();
+    EXPECT_EQ(s6().arrived, 1);
+    tick();
+    ASSERT_TRUE(at_step(23));
+    sick->block.health = 2;
+    tick();
+    ASSERT_TRUE(at_step(24));
+    EXPECT_EQ(game_app.running, 0);
+
+    // 24: a sawfish back in its home tank.
+    ASSERT_NE(adopt(54, 178, 160), nullptr);
+    tick();
+    ASSERT_TRUE(at_step(25));
+    EXPECT_EQ(tutorial_state.finished, 1);
+
+    // The complete button ends the tutorial and frees the ground.
+    tutorial_panel.run_draw();
+    const Button& done = tutorial_panel.complete_button;
+    const int x = (done.x1 + done.x2) / 2, y = (done.y1 + done.y2) / 2;
+    test::press_left(x, y);
+    tutorial_panel.run_detect(0);
+    test::release_left(x, y);
+    tutorial_panel.run_detect(0);
+    EXPECT_FALSE(tutorial_panel.is_open);
+    EXPECT_EQ(tutorial_state.tutorial_number, 0);
+    EXPECT_TRUE(park->corner(120, 80)->is_editable());
+    int w = 0, d = 0;
+    EXPECT_FALSE(park_view_side().tutorial_min_tank_extent(w, d)) << "the remembered state was cleared";
 }
 
 } // namespace
