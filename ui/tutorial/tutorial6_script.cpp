@@ -477,6 +477,7 @@ int32_t tutorial6_detect() {
     if (tutorial_mouse_over_menu()) return pass;
     if (note_preference_panel.is_open && on(area_of(note_preference_panel))) return pass;
     const int step = tutorial_state.get_step();
+    if (step == 13 || step == 17) hide_next();
     switch (step) {
     case 0: return only(adoption_open() || shop_open() ? exhibit_tab() : animal_button());
     case 1:
