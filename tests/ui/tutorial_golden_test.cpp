@@ -12,7 +12,7 @@
 #include "game/shell/game.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
-#include "tests/view/park_frame_fixture.h"
+#include "tests/ui/tutorial_box_fixture.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_state.h"
 #include "ui/ui_install.h"
@@ -30,38 +30,7 @@ struct BoxCase {
     bool folded;
 };
 
-class TutorialGolden : public test::ParkFrameGl, public ::testing::WithParamInterface<BoxCase> {
-protected:
-    void SetUp() override {
-        ParkFrameGl::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        install_ui();
-        load_game_texts();
-        make_game_fonts();
-        resource_set_list.select(resource_set_list.find("INTERFAC"));
-        tutor_sprites.load("TUTOR");
-        tutor2_sprites.load("TUTOR2");
-        resource_set_list.close_set();
-        tutorial_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
-        started = true;
-    }
-    void TearDown() override {
-        if (started) {
-            if (tutorial_panel.is_open) tutorial_panel.close();
-            tutorial_panel.deinit();
-            tutorial_state.init();
-            tutorial_panel.collapsed = 0;
-            tutor_sprites.free();
-            tutor2_sprites.free();
-            free_game_fonts();
-            free_game_texts();
-            text_pool::free_all();
-            uninstall_ui();
-        }
-        ParkFrameGl::TearDown();
-    }
-    bool started = false;
-};
+class TutorialGolden : public test::TutorialBoxGl, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(TutorialGolden, OverTheTutorialPark) {
     const BoxCase& c = GetParam();
@@ -73,16 +42,9 @@ TEST_P(TutorialGolden, OverTheTutorialPark) {
     ASSERT_EQ(tutorial_state.step_count, 18);
     for (int k = 0; k < c.step; ++k) tutorial_state.next_step();
     if (c.folded) tutorial_panel.minimise();
-    tutorial_panel.blink = 4;
-    tutorial_next_blink_ms = 0xFFFFFFFFu; // the arrows hold still
     test::Image image;
-    for (int frame = 0; frame < 2; ++frame) {
-        app_game_time_ms = app_real_time_ms = fixed_time_ms;
-        park_view_shell().tick();
-        game_app.draw_frame();
-    }
+    ASSERT_TRUE(draw_box_frames(2, image));
     ASSERT_TRUE(tutorial_panel.is_drawn) << "the frame drew the box";
-    ASSERT_TRUE(test::read_back(device_object.device, image));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
 }
