@@ -9,6 +9,7 @@
 #include "game/shell/game.h"
 #include "people/human.h"
 #include "platform/fs.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
@@ -21,11 +22,10 @@
 #include "ui/tutorial/tutorial_state.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
-#include "world/regions/cage.h"
-#include "render3d/scene/view3d.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
+#include "world/regions/cage.h"
 
 #include <gtest/gtest.h>
 
@@ -169,8 +169,8 @@ TEST_F(SixthTutorial, EachStepAdvancesOnlyWhenItsWorkIsDone) {
     const AdvanceCase cases[] = {
         {"step 0 waits for the editor", 0, [](SixthTutorial&) {}, false},
         {"step 0 goes with the editor open", 0, [](SixthTutorial&) { terrain_editor.open(0, 1); }, true},
-        {"step 1: all 484 cells in a tank", 1,
-         [](SixthTutorial& t) { t.mark_tank(68, 104, 89, 125, t.lagoon_tank); }, true},
+        {"step 1: all 484 cells in a tank", 1, [](SixthTutorial& t) { t.mark_tank(68, 104, 89, 125, t.lagoon_tank); },
+         true},
         {"step 1: one cell short", 1,
          [](SixthTutorial& t) {
              t.mark_tank(68, 104, 89, 125, t.lagoon_tank);
@@ -186,8 +186,7 @@ TEST_F(SixthTutorial, EachStepAdvancesOnlyWhenItsWorkIsDone) {
          [](SixthTutorial& t) { t.mark_tank(68, 104, 90, 125, t.lagoon_tank); }, false},
         {"step 4: the tank is gone", 4, [](SixthTutorial&) {}, true},
         {"step 4: a tank cell is left", 4, [](SixthTutorial& t) { t.park->cell(99, 135)->set_tank_id(1); }, false},
-        {"step 14: the tank still holds animals", 14, [](SixthTutorial& t) { s6().first_tank = t.lagoon_tank; },
-         false},
+        {"step 14: the tank still holds animals", 14, [](SixthTutorial& t) { s6().first_tank = t.lagoon_tank; }, false},
         {"step 14: a tank that is gone waits", 14, [](SixthTutorial&) { s6().first_tank = 0; }, false},
         {"step 15: one sea lion is not enough", 15, [](SixthTutorial&) { s6().sea_lion_base = -1; }, false},
         {"step 15: two sea lions", 15, [](SixthTutorial&) { s6().sea_lion_base = -2; }, true},
@@ -385,6 +384,72 @@ TEST_F(SixthTutorial, EachStepLetsThroughOnlyItsControls) {
     }
 }
 
+struct PanelFilterCase {
+    const char* name;
+    int step;
+    std::function<void()> set_up; // the panels as the player left them
+    // The control under the mouse; null: the open park at (700, 300), off the box and the panels.
+    std::function<const Button&()> over;
+    bool passes;
+};
+
+TEST_F(SixthTutorial, WithItsPanelsOpenAStepLetsThroughItsTargetsOnly) {
+    auto editor_on = [](int tab) {
+        return [tab] {
+            terrain_editor.open(0, 0);
+            terrain_editor.select_tab(tab);
+            terrain_editor.run_draw();
+        };
+    };
+    auto adoption_on = [](int list_tab) {
+        return [list_tab] {
+            adopt_animal_panel.open(false);
+            adopt_animal_panel.list.tab = uint8_t(list_tab);
+            adopt_animal_panel.run_draw();
+        };
+    };
+    auto staff_on = [](int tab) {
+        return [tab] {
+            staff_panel.tab = uint8_t(tab);
+            staff_panel.open();
+            staff_panel.run_draw();
+        };
+    };
+    auto fence_tab = []() -> const Button& { return terrain_editor.tabs[2]; };
+    auto animal_button = []() -> const Button& { return bar("AniPanel"); };
+    const PanelFilterCase cases[] = {
+        {"step 1, fences up: the fence tab", 1, editor_on(0), fence_tab, true},
+        {"step 1, fences up: not the bar", 1, editor_on(0), animal_button, false},
+        {"step 1, fences up: the park", 1, editor_on(0), nullptr, true},
+        {"step 1, fences down: not the park outside wall building", 1, editor_on(2), nullptr, false},
+        {"step 3, fences up: only the fence tab", 3, editor_on(0), nullptr, false},
+        {"step 2, second list tab: its first tab", 2, adoption_on(1),
+         []() -> const Button& { return adopt_animal_panel.list.tab_buttons[0]; }, true},
+        {"step 2, second list tab: not the exhibit tab", 2, adoption_on(1),
+         []() -> const Button& { return adopt_animal_panel.side.buttons[SideButtons::exhibit_face]; }, false},
+        {"step 0, adoption open: the exhibit tab", 0, adoption_on(0),
+         []() -> const Button& { return adopt_animal_panel.side.buttons[SideButtons::exhibit_face]; }, true},
+        {"step 0, adoption open: no longer the animal button", 0, adoption_on(0), animal_button, false},
+        {"step 11, list page: the hire tab", 11, staff_on(StaffPanel::list_tab),
+         []() -> const Button& { return staff_panel.hire_tab_button; }, true},
+        {"step 11, list page: not the staff button", 11, staff_on(StaffPanel::list_tab),
+         []() -> const Button& { return bar("BStaff"); }, false},
+    };
+    bot_menu_bar.run_draw();
+    for (const PanelFilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Panel* p : std::initializer_list<Panel*>{&terrain_editor, &adopt_animal_panel, &staff_panel})
+            if (p->is_open) p->close();
+        zoo_view.set_mode(0, 1);
+        at(c.step);
+        c.set_up();
+        bot_menu_bar.run_draw();
+        if (c.over) mouse_on(c.over());
+        else mouse_at(700, 300);
+        EXPECT_EQ(passes(), c.passes);
+    }
+}
+
 // ---- Played through ----
 
 // A player goes through the tutorial with the game's step file and park. The panels are opened as their
@@ -399,7 +464,9 @@ public:
         if (passes()) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "blocked at step " << step();
     }
-    Unit* adopt(uint16_t subspecies, int x, int z) { return zoo_add_animal(*park, x, z, subspecies, nullptr, false, 0); }
+    Unit* adopt(uint16_t subspecies, int x, int z) {
+        return zoo_add_animal(*park, x, z, subspecies, nullptr, false, 0);
+    }
     void build_tank(int x1, int z1, int x2, int z2, bool extend) {
         park->build_tank(uint16_t(info("GLASS_C")), 0, x1, z1, x2, z2, extend);
     }

@@ -345,8 +345,9 @@ void hide_next() { tutorial_panel.next_button.visible = tutorial_panel.next_butt
 
 void ground(int x1, int z1, int x2, int z2) {
     Colour red{255, 0, 0, 128};
-    ToolDraw(zoo_view.park_scene(), zoo()).draw_ground_quad(float(x1 * 32), float(z1 * 32), float((x2 + 1) * 32),
-                                                            float((z2 + 1) * 32), red, nullptr, 0, 0, 0, 0);
+    ToolDraw(zoo_view.park_scene(), zoo())
+        .draw_ground_quad(float(x1 * 32), float(z1 * 32), float((x2 + 1) * 32), float((z2 + 1) * 32), red, nullptr, 0,
+                          0, 0, 0);
 }
 
 // The exhibit tab's chain when the editor is closed: that panel open → the exhibit tab; else the animal
@@ -615,8 +616,7 @@ int32_t tutorial6_detect() {
         return view_pass({0, 12}, {bar(), animal_area()}) ? pass : block;
     case 23:
         if (!state.arrived) return block;
-        if (animal_page())
-            return info_page() == AnimalPanel::attributes_tab ? block : only(page_button());
+        if (animal_page()) return info_page() == AnimalPanel::attributes_tab ? block : only(page_button());
         return view_pass({0}, {list_page(), bar()}) ? pass : block;
     case 24: return pass;
     default: return step > 25 ? pass : block;

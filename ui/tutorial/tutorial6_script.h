@@ -4,6 +4,8 @@
 // hires a marine specialist, puts a stair at the tank, adopts an orca, empties the tank, adopts sea lions and
 // raises the tank's floor, fences a sea-lion enclosure with a pond, builds a big tank and has a specialist
 // cure a sawfish moved into it.
+#include "ui/tutorial/tutorial_panel.h"
+
 #include <cstdint>
 
 struct CellRect;
@@ -21,7 +23,7 @@ struct Tutorial6State {
     uint16_t animal = 0;  // unit id of the animal the animal panel showed
     int16_t filter_base = 0, specialist_base = 0, touching_base = 0, orca_base = 0, sea_lion_base = 0;
     int16_t cage_base = 0;
-    uint8_t flags = 0; // new_cage, level_water, new_tank
+    uint8_t flags = 0;             // new_cage, level_water, new_tank
     int16_t tank_box[4] = {};      // x1, x2, z1, z2
     int16_t enclosure_box[4] = {}; // x1, x2, z1, z2
     uint8_t preferences_seen = 0;
@@ -46,3 +48,7 @@ bool tutorial6_target(int which, CellRect& area);
 bool tutorial6_min_tank_extent(int& width, int& depth);
 // The tutorial started or ended: the remembered state is cleared.
 void tutorial6_end();
+
+// The row of the tutorials' script table.
+inline constexpr TutorialScript tutorial6_script{tutorial6_detect, tutorial6_process, tutorial6_draw_before,    nullptr,
+                                                 tutorial6_marks,  tutorial6_target,  tutorial6_min_tank_extent};

@@ -12,11 +12,11 @@
 // One row per tutorial; the tutorials without a script of their own do nothing through the box.
 const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
-    {}, // tutorial 2
-    {}, // tutorial 3
-    {}, // tutorial 4
-    {}, // tutorial 5
-    {tutorial6_detect, tutorial6_process, tutorial6_draw_before, nullptr, tutorial6_marks, tutorial6_target, tutorial6_min_tank_extent}, // tutorial 6
+    {},               // tutorial 2
+    {},               // tutorial 3
+    {},               // tutorial 4
+    {},               // tutorial 5
+    tutorial6_script, // tutorial 6
 };
 
 void tutorial_script_ended() {
