@@ -243,9 +243,9 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(mates, 7);
 }
 
-// The park a tutorial's scenarios play in.
+// The park a tutorial's scenarios play in: each has its own.
 const char* tutorial_park(int level) {
-    static const char* const parks[] = {"TUTOR1", "TUTOR2", "TUTOR3", "TUTOR4", "TUTOR5", "HARBOUR"};
+    static const char* const parks[] = {"TUTOR1", "TUTOR2", "TUTOR3", "TUTOR4", "TUTOR5", "TUTOR6"};
     return level >= 1 && level <= 6 ? parks[level - 1] : "";
 }
 
@@ -265,7 +265,6 @@ TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
             EXPECT_EQ(s.difficulty, variant);
             EXPECT_EQ(s.simulated_months, 0);
             ASSERT_EQ(s.zoo_slot_count(), 1);
-            // Each tutorial with a park of its own plays there; the others play in Harbour Park.
             EXPECT_STREQ(s.zoo_slot(0)->zoo_file, tutorial_park(level));
             EXPECT_FALSE(s.goals.empty()) << "a tutorial is not won on its first minute";
             if (level == 5) { // the fifth tutorial builds a train station, a boat lake and an animal show

@@ -7,6 +7,7 @@
 #include "ui/tutorial/tutorial3_script.h"
 #include "ui/tutorial/tutorial4_script.h"
 #include "ui/tutorial/tutorial5_script.h"
+#include "ui/tutorial/tutorial6_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 
@@ -23,7 +24,8 @@ const TutorialScript tutorial_scripts[6] = {
     {tutorial4_detect, tutorial4_process, tutorial4_draw_before, nullptr},
     // tutorial 5
     {tutorial5_detect, tutorial5_process, tutorial5_draw_before, nullptr},
-    {}, // tutorial 6
+    // tutorial 6
+    tutorial6_script,
 };
 
 void tutorial_script_ended() {
@@ -32,6 +34,7 @@ void tutorial_script_ended() {
     tutorial3_end();
     tutorial4_end();
     tutorial5_end();
+    tutorial6_end();
 }
 
 namespace {
