@@ -14,6 +14,7 @@
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
 #include "people/staff/staff.h"
+#include "tests/ui/tutorial_golden_fixture.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/park/park_panels.h"
 #include "ui/tutorial/tutorial3_script.h"
@@ -32,43 +33,14 @@
 
 namespace {
 
-class ThirdTutorialGolden : public test::ParkFrameGl {
+class ThirdTutorialGolden : public test::TutorialBoxFrame {
 protected:
     void SetUp() override {
-        ParkFrameGl::SetUp();
+        TutorialBoxFrame::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        install_ui();
-        load_game_texts();
-        make_game_fonts();
-        resource_set_list.select(resource_set_list.find("INTERFAC"));
-        tutor_sprites.load("TUTOR");
-        tutor2_sprites.load("TUTOR2");
-        botbar_sprites.load("BOTBAR");
-        resource_set_list.close_set();
-        tutorial_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
-        started = true;
         misc.set_seed(2468);
         park = show_park("TUTOR3");
     }
-    void TearDown() override {
-        if (started) {
-            if (tutorial_panel.is_open) tutorial_panel.close();
-            tutorial_panel.deinit();
-            if (bot_menu_bar.initialised) bot_menu_bar.deinit();
-            tutorial3_end();
-            tutorial_state.init();
-            tutorial_panel.collapsed = 0;
-            tutor_sprites.free();
-            tutor2_sprites.free();
-            botbar_sprites.free();
-            free_game_fonts();
-            free_game_texts();
-            text_pool::free_all();
-            uninstall_ui();
-        }
-        ParkFrameGl::TearDown();
-    }
-    bool started = false;
     Zoo* park = nullptr;
 };
 
@@ -109,18 +81,11 @@ TEST_F(ThirdTutorialGolden, TheFirstStepPointsAtTheStaffButton) {
     input.mouse_x = input.mouse_y = 0; // no button under the mouse
     tutorial_state.start(3);
     tutorial_panel.open();
-    tutorial_panel.blink = 4;
-    tutorial_next_blink_ms = 0xFFFFFFFFu; // the arrows hold still
     test::Image image;
-    for (int frame = 0; frame < 2; ++frame) {
-        app_game_time_ms = app_real_time_ms = fixed_time_ms;
-        park_view_shell().tick();
-        game_app.draw_frame();
-    }
+    ASSERT_TRUE(draw_frames(2, image));
     ASSERT_TRUE(tutorial_panel.is_drawn) << "the frame drew the box";
     ASSERT_TRUE(bot_menu_bar.is_drawn) << "the frame drew the bar";
     ASSERT_EQ(tutorial3_pointers().size(), 1u);
-    ASSERT_TRUE(test::read_back(device_object.device, image));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + "tutorial3_hire_800.ppm");
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), "tests/ui/data/tutorial3_hire_800.ppm"));
 }

@@ -14,6 +14,7 @@
 #include "game/shell/message_log.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
+#include "tests/ui/tutorial_golden_fixture.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/panel_roster.h"
 #include "ui/park/park_panels.h"
@@ -29,43 +30,14 @@
 
 namespace {
 
-class FourthTutorialGolden : public test::ParkFrameGl {
+class FourthTutorialGolden : public test::TutorialBoxFrame {
 protected:
-    void SetUp() override {
-        ParkFrameGl::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        install_ui();
-        load_game_texts();
-        make_game_fonts();
-        resource_set_list.select(resource_set_list.find("INTERFAC"));
-        tutor_sprites.load("TUTOR");
-        tutor2_sprites.load("TUTOR2");
-        botbar_sprites.load("BOTBAR");
-        resource_set_list.close_set();
-        tutorial_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
-        started = true;
-    }
     void TearDown() override {
-        if (started) {
-            if (tutorial_panel.is_open) tutorial_panel.close();
-            tutorial_panel.deinit();
-            tutorial_script_ended();
-            tutorial_state.init();
-            if (bot_menu_bar.initialised) bot_menu_bar.deinit();
-            firm_array.clear();
-            group_array.clear();
-            message_log.clear();
-            tutor_sprites.free();
-            tutor2_sprites.free();
-            botbar_sprites.free();
-            free_game_fonts();
-            free_game_texts();
-            text_pool::free_all();
-            uninstall_ui();
-        }
-        ParkFrameGl::TearDown();
+        firm_array.clear();
+        group_array.clear();
+        message_log.clear();
+        TutorialBoxFrame::TearDown();
     }
-    bool started = false;
 };
 
 TEST_F(FourthTutorialGolden, TheFirstStepOverKangarooDowns) {
@@ -81,16 +53,9 @@ TEST_F(FourthTutorialGolden, TheFirstStepOverKangarooDowns) {
     tutorial_state.start(4);
     tutorial_panel.open();
     ASSERT_EQ(tutorial_state.step_count, 18);
-    tutorial_panel.blink = 4;
-    tutorial_next_blink_ms = 0xFFFFFFFFu; // the arrows hold still
     test::Image image;
-    for (int frame = 0; frame < 2; ++frame) {
-        app_game_time_ms = app_real_time_ms = fixed_time_ms;
-        park_view_shell().tick();
-        game_app.draw_frame();
-    }
+    ASSERT_TRUE(draw_frames(2, image));
     ASSERT_TRUE(tutorial_panel.is_drawn) << "the frame drew the box";
-    ASSERT_TRUE(test::read_back(device_object.device, image));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + "tutorial4_box_800.ppm");
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), "tests/ui/data/tutorial4_box_800.ppm"));
 }

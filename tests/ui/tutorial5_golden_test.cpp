@@ -12,6 +12,7 @@
 #include "game/shell/game.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
+#include "tests/ui/tutorial_golden_fixture.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_scripts.h"
@@ -26,39 +27,7 @@
 
 namespace {
 
-class FifthTutorialGolden : public test::ParkFrameGl {
-protected:
-    void SetUp() override {
-        ParkFrameGl::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        install_ui();
-        load_game_texts();
-        make_game_fonts();
-        resource_set_list.select(resource_set_list.find("INTERFAC"));
-        tutor_sprites.load("TUTOR");
-        tutor2_sprites.load("TUTOR2");
-        resource_set_list.close_set();
-        tutorial_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0);
-        started = true;
-    }
-    void TearDown() override {
-        if (started) {
-            if (tutorial_panel.is_open) tutorial_panel.close();
-            tutorial_panel.deinit();
-            tutorial_script_ended();
-            tutorial_state.init();
-            tutorial_panel.collapsed = 0;
-            tutor_sprites.free();
-            tutor2_sprites.free();
-            free_game_fonts();
-            free_game_texts();
-            text_pool::free_all();
-            uninstall_ui();
-        }
-        ParkFrameGl::TearDown();
-    }
-    bool started = false;
-};
+class FifthTutorialGolden : public test::TutorialBoxFrame {};
 
 TEST_F(FifthTutorialGolden, ThePathStepOverItsPark) {
     misc.set_seed(2468);
@@ -69,16 +38,9 @@ TEST_F(FifthTutorialGolden, ThePathStepOverItsPark) {
     ASSERT_EQ(tutorial_state.step_count, 24);
     tutorial_state.next_step();
     zoo_view.look_at(4224.0f, 3744.0f, true); // where the first step's end puts the camera
-    tutorial_panel.blink = 4;
-    tutorial_next_blink_ms = 0xFFFFFFFFu; // the arrows hold still
     test::Image image;
-    for (int frame = 0; frame < 2; ++frame) {
-        app_game_time_ms = app_real_time_ms = fixed_time_ms;
-        park_view_shell().tick();
-        game_app.draw_frame();
-    }
+    ASSERT_TRUE(draw_frames(2, image));
     ASSERT_TRUE(tutorial_panel.is_drawn) << "the frame drew the box";
-    ASSERT_TRUE(test::read_back(device_object.device, image));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + "tutorial5_path_800.ppm");
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), "tests/ui/data/tutorial5_path_800.ppm"));
 }

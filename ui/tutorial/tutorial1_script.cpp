@@ -11,11 +11,10 @@
 #include "ui/centre/report_panel.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial_controls.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
 #include "view/zoo_view.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,23 +27,14 @@ constexpr int arrow = 34;
 
 TutorialScriptBlock& block() { return tutorial_panel.script; }
 
-bool help_is(const Button& b, const char* key) { return strcasecmp(b.help_key, key) == 0; }
-
-// The bottom bar's button with that hover help key.
-Button* bar_button(const char* key) {
-    for (Button& b : bot_menu_bar.buttons)
-        if (help_is(b, key)) return &b;
-    return nullptr;
-}
-
 bool mouse_on(const Button* b) { return b && b->visible && input.mouse_in(b->x1, b->y1, b->x2, b->y2); }
 bool mouse_on(const Panel& p) { return p.is_open && input.mouse_in(p.x1, p.y1, p.x2, p.y2); }
-bool mouse_on_bar(const char* key) { return mouse_on(bar_button(key)); }
+bool mouse_on_bar(const char* key) { return mouse_on(tutorial_bar_button(key)); }
 
 void arrows_at(const Button* b) {
     if (b && b->visible) tutorial_panel.draw_arrows(b->x1, b->y1, b->x2, b->y2, 0);
 }
-void arrows_at_bar(const char* key) { arrows_at(bar_button(key)); }
+void arrows_at_bar(const char* key) { arrows_at(tutorial_bar_button(key)); }
 
 bool camera_now(Camera& c) {
     if (!zoo_view.view) return false;
@@ -87,8 +77,6 @@ void put_help_back() {
     config.context_help = block().saved_help;
     block().help_forced = 0;
 }
-
-bool next_pressed() { return tutorial_panel.next_button.detect(TutorialPanel::enter_key, 0, -1, 0, 0, 0) > 0; }
 
 Button* album_button(const char* key) { return photo_album.button_by_help(key); }
 
@@ -142,7 +130,7 @@ void tutorial1_process() {
     case 15:
     case 16:
         if (step == 1 && !(s.progress & TutorialPanel::tried_minimise)) break;
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         if (step == 0) s.progress = uint8_t(s.progress & ~TutorialPanel::tried_minimise);
         if (step == 1) s.progress = uint8_t(s.progress & ~paused_flag);
         if (step == 7) {
@@ -167,7 +155,7 @@ void tutorial1_process() {
             s.largest_move = std::max(s.largest_move, moved);
         }
         const bool done = (s.progress & scrolled_flag) && s.largest_move > centre_threshold && mouse_free();
-        if (!done && !next_pressed()) break;
+        if (!done && !tutorial_next_pressed()) break;
         record_camera();
         s.largest_yaw = 0.0f;
         tutorial_state.next_step();
@@ -220,12 +208,12 @@ void tutorial1_process() {
         tutorial_state.next_step();
         break;
     case 14:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         mini_map.close();
         tutorial_state.next_step();
         break;
     default:
-        if (next_pressed()) tutorial_state.next_step();
+        if (tutorial_next_pressed()) tutorial_state.next_step();
         break;
     }
 }
@@ -234,16 +222,15 @@ void tutorial1_draw_before() {
     const int step = tutorial_state.get_step();
     const TutorialPanel& box = tutorial_panel;
     const int32_t d = box.blink_offset(), w = current_display.width, h = current_display.height;
-    auto hide_next = [] { tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0; };
     switch (step) {
     case 0:
         if (!box.collapsed) box.draw_arrows(box.x1, box.y1, box.x2, box.y2, 0);
         break;
     case 1:
-        if (!(block().progress & TutorialPanel::tried_minimise)) hide_next();
+        if (!(block().progress & TutorialPanel::tried_minimise)) tutorial_hide_next();
         break;
     case 2:
-        hide_next();
+        tutorial_hide_next();
         arrows_at_bar("BStop");
         break;
     case 3:
@@ -254,7 +241,7 @@ void tutorial1_draw_before() {
         break;
     case 4:
     case 5:
-    case 6: hide_next(); break;
+    case 6: tutorial_hide_next(); break;
     case 7: {
         const int32_t top = bot_menu_bar.y1, bottom = bot_menu_bar.y2;
         TutorialPanel::draw_arrow(arrow, top - d - arrow, "ArrDn");
@@ -264,29 +251,29 @@ void tutorial1_draw_before() {
     }
     case 8:
     case 9:
-        if (step == 8) hide_next();
+        if (step == 8) tutorial_hide_next();
         if (!report_panel.is_open) arrows_at_bar("InfoCent");
         else if (!goal_page_shown()) arrows_at(&goal_tab());
         break;
     case 10:
-        hide_next();
+        tutorial_hide_next();
         if (!report_panel.is_open) arrows_at_bar("InfoCent");
         else arrows_at(goal_page_shown() ? &report_panel.close_button : &goal_tab());
         break;
     case 11:
-        hide_next();
+        tutorial_hide_next();
         if (photos_since(current_photos) >= 2) arrows_at_bar("BPhotoA");
         else if (!photo_capture_panel.is_open) arrows_at_bar("BPhoto");
         break;
     case 12:
-        hide_next();
+        tutorial_hide_next();
         if (!photo_album.is_open) arrows_at_bar("BPhotoA");
         else if (photo_album.showing_collection) arrows_at(album_button("PCurrent"));
         else if (photos_since(collected_photos) >= 2) arrows_at(album_button("PCollect"));
         else arrows_at(album_button("PMove"));
         break;
     case 13:
-        hide_next();
+        tutorial_hide_next();
         arrows_at_bar("MiniMap");
         break;
     case 14:

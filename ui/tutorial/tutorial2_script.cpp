@@ -11,6 +11,7 @@
 #include "render3d/colour.h"
 #include "ui/park/park_panels.h"
 #include "ui/popup_box.h"
+#include "ui/tutorial/tutorial_controls.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -21,8 +22,6 @@
 #include "world/items/fence.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <climits>
@@ -49,17 +48,9 @@ struct Want {
 
 Zoo* zoo() { return zoo_view.current_zoo(); }
 
-void set_editable(Zoo& z, bool on, const CellRect* keep) {
-    for (int x = 0; x < z.width; ++x)
-        for (int c = 0; c < z.depth; ++c) {
-            if (keep && keep->contains(x, c)) continue;
-            if (ZooCorner* k = z.corner(x, c))
-                k->flags = uint8_t(on ? k->flags | ZooCorner::editable : k->flags & ~ZooCorner::editable);
-        }
-}
-void lock_all(Zoo& z) { set_editable(z, false, nullptr); }
+void lock_all(Zoo& z) { Tutorial::set_corners_editable(z, false, {0, 0, z.width - 1, z.depth - 1}); }
 void unlock_all(Zoo& z) { Tutorial::unlock_corners(z); }
-void lock_outside(Zoo& z, const CellRect& r) { set_editable(z, false, &r); }
+void lock_outside(Zoo& z, const CellRect& r) { Tutorial::lock_corners_outside(z, r); }
 
 int16_t to_count(int32_t n) { return int16_t(std::clamp<int32_t>(n, 0, INT16_MAX)); }
 
@@ -123,12 +114,7 @@ bool over(const Button* b) { return b && TutorialPanel::over(*b); }
 bool over(const Panel& p) { return p.is_open && input.mouse_in(p.x1, p.y1, p.x2, p.y2); }
 bool over(const ScrollBar& s) { return s.visible && input.mouse_in(s.x1, s.y1, s.x2, s.y2); }
 
-Button* bar_button(const char* key) {
-    for (Button& b : bot_menu_bar.buttons)
-        if (strcasecmp(b.help_key, key) == 0) return &b;
-    return nullptr;
-}
-Button* animal_button() { return bar_button("AniPanel"); }
+Button* animal_button() { return tutorial_bar_button("AniPanel"); }
 
 bool editor_open() { return terrain_editor.is_open; }
 bool family_open() { return animal_panel.is_open || adopt_animal_panel.is_open || animal_enrichment_panel.is_open; }
@@ -252,8 +238,6 @@ bool adoption_passes(const Want& w) {
 }
 
 // ---- The steps ----
-
-bool next_pressed() { return tutorial_panel.next_button.detect(TutorialPanel::enter_key, 0, -1, 0, 0, 0) > 0; }
 
 bool outline_of(int step, CellRect& r) {
     switch (step) {
@@ -427,7 +411,7 @@ void tutorial2_process() {
         advance();
         break;
     case 6:
-        if (next_pressed()) advance();
+        if (tutorial_next_pressed()) advance();
         break;
     case 7:
         if (!cage_of_cell(*z, 135, 126)) break;
@@ -446,7 +430,7 @@ void tutorial2_process() {
         advance();
         break;
     case 9:
-        if (!tool(Editor::grid_h).pressed || !next_pressed()) break;
+        if (!tool(Editor::grid_h).pressed || !tutorial_next_pressed()) break;
         unlock_all(*z);
         lock_outside(*z, {144, 131, 147, 137});
         terrain_editor.bars[Editor::size_bar].set_position(1);
@@ -468,13 +452,13 @@ void tutorial2_process() {
         advance();
         break;
     case 13:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         tool(Editor::default_tool).pressed = 0;
         default_mode();
         advance();
         break;
     case 14:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         unlock_all(*z);
         if (editor_open()) terrain_editor.close();
         advance();

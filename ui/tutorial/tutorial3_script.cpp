@@ -14,6 +14,7 @@
 #include "ui/centre/centre_panels.h"
 #include "ui/park/park_panels.h"
 #include "ui/popup_box.h"
+#include "ui/tutorial/tutorial_controls.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -21,8 +22,6 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
-
-#include <strings.h>
 
 #include <vector>
 
@@ -90,14 +89,6 @@ int16_t count_items(int item_type) {
 // At least one more than the count taken, in 16 bits.
 bool grew(int16_t now, int16_t then) { return int16_t(now - then) >= 1; }
 
-bool next_pressed() { return tutorial_panel.next_button.detect(TutorialPanel::enter_key, 0, -1, 0, 0, 0) > 0; }
-
-Button* bar_button(const char* key) {
-    for (Button& b : bot_menu_bar.buttons)
-        if (strcasecmp(b.help_key, key) == 0) return &b;
-    return nullptr;
-}
-
 bool mouse_over(const Rect2D& a) { return input.mouse_in(a.x1, a.y1, a.x2, a.y2); }
 bool mouse_over(const Panel& p) { return p.is_open && input.mouse_in(p.x1, p.y1, p.x2, p.y2); }
 
@@ -110,7 +101,7 @@ struct Controls {
     void add(const Button* b) {
         if (b && b->visible) areas.push_back({b->x1, b->y1, b->x2, b->y2});
     }
-    void add_bar(const char* key) { add(bar_button(key)); }
+    void add_bar(const char* key) { add(tutorial_bar_button(key)); }
     void add_rows(const ScrollBar& bar, int32_t left) { areas.push_back({left, bar.y1, bar.x2, bar.y2}); }
 };
 
@@ -289,10 +280,10 @@ void tutorial3_process() {
         break;
     }
     case 2:
-        if (next_pressed()) tutorial_state.next_step();
+        if (tutorial_next_pressed()) tutorial_state.next_step();
         break;
     case 3: {
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         const StaffCount n = count_staff();
         for (int k = 0; k < 5; ++k) counts[k] = n.of[t3_curator + k];
         tutorial_state.next_step();

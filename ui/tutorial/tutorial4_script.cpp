@@ -9,6 +9,7 @@
 #include "gx2d/button.h"
 #include "gx2d/scroll_bar.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial_controls.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -19,8 +20,6 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
 #include "world/regions/cage.h"
-
-#include <strings.h>
 
 namespace {
 
@@ -41,14 +40,6 @@ TutorialScriptBlock& block() { return tutorial_panel.script; }
 struct Area {
     int32_t x1, y1, x2, y2;
 };
-
-bool help_is(const Button& b, const char* key) { return strcasecmp(b.help_key, key) == 0; }
-
-Button* bar_button(const char* key) {
-    for (Button& b : bot_menu_bar.buttons)
-        if (help_is(b, key)) return &b;
-    return nullptr;
-}
 
 bool mouse_on(const Button* b) { return b && b->visible && input.mouse_in(b->x1, b->y1, b->x2, b->y2); }
 bool mouse_on(const ScrollBar& s) { return s.visible && input.mouse_in(s.x1, s.y1, s.x2, s.y2); }
@@ -75,20 +66,16 @@ void arrows_at(const ScrollBar& s) {
 }
 void arrows_at(const Area& a) { pointers.add(a.x1, a.y1, a.x2, a.y2); }
 
-void hide_next() { tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0; }
-
-bool next_pressed(int32_t key) { return tutorial_panel.next_button.detect(key, 0, -1, 0, 0, 0) > 0; }
-
 void default_mode() { zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1); }
 
 // ---- The bottom bar ----
 
-Button* animal_button() { return bar_button("AniPanel"); }
+Button* animal_button() { return tutorial_bar_button("AniPanel"); }
 
 // The bar's buttons that stay shut while the world is open to a tool.
 bool mouse_over_bottom_bar() {
     for (const char* key : {"BStaff", "AniPanel", "BAddViIt", "BUndo", "BPlay", "BSp1", "BSp2", "BSp3", "BSp4"})
-        if (mouse_on(bar_button(key))) return true;
+        if (mouse_on(tutorial_bar_button(key))) return true;
     return false;
 }
 
@@ -418,7 +405,7 @@ bool step12_passes() {
 }
 
 bool step10_passes() {
-    if (mouse_on(bar_button("BUndo")) || mouse_on(bar_button("VRem_D"))) return true;
+    if (mouse_on(tutorial_bar_button("BUndo")) || mouse_on(tutorial_bar_button("VRem_D"))) return true;
     const bool removing = zoo_view.current_mode() == ZOOVIEW_MODE_REMOVE;
     if (shop().is_open) {
         if (furnishing_passes(rock, rock_scrub, true, true, false)) return true;
@@ -496,7 +483,7 @@ void tutorial4_process() {
     case 3:
     case 4:
     case 5:
-        if (next_pressed(0)) tutorial_state.next_step();
+        if (tutorial_next_pressed(0)) tutorial_state.next_step();
         break;
     case 6:
         if (!note_preference_panel.is_open) break;
@@ -523,12 +510,12 @@ void tutorial4_process() {
     case 11:
     case 12:
     case 13:
-        if (!next_pressed(TutorialPanel::enter_key)) break;
+        if (!tutorial_next_pressed(TutorialPanel::enter_key)) break;
         default_mode();
         tutorial_state.next_step();
         break;
     case 14:
-        if (!next_pressed(TutorialPanel::enter_key)) break;
+        if (!tutorial_next_pressed(TutorialPanel::enter_key)) break;
         forget_animal_list();
         if (note_preference_panel.is_open) note_preference_panel.close();
         tutorial_state.next_step();
@@ -542,7 +529,7 @@ void tutorial4_process() {
         tutorial_state.next_step();
         break;
     default:
-        if (next_pressed(TutorialPanel::enter_key)) tutorial_state.next_step();
+        if (tutorial_next_pressed(TutorialPanel::enter_key)) tutorial_state.next_step();
         break;
     }
 }
@@ -561,8 +548,8 @@ int tutorial4_pointers(int32_t rects[2][4]) {
     case 8: arrow_at_enrichment(flora, eucalyptus); break;
     case 9: arrow_at_enrichment(rock, rock_scrub); break;
     case 10:
-        arrows_at(bar_button("VRem_D"));
-        if (zoo_view.modes().undo) arrows_at(bar_button("BUndo"));
+        arrows_at(tutorial_bar_button("VRem_D"));
+        if (zoo_view.modes().undo) arrows_at(tutorial_bar_button("BUndo"));
         break;
     case 11: arrow_at_enrichment(shelter_category, shelter); break;
     case 12:
@@ -601,7 +588,7 @@ void tutorial4_draw_before() {
     case 8:
     case 9:
     case 15:
-    case 16: hide_next(); break;
+    case 16: tutorial_hide_next(); break;
     default: break;
     }
     int32_t rects[2][4];

@@ -17,6 +17,7 @@
 #include "ui/centre/research_panel.h"
 #include "ui/guests/visitor_panel.h"
 #include "ui/park/park_panels.h"
+#include "ui/tutorial/tutorial_controls.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
 #include "units/unit_array.h"
@@ -83,8 +84,6 @@ bool mouse_on(const ScrollBar& s) { return s.active && input.mouse_in(s.x1, s.y1
 void arrows(const Aim& a) {
     if (a.has) tutorial_panel.draw_arrows(a.x1, a.y1, a.x2, a.y2, a.mode);
 }
-void hide_next() { tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0; }
-bool next_pressed() { return tutorial_panel.next_button.detect(TutorialPanel::enter_key, 0, -1, 0, 0, 0) > 0; }
 
 // A button of the bottom bar; null while the bar is not up.
 const Button* bar(BotMenuBar::ButtonId id) { return bot_menu_bar.is_open ? &bot_menu_bar.buttons[id] : nullptr; }
@@ -504,14 +503,14 @@ void tutorial5_process() {
         advance();
         break;
     case 2:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         zoo_view.set_mode(mode_default, 0);
         catalogue().entry_bar.set_position(0);
         catalogue().rebuild_list();
         advance();
         break;
     case 3:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         zoo_view.set_mode(mode_default, 0);
         catalogue().close();
         if (z) z->close();
@@ -542,7 +541,7 @@ void tutorial5_process() {
         if (catalogue().is_open) advance();
         break;
     case 10:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         memory.baseline = int16_t(station_count());
         look_at_cell_target(5984.0f, 3776.0f);
         advance();
@@ -554,7 +553,7 @@ void tutorial5_process() {
         if ((step == 11 || step == 15) ? item_detail_panel.is_open : touring_facility_panel.is_open) advance();
         break;
     case 12:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         zoo_view.set_mode(mode_default, 0);
         advance();
         break;
@@ -585,7 +584,7 @@ void tutorial5_process() {
     case 20:
         if (animal_panel.is_open && animal_panel.picker.is_open && animal_panel.picker.confirm_button.pressed)
             memory.flags |= sent_flag;
-        if (!animal_show_panel.is_open || !animal_show_panel.selected_animal() || !next_pressed()) break;
+        if (!animal_show_panel.is_open || !animal_show_panel.selected_animal() || !tutorial_next_pressed()) break;
         item_detail_panel.close();
         advance();
         break;
@@ -593,15 +592,15 @@ void tutorial5_process() {
         if (career_panel.is_open) advance();
         break;
     case 22:
-        if (next_pressed()) advance();
+        if (tutorial_next_pressed()) advance();
         break;
     case 23:
-        if (!next_pressed()) break;
+        if (!tutorial_next_pressed()) break;
         career_panel.close();
         advance();
         break;
     default:
-        if (next_pressed()) advance();
+        if (tutorial_next_pressed()) advance();
         break;
     }
 }
@@ -710,7 +709,7 @@ void tutorial5_draw_before() {
     const int step = tutorial_state.get_step();
     bool hide = false;
     const Aim main = pointer(step, hide);
-    if (hide) hide_next();
+    if (hide) tutorial_hide_next();
     if (step >= 1 && step <= 3) draw_path_strip();
     if (step == 11) draw_site(5888.0f, 3648.0f, 6144.0f, 3968.0f);
     if (step == 15) draw_site(5376.0f, 7936.0f, 5632.0f, 8448.0f);

@@ -16,6 +16,7 @@
 #include "ui/centre/centre_panels.h"
 #include "ui/park/park_panels.h"
 #include "ui/popup_box.h"
+#include "ui/tutorial/tutorial_controls.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_scripts.h"
 #include "ui/tutorial/tutorial_state.h"
@@ -25,8 +26,6 @@
 #include "world/cell_rect.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
-
-#include <strings.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -61,13 +60,8 @@ int32_t only(const Area& a) { return on(a) ? pass : block; }
 
 // ---- The controls ----
 
-Button* bar_button(const char* key) {
-    for (Button& b : bot_menu_bar.buttons)
-        if (strcasecmp(b.help_key, key) == 0) return &b;
-    return nullptr;
-}
-Area animal_button() { return area_of(bar_button("AniPanel")); }
-Area staff_button() { return area_of(bar_button("BStaff")); }
+Area animal_button() { return area_of(tutorial_bar_button("AniPanel")); }
+Area staff_button() { return area_of(tutorial_bar_button("BStaff")); }
 Area bar() { return area_of(bot_menu_bar); }
 
 // The tab strip, always as the adoption panel carries it.
@@ -299,23 +293,13 @@ void set_tank_box(const Tank& t) {
 
 // Corners' editable bit over the rectangle of corners (inclusive), clipped to the park's cells.
 void set_editable(int x1, int z1, int x2, int z2, bool on) {
-    Zoo* z = zoo();
-    if (!z) return;
-    for (int x = std::max(x1, 0); x <= std::min(x2, z->width - 1); ++x)
-        for (int zz = std::max(z1, 0); zz <= std::min(z2, z->depth - 1); ++zz)
-            if (ZooCorner* c = z->corner(x, zz))
-                c->flags = uint8_t(on ? c->flags | ZooCorner::editable : c->flags & ~ZooCorner::editable);
+    if (Zoo* z = zoo()) Tutorial::set_corners_editable(*z, on, {x1, z1, x2, z2});
 }
 void lock_all() { set_editable(0, 0, 1 << 15, 1 << 15, false); }
 void unlock_all() { set_editable(0, 0, 1 << 15, 1 << 15, true); }
 // Locks every corner outside the rectangle.
 void lock_outside(int x1, int z1, int x2, int z2) {
-    Zoo* z = zoo();
-    if (!z) return;
-    for (int x = 0; x < z->width; ++x)
-        for (int zz = 0; zz < z->depth; ++zz)
-            if (x < x1 || x > x2 || zz < z1 || zz > z2)
-                if (ZooCorner* c = z->corner(x, zz)) c->flags = uint8_t(c->flags & ~ZooCorner::editable);
+    if (Zoo* z = zoo()) Tutorial::lock_corners_outside(*z, {x1, z1, x2, z2});
 }
 
 bool level_cell(int x, int z) {
@@ -340,8 +324,6 @@ bool level_water(const Cage& c) {
 void look(float x, float z) { zoo_view.look_at(x, z, false); }
 void default_mode() { zoo_view.set_mode(0, 1); }
 void next() { tutorial_state.next_step(); }
-bool next_clicked() { return tutorial_panel.next_button.detect(0, 0, -1, 0, 0, 0) > 0; }
-void hide_next() { tutorial_panel.next_button.visible = tutorial_panel.next_button.is_drawn = 0; }
 
 void ground(int x1, int z1, int x2, int z2) {
     Colour red{255, 0, 0, 128};
@@ -478,7 +460,7 @@ int32_t tutorial6_detect() {
     if (tutorial_mouse_over_menu()) return pass;
     if (note_preference_panel.is_open && on(area_of(note_preference_panel))) return pass;
     const int step = tutorial_state.get_step();
-    if (step == 13 || step == 17) hide_next();
+    if (step == 13 || step == 17) tutorial_hide_next();
     switch (step) {
     case 0: return only(adoption_open() || shop_open() ? exhibit_tab() : animal_button());
     case 1:
@@ -653,7 +635,7 @@ void tutorial6_process() {
                     state.tank_extended = 1;
                     break;
                 }
-        if (!all_tank_cells({68, 104, 99, 135}) && !(state.tank_extended && next_clicked())) return;
+        if (!all_tank_cells({68, 104, 99, 135}) && !(state.tank_extended && tutorial_next_pressed(0))) return;
         default_mode();
         break;
     }
@@ -688,7 +670,7 @@ void tutorial6_process() {
     }
     case 7:
     case 9:
-        if (!next_clicked()) return;
+        if (!tutorial_next_pressed(0)) return;
         default_mode();
         if (step == 9) state.filter_base = items_in(tutorial6_filter, animal_tank());
         break;
@@ -740,7 +722,7 @@ void tutorial6_process() {
         if (animal_page() && info_page() == AnimalPanel::preferences_tab) state.preferences_seen = 1;
         if (!state.preferences_seen) return;
         const Tank* t = tank(state.first_tank);
-        if (!(t && t->fill_percent() <= 80.0f) && !next_clicked()) return;
+        if (!(t && t->fill_percent() <= 80.0f) && !tutorial_next_pressed(0)) return;
         default_mode();
         unlock_all();
         state.cage_base = cage_count(*z);
@@ -772,14 +754,14 @@ void tutorial6_process() {
         state.flags = uint8_t(state.flags & ~tutorial6_level_water);
         const Cage* c = state.cage ? z->cages.get(state.cage) : nullptr;
         if (c && level_water(*c)) state.flags |= tutorial6_level_water;
-        if (!(state.flags & tutorial6_level_water) || !next_clicked()) return;
+        if (!(state.flags & tutorial6_level_water) || !tutorial_next_pressed(0)) return;
         state.filter_base = items_in(tutorial6_filter, 0, true);
         state.enclosure_box[0] = c->x1, state.enclosure_box[1] = c->x2;
         state.enclosure_box[2] = c->z1, state.enclosure_box[3] = c->z2;
         break;
     }
     case 19:
-        if (items_in(tutorial6_filter, 0, true) - state.filter_base < 1 && !next_clicked()) return;
+        if (items_in(tutorial6_filter, 0, true) - state.filter_base < 1 && !tutorial_next_pressed(0)) return;
         default_mode();
         unlock_all();
         shop().close();
@@ -799,7 +781,7 @@ void tutorial6_process() {
         if (!stair_reaches_new_tank()) return;
         break;
     case 21:
-        if (!next_clicked()) return;
+        if (!tutorial_next_pressed(0)) return;
         look(5664, 5056);
         break;
     case 22: {
@@ -834,7 +816,7 @@ void tutorial6_process() {
         default_mode();
         break;
     default:
-        if (!next_clicked()) return;
+        if (!tutorial_next_pressed(0)) return;
         break;
     }
     next();
@@ -845,35 +827,35 @@ void tutorial6_draw_before() {
     const int step = tutorial_state.get_step();
     switch (step) {
     case 0:
-        hide_next();
+        tutorial_hide_next();
         point(adoption_open() || shop_open() ? exhibit_tab() : animal_button());
         break;
     case 1:
-        hide_next();
+        tutorial_hide_next();
         point_fence(fence_row(9), any_animal_panel());
         ground(68, 104, 89, 125);
         break;
     case 2:
-        hide_next();
+        tutorial_hide_next();
         point_adoption(54);
         break;
     case 3:
-        if (!state.tank_extended) hide_next();
+        if (!state.tank_extended) tutorial_hide_next();
         point_fence(fence_row(9), adoption_open());
         ground(68, 126, 89, 135);
         ground(90, 104, 99, 135);
         break;
     case 4:
-        hide_next();
+        tutorial_hide_next();
         point_fence(delete_button(), adoption_open());
         break;
     case 5:
-        hide_next();
+        tutorial_hide_next();
         if (animal_page() && info_page() != AnimalPanel::preferences_tab) point(page_button());
         break;
     case 6:
     case 7:
-        if (step == 6) hide_next();
+        if (step == 6) tutorial_hide_next();
         if (animal_page()) {
             point(info_page() == AnimalPanel::preferences_tab ? preferences_a() : page_button());
         } else if (step == 7) {
@@ -884,7 +866,7 @@ void tutorial6_draw_before() {
         }
         break;
     case 8:
-        hide_next();
+        tutorial_hide_next();
         if (shop_open()) {
             if (shop().tab != AnimalEnrichmentPanel::rock_tab) point(rock_button());
         } else {
@@ -901,30 +883,30 @@ void tutorial6_draw_before() {
         break;
     case 10:
     case 19:
-        if (step == 10) hide_next();
+        if (step == 10) tutorial_hide_next();
         point_shop(AnimalEnrichmentPanel::enhancement_tab, humid_button(), entry(last_entry_of(tutorial6_filter)));
         break;
     case 11:
-        hide_next();
+        tutorial_hide_next();
         if (!staff_open()) point(staff_button());
         else point(on_hire_page() ? hire_area() : hire_tab());
         break;
     case 12:
-        hide_next();
+        tutorial_hide_next();
         point_fence(door_button(), any_animal_panel());
         break;
     case 13:
     case 15:
-        hide_next();
+        tutorial_hide_next();
         point_adoption(step == 13 ? 25 : 56);
         break;
     case 14:
-        hide_next();
+        tutorial_hide_next();
         if (animal_open()) point(remove_button());
         break;
     case 16:
         if (!state.preferences_seen) {
-            hide_next();
+            tutorial_hide_next();
             if (animal_open() && info_page() != AnimalPanel::preferences_tab) point(page_button());
         } else if (editor_open()) {
             if (!terrain_down()) {
@@ -938,7 +920,7 @@ void tutorial6_draw_before() {
         }
         break;
     case 17:
-        hide_next();
+        tutorial_hide_next();
         if (state.flags & tutorial6_new_cage) {
             point_adoption(56);
             break;
@@ -950,7 +932,7 @@ void tutorial6_draw_before() {
         ground(69, 99, 98, 99);
         break;
     case 18:
-        if (!(state.flags & tutorial6_level_water)) hide_next();
+        if (!(state.flags & tutorial6_level_water)) tutorial_hide_next();
         if (editor_open()) {
             if (!terrain_down()) {
                 point(terrain_tab());
@@ -964,7 +946,7 @@ void tutorial6_draw_before() {
         }
         break;
     case 20:
-        hide_next();
+        tutorial_hide_next();
         if (state.flags & tutorial6_new_tank) {
             point_fence(door_button(), any_animal_panel());
         } else if (editor_open() && fence_down()) {
@@ -976,14 +958,14 @@ void tutorial6_draw_before() {
         ground(148, 84, 195, 123);
         break;
     case 22:
-        hide_next();
+        tutorial_hide_next();
         if (animal_page()) point(info_page() == AnimalPanel::attributes_tab ? attributes_row() : page_button());
         break;
     case 23:
-        hide_next();
+        tutorial_hide_next();
         if (state.arrived && animal_page() && info_page() != AnimalPanel::attributes_tab) point(page_button());
         break;
-    case 24: hide_next(); break;
+    case 24: tutorial_hide_next(); break;
     default: break;
     }
 }

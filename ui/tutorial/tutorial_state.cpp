@@ -13,6 +13,7 @@
 #include "render3d/scene/view3d.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "view/zoo_view.h"
+#include "world/cell_rect.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
 
@@ -242,8 +243,24 @@ void Tutorial::unlock_terrain() {
     if (Zoo* zoo = zoo_view.current_zoo()) unlock_corners(*zoo);
 }
 
-void Tutorial::unlock_corners(Zoo& zoo) {
+void Tutorial::unlock_corners(Zoo& zoo) { set_corners_editable(zoo, true, {0, 0, zoo.width - 1, zoo.depth - 1}); }
+
+namespace {
+
+void set_corner(ZooCorner* c, bool editable) {
+    if (c) c->flags = uint8_t(editable ? c->flags | ZooCorner::editable : c->flags & ~ZooCorner::editable);
+}
+
+} // namespace
+
+void Tutorial::set_corners_editable(Zoo& zoo, bool editable, const CellRect& area) {
+    for (int x = std::max(area.x1, 0); x <= std::min(area.x2, zoo.width - 1); ++x)
+        for (int z = std::max(area.z1, 0); z <= std::min(area.z2, zoo.depth - 1); ++z)
+            set_corner(zoo.corner(x, z), editable);
+}
+
+void Tutorial::lock_corners_outside(Zoo& zoo, const CellRect& keep) {
     for (int x = 0; x < zoo.width; ++x)
         for (int z = 0; z < zoo.depth; ++z)
-            if (ZooCorner* c = zoo.corner(x, z)) c->flags = uint8_t(c->flags | ZooCorner::editable);
+            if (!keep.contains(x, z)) set_corner(zoo.corner(x, z), false);
 }

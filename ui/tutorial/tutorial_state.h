@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Zoo;
+struct CellRect;
 
 struct TutorialStep {
     static constexpr int text_size = 2000; // 1999 characters and a terminator
@@ -50,6 +51,10 @@ public:
     void unlock_terrain();
     // Every corner of the park but the last row and column made editable.
     static void unlock_corners(Zoo& zoo);
+    // The editable bit of the park's corners inside the rectangle (clipped to the park) set or cleared.
+    static void set_corners_editable(Zoo& zoo, bool editable, const CellRect& area);
+    // Every corner of the park outside the rectangle made not editable.
+    static void lock_corners_outside(Zoo& zoo, const CellRect& keep);
 
     // The step's rectangle moved from the 800 x 600 layout to the screen's (x, y; width and height kept).
     static void layout_position(const TutorialStep& step, int32_t& x, int32_t& y);
