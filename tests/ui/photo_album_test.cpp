@@ -14,6 +14,7 @@
 #include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "ui/camera/photo_album.h"
+#include "ui/tutorial/tutorial_state.h"
 #include "ui/ui_install.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,22 @@ TEST_F(Album, APhotoTakenRefreshesAnOpenGridOfThisGame) {
     current_photos.init("PHOTO\\CURRENT\\");
     photo_album.refresh_current();
     EXPECT_EQ(photo_album.thumbnails.size(), 0u); // the collection is shown and empty
+}
+
+TEST_F(Album, TheFirstTutorialsPhotoStepOpensOnThisGamesPhotos) {
+    load(2, 1);
+    photo_album.open();
+    click(PhotoAlbum::collection_tab);
+    photo_album.close();
+    tutorial_state.tutorial_number = 1;
+    tutorial_state.current_step = 11;
+    photo_album.open();
+    tutorial_state.tutorial_number = 0;
+    tutorial_state.current_step = 0;
+    EXPECT_FALSE(photo_album.showing_collection());
+    EXPECT_TRUE(photo_album.buttons[PhotoAlbum::copy_button].visible);
+    EXPECT_FALSE(photo_album.buttons[PhotoAlbum::web_button].visible);
+    EXPECT_NE(photo_album.button_by_help("PMove"), nullptr);
 }
 
 } // namespace
