@@ -243,6 +243,7 @@ void roster_close(GamePanel panel) {
     else if (p == &win_lose_screen) win_lose_screen.close();
     else if (p == &photo_capture_panel) photo_capture_panel.close();
     else if (p == &video_capture_panel) video_capture_panel.close();
+    else if (p == &photo_album) photo_album.close();
     else if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->close_docked();
     else p->close();
 }

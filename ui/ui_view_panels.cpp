@@ -177,6 +177,7 @@ void UiViewPanels::open(ViewPanel panel, int32_t argument) {
     if (panel == animal_show_panel) return open_show_stage(uint32_t(argument));
     if (panel == photo_capture_panel) return open_photo_capture();
     if (panel == video_capture_panel) return open_video_capture();
+    if (panel == photo_album) return open_photo_album();
     Panel* p = panel_of(panel);
     if (!p || !p->initialised) return;
     if (auto* docked = dynamic_cast<DockedPanel*>(p)) docked->open_docked(argument);

@@ -74,7 +74,7 @@ int32_t PhotoCapturePanel::detect(int32_t blocked) {
         return 1;
     }
     if (!input.mouse_clicked(1)) return 0;
-    current_photos.add_new_photo();
+    if (current_photos.add_new_photo()) photo_album.refresh_current();
     return 1;
 }
 

@@ -7,7 +7,6 @@ AnimalPanel animal_panel;
 AnimalShowPanel animal_show_panel;
 SaveLoadExhibitPanel save_load_exhibit_panel;
 MessagePanel message_panel;
-PhotoAlbum photo_album;
 ItemDetailPanel item_detail_panel;
 TouringFacilityPanel touring_facility_panel;
 GoodsPanel goods_panel;

@@ -4,6 +4,7 @@
 // small boxes. Each is one global panel; those whose place depends on nothing but the screen place
 // themselves when they are set up.
 #include "ui/camera/mini_map.h"
+#include "ui/camera/photo_album.h"
 #include "ui/camera/photo_capture_panel.h"
 #include "ui/camera/video_capture_panel.h"
 #include "ui/career/career_panel.h"
@@ -25,11 +26,6 @@
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-class PhotoAlbum : public ShellPanel {
-public:
-    Button* button_by_help(const char*) { return nullptr; } // the album's button with that help key
-    uint8_t showing_collection = 0;                         // the collection rather than this game's photos
-};
 class RenamePanel : public ShellPanel {};
 
 extern BotMenuBar bot_menu_bar;

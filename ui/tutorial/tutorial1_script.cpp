@@ -268,7 +268,7 @@ void tutorial1_draw_before() {
     case 12:
         tutorial_hide_next();
         if (!photo_album.is_open) arrows_at_bar("BPhotoA");
-        else if (photo_album.showing_collection) arrows_at(album_button("PCurrent"));
+        else if (photo_album.showing_collection()) arrows_at(album_button("PCurrent"));
         else if (photos_since(collected_photos) >= 2) arrows_at(album_button("PCollect"));
         else arrows_at(album_button("PMove"));
         break;
