@@ -142,15 +142,14 @@ TEST_P(AlbumPaging, WrapsAtBothEnds) {
     EXPECT_EQ(page(), c.page);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AlbumPaging,
-                         ::testing::Values(WrapCase{"NextOnTheLastPhoto", false, 3, PhotoAlbum::next_button, "1 / 3"},
-                                           WrapCase{"PreviousOnTheFirstPhoto", false, 1, PhotoAlbum::previous_button,
-                                                    "3 / 3"},
-                                           WrapCase{"NextInTheMiddle", false, 1, PhotoAlbum::next_button, "2 / 3"},
-                                           WrapCase{"NextOnTheLastVideo", true, 3, PhotoAlbum::next_button, "1 / 3"},
-                                           WrapCase{"PreviousOnTheFirstVideo", true, 1, PhotoAlbum::previous_button,
-                                                    "3 / 3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlbumPaging,
+    ::testing::Values(WrapCase{"NextOnTheLastPhoto", false, 3, PhotoAlbum::next_button, "1 / 3"},
+                      WrapCase{"PreviousOnTheFirstPhoto", false, 1, PhotoAlbum::previous_button, "3 / 3"},
+                      WrapCase{"NextInTheMiddle", false, 1, PhotoAlbum::next_button, "2 / 3"},
+                      WrapCase{"NextOnTheLastVideo", true, 3, PhotoAlbum::next_button, "1 / 3"},
+                      WrapCase{"PreviousOnTheFirstVideo", true, 1, PhotoAlbum::previous_button, "3 / 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Album, TheTwoPhotoTabsShareOneIndexWrappedIntoTheShownSource) {
     load(5, 3);

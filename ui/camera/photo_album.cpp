@@ -49,9 +49,9 @@ struct ButtonRow {
 
 // In ButtonId order.
 const ButtonRow button_rows[PhotoAlbum::button_count] = {
-    {"close_", 427, -1, 1, 0, "CloseD"}, {"left_", 181, 268, 1, 0, "PLast"},   {"right_", 268, 268, 1, 0, "PNext"},
-    {"curga_", 49, 46, 0, 1, "PCurrent"}, {"colec_", 49, 86, 0, 1, "PCollect"}, {"video_", 49, 126, 0, 1, "PVideo"},
-    {"geweb_", 386, 145, 1, 1, "PGen"},   {"cpypo_", 386, 145, 1, 1, "PMove"},  {"dec38_", 385, 185, 1, 1, "PDel"},
+    {"close_", 427, -1, 1, 0, "CloseD"},  {"left_", 181, 268, 1, 0, "PLast"},    {"right_", 268, 268, 1, 0, "PNext"},
+    {"curga_", 49, 46, 0, 1, "PCurrent"}, {"colec_", 49, 86, 0, 1, "PCollect"},  {"video_", 49, 126, 0, 1, "PVideo"},
+    {"geweb_", 386, 145, 1, 1, "PGen"},   {"cpypo_", 386, 145, 1, 1, "PMove"},   {"dec38_", 385, 185, 1, 1, "PDel"},
     {"play_", 386, 65, 1, 1, "PPlayVid"}, {"stop_", 386, 105, 1, 1, "PStopVid"}, {"dec38_", 386, 185, 1, 1, "PDelVid"},
     {"tumbn_", 390, 235, 0, 1, "Pthumb"},
 };
@@ -464,8 +464,8 @@ int32_t PhotoAlbum::detect(int32_t blocked) {
         return 0;
     }
     const bool selected = mode == mode_photos ? photo_index > 0 : video_index > 0;
-    const InputShape picture = InputShape::make_rect(x1 + picture_left, y1 + picture_top, x1 + picture_right,
-                                                     y1 + picture_bottom);
+    const InputShape picture =
+        InputShape::make_rect(x1 + picture_left, y1 + picture_top, x1 + picture_right, y1 + picture_bottom);
     if (selected && input.mouse_double_clicked_in(picture, 1)) {
         stop_video();
         buttons[thumbnail_button].pressed = 1;
@@ -530,11 +530,12 @@ void PhotoAlbum::draw_grid() {
             ++decodes_this_frame;
             if (photos) {
                 const Photo* photo = shown_photos().photo(t.index);
-                if (photo) texture = t.texture = picture_texture(photo->thumbnail_path, photo_texture_side,
-                                                                 photo_texture_side);
+                if (photo)
+                    texture = t.texture =
+                        picture_texture(photo->thumbnail_path, photo_texture_side, photo_texture_side);
             } else if (entry) {
-                texture = entry->thumbnail = picture_texture(entry->thumbnail_name(name, true),
-                                                             VideoEntry::large_width, VideoEntry::large_height);
+                texture = entry->thumbnail = picture_texture(entry->thumbnail_name(name, true), VideoEntry::large_width,
+                                                             VideoEntry::large_height);
             }
         }
         if (!texture) continue;
