@@ -39,13 +39,13 @@ protected:
         player_profile.gender = 'M';
         game.game_kind = 1;
         game.scenario_level = 7;
+        career_panel.cash_page.transfer_amount = 0; // the amount outlives the page's closing
         ASSERT_EQ(career_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
     }
     void TearDown() override {
         hold_mouse(BUTTON_RIGHT, 0, 0, false);
         if (career_panel.is_open) career_panel.close();
         if (career_panel.initialised) career_panel.deinit();
-        career_panel.cash_page.transfer_amount = 0; // the amount outlives the page's closing
         player_profile.copy_from(saved_profile);
         game.game_kind = 0;
         for (SpriteSet* s : {&career_sprites, &career2_sprites, &stafhire_sprites, &commonis_sprites, &animgood_sprites,

@@ -265,7 +265,11 @@ int32_t ItemDetailPanel::detect(int32_t blocked) {
         } else if (input.mouse_clicked(BUTTON_RIGHT)) {
             end_editing();
         } else if (input.mouse_clicked(BUTTON_LEFT) &&
-                   !input.mouse_in(name_field.x1, name_field.y1, name_field.x2, name_field.y1 + 16)) {
+                   !input.mouse_in(name_field.x1, name_field.y1, name_field.x2, name_field.y1 + 16) &&
+                   !input.mouse_in(buttons[rename_toggle].x1, buttons[rename_toggle].y1, buttons[rename_toggle].x2,
+                                   buttons[rename_toggle].y2)) {
+            // A click elsewhere ends the editing; the release of the click that began it, over the rename
+            // toggle, does not.
             end_editing();
         }
         return 1;
