@@ -94,7 +94,7 @@ TEST_F(ModelContent, TheHipposActionsStayInsideItsBounds) {
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
 // running) stays inside its bounds and moves something.
 TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
-    ASSERT_TRUE(model->load(model_cases[19]));
+    ASSERT_TRUE(model->load(model_case("camel")));
     expect_actions_inside_bounds(*model,
                                  {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK",
                                   "LOOK_AROUND", "PUSH_START", "PUSH", "PUSH_END"},

@@ -52,9 +52,6 @@ inline constexpr ModelCase model_cases[] = {
     {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
     {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"SEA_GRASS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"REEF_PIECE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"SEA_ROCK", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
@@ -178,6 +175,9 @@ inline constexpr ModelCase model_cases[] = {
     {"SHORE_GRASS_b1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"SHORE_GRASS_b2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"SCUBA_SHOP", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"SEA_GRASS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"REEF_PIECE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"SEA_ROCK", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
