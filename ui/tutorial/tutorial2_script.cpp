@@ -315,9 +315,9 @@ bool tutorial2_outline(CellRect& area) {
     return tutorial_state.tutorial_number == 2 && outline_of(tutorial_state.get_step(), area);
 }
 
-int tutorial2_wanted_cage() {
-    if (tutorial_state.tutorial_number != 2) return 0;
-    return wanted_animals(tutorial_state.get_step()) ? memory.cage : 0;
+void tutorial2_exhibits(int& cage, int& tank) {
+    cage = wanted_animals(tutorial_state.get_step()) ? memory.cage : 0;
+    tank = 0;
 }
 
 bool tutorial2_arrow_target(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {

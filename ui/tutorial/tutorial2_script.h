@@ -16,8 +16,8 @@ void tutorial2_end();
 bool tutorial2_outline(CellRect& area);
 // The rectangle the running step's arrows surround; false when they point at nothing.
 bool tutorial2_arrow_target(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
-// The cage the running step wants new animals in (0 none).
-int tutorial2_wanted_cage();
+// The cage the running step wants new animals in (0 none); it wants no tank.
+void tutorial2_exhibits(int& cage, int& tank);
 
 // What one step remembers for the next: the cage of a given cell and two counts (fence doors, or the
 // males and females of a species), taken when the previous step ended.

@@ -42,6 +42,8 @@ struct TutorialScript {
     void (*marks)(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) = nullptr;
     bool (*target)(int which, CellRect& area) = nullptr;
     bool (*min_tank_extent)(int& width, int& depth) = nullptr;
+    // The cage and the tank (ids, 0 none) the running step wants new animals in.
+    void (*exhibits)(int& cage, int& tank) = nullptr;
 };
 
 class TutorialPanel : public ShellPanel {

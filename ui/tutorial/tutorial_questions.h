@@ -11,3 +11,5 @@ void tutorial_step_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uin
 bool tutorial_step_target(int which, CellRect& area);
 // The smallest tank extents (x2 - x1 and z2 - z1); false when the step sets none.
 bool tutorial_step_min_tank_extent(int& width, int& depth);
+// The cage and the tank (ids) the step wants new animals in; 0 for none.
+void tutorial_step_exhibits(int& cage, int& tank);

@@ -17,7 +17,8 @@
 const TutorialScript tutorial_scripts[6] = {
     {tutorial1_detect, tutorial1_process, tutorial1_draw_before, tutorial1_draw_after},
     // tutorial 2
-    {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr},
+    {tutorial2_detect, tutorial2_process, tutorial2_draw_before, nullptr, nullptr, nullptr, nullptr,
+     tutorial2_exhibits},
     // tutorial 3
     {tutorial3_detect, tutorial3_process, tutorial3_draw_before, nullptr},
     // tutorial 4
@@ -57,6 +58,11 @@ bool tutorial_step_target(int which, CellRect& area) {
 bool tutorial_step_min_tank_extent(int& width, int& depth) {
     const TutorialScript& s = running_script();
     return s.min_tank_extent && s.min_tank_extent(width, depth);
+}
+
+void tutorial_step_exhibits(int& cage, int& tank) {
+    cage = tank = 0;
+    if (const TutorialScript& s = running_script(); s.exhibits) s.exhibits(cage, tank);
 }
 
 namespace {

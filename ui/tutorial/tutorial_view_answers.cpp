@@ -1,7 +1,6 @@
 // The park view asks the tutorial's number, step, progress flags and the running step's marks, target
 // rectangles and smallest tank extents through its panel table. (The table
 // names its panels as enumerators, so this file cannot see the tutorial box itself.)
-#include "ui/tutorial/tutorial2_script.h"
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
 #include "ui/ui_view_panels.h"
@@ -23,7 +22,4 @@ bool UiViewPanels::tutorial_min_tank_extent(int& width, int& depth) {
     return tutorial_step_min_tank_extent(width, depth);
 }
 
-void UiViewPanels::tutorial_exhibits(int& cage, int& tank) {
-    cage = tutorial2_wanted_cage();
-    tank = 0;
-}
+void UiViewPanels::tutorial_exhibits(int& cage, int& tank) { tutorial_step_exhibits(cage, tank); }
