@@ -40,22 +40,37 @@ float VisitorGameAnswers::hygiene_rating(const Zoo& zoo) {
 
 float VisitorGameAnswers::complaint_weight_factor() { return firm_constants.visitor_complaint; }
 
+namespace {
+
+ShopGoodsLine goods_line(const Goods& g) {
+    ShopGoodsLine line;
+    line.goods = g.id;
+    line.goods_type = goods_type_of(g);
+    line.category = goods_category(g);
+    line.on_sale = g.researched != 0;
+    line.research_factor = goods_research_factor(g);
+    line.base_price = goods_base_price(g);
+    return line;
+}
+
+// Calls f with each goods line of the shop, the first first, until it answers true; whether one did.
+template <class F>
+bool any_goods_line(const Item& shop, F&& f) {
+    const Shop* s = const_cast<Item&>(shop).as_shop();
+    if (!s) return false;
+    for (int32_t k = 1; k <= s->id_count(); ++k)
+        if (const Goods* g = goods_array.get(s->id_at(k)); g && f(goods_line(*g))) return true;
+    return false;
+}
+
+} // namespace
+
 std::vector<ShopGoodsLine> VisitorGameAnswers::shop_goods(const Item& shop) {
     std::vector<ShopGoodsLine> lines;
-    const Shop* s = const_cast<Item&>(shop).as_shop();
-    if (!s) return lines;
-    for (int32_t k = 1; k <= s->id_count(); ++k) {
-        const Goods* g = goods_array.get(s->id_at(k));
-        if (!g) continue;
-        ShopGoodsLine line;
-        line.goods = g->id;
-        line.goods_type = goods_type_of(*g);
-        line.category = goods_category(*g);
-        line.on_sale = g->researched != 0;
-        line.research_factor = goods_research_factor(*g);
-        line.base_price = goods_base_price(*g);
+    any_goods_line(shop, [&](const ShopGoodsLine& line) {
         lines.push_back(line);
-    }
+        return false;
+    });
     return lines;
 }
 
@@ -65,9 +80,10 @@ float VisitorGameAnswers::sell_goods(uint16_t goods) {
 }
 
 bool VisitorGameAnswers::offers(const Item& shop, int category) {
-    for (const ShopGoodsLine& line : shop_goods(shop))
-        if (line.on_sale && line.category == category && line.research_factor >= fully_researched) return true;
-    return false;
+    // Asked for every shop a hungry or thirsty visitor passes: no list is made.
+    return any_goods_line(shop, [&](const ShopGoodsLine& line) {
+        return line.on_sale && line.category == category && line.research_factor >= fully_researched;
+    });
 }
 
 float VisitorGameAnswers::buy_goods(Item& shop, int category, UVisitor* visitor) {

@@ -244,8 +244,13 @@ void UVisitor::collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int
     if (!vchoice_block_on_map(park, x, z)) return;
     const int bx = x & ~3, bz = z & ~3;
     const int ex = std::min(bx + 3, park.width - 1), ez = std::min(bz + 3, park.depth - 1);
-    DynArray found;
-    found.init(sizeof(Item*), 16, 16);
+    // Kept between calls: a hot area is scored for many road tiles a pass.
+    static DynArray found = [] {
+        DynArray a;
+        a.init(sizeof(Item*), 16, 16);
+        return a;
+    }();
+    found.clear(0);
     park.collect_items_in_rect(found, {bx - margin, bz - margin, ex + margin, ez + margin}, 1);
     for (int32_t n = 1; n <= found.count; ++n) {
         Item* it;
@@ -265,7 +270,6 @@ void UVisitor::collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int
         if (list.element_size == sizeof(Item*)) list.add(&it);
         else list.add(&id);
     }
-    found.free();
 }
 
 float UVisitor::area_interest(int x, int z) const {

@@ -3,23 +3,25 @@
 #include "engine/misc.h"
 
 void TaskDraw::add(const TaskListEntry& entry, double weight) {
-    if (!entries_.empty() && entry.priority > entries_.front()->priority) {
-        entries_.clear();
-        weights_.clear();
+    if (count_ != 0 && entry.priority > at(0).entry->priority) {
+        count_ = 0;
+        more_.clear();
         total_ = 0;
     }
-    entries_.push_back(&entry);
-    weights_.push_back(weight);
+    if (count_ < inline_room) inline_[count_] = {&entry, weight};
+    else more_.push_back({&entry, weight});
+    ++count_;
     total_ += weight;
 }
 
 const TaskListEntry* TaskDraw::draw() const {
-    if (entries_.empty()) return nullptr;
+    if (count_ == 0) return nullptr;
     const double r = misc.random_float(0.0f, static_cast<float>(total_));
     double rest = total_;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        rest -= weights_[k];
-        if (r >= rest) return entries_[k];
+    for (size_t k = 0; k < count_; ++k) {
+        const Candidate& c = at(k);
+        rest -= c.weight;
+        if (r >= rest) return c.entry;
     }
     return nullptr;
 }

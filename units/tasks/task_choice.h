@@ -10,20 +10,34 @@
 // Candidates of one task choice, their weights and their total.
 class TaskDraw {
 public:
+    TaskDraw() = default;
+    TaskDraw(const TaskDraw&) = delete;
+    TaskDraw& operator=(const TaskDraw&) = delete;
+
     // Whether an entry of that priority can still be a candidate.
-    bool admits(int8_t priority) const { return entries_.empty() || priority >= entries_.front()->priority; }
+    bool admits(int8_t priority) const { return count_ == 0 || priority >= at(0).entry->priority; }
     // A candidate of its weight; one of a higher priority than the others replaces them.
     void add(const TaskListEntry& entry, double weight);
     // The last candidate; null when there is none.
-    const TaskListEntry* last() const { return entries_.empty() ? nullptr : entries_.back(); }
+    const TaskListEntry* last() const { return count_ == 0 ? nullptr : at(count_ - 1).entry; }
     // One draw in [0, total] (no draw without candidates): the first candidate owns the top of the range, each
     // next one the weight below it. Null when there is no candidate, or when rounding leaves the draw below
     // every bound.
     const TaskListEntry* draw() const;
 
 private:
-    std::vector<const TaskListEntry*> entries_;
-    std::vector<double> weights_;
+    struct Candidate {
+        const TaskListEntry* entry;
+        double weight;
+    };
+    // A choice is made every time a unit falls idle: the usual few candidates stay on the stack.
+    static constexpr size_t inline_room = 16;
+
+    const Candidate& at(size_t k) const { return k < inline_room ? inline_[k] : more_[k - inline_room]; }
+
+    Candidate inline_[inline_room];
+    std::vector<Candidate> more_; // candidates past the inline room
+    size_t count_ = 0;
     double total_ = 0;
 };
 

@@ -26,6 +26,19 @@ struct ChoiceCase {
     std::vector<uint16_t> gated;   // the entries whose gate is asked, in order
 };
 
+// A band of n entries of one priority after a band of first entries of another, every entry a candidate of
+// weight 1 while its band stands: more candidates than a choice keeps on the stack.
+ChoiceCase two_bands(const char* name, int first, int8_t first_priority, int n, int8_t priority) {
+    ChoiceCase c{name, {}, {}, {}, {}};
+    for (int k = 1; k <= first + n; ++k) {
+        c.entries.push_back({k <= first ? first_priority : priority, 1.0, true});
+        c.asked.push_back(static_cast<uint16_t>(k));
+        c.gated.push_back(static_cast<uint16_t>(k));
+        if (k > first || priority <= first_priority) c.candidates.insert(static_cast<uint16_t>(k));
+    }
+    return c;
+}
+
 const ChoiceCase choice_cases[] = {
     {"no_entries", {}, {}, {}, {}},
     {"single", {{1, 2.0, true}}, {1}, {1}, {1}},
@@ -50,6 +63,9 @@ const ChoiceCase choice_cases[] = {
      {1, 2, 3},
      {1, 2, 3}},
     {"every_entry_refused", {{1, 1.0, false}, {2, 0.0, true}}, {}, {1, 2}, {1}},
+    two_bands("forty_candidates_of_one_priority", 20, 1, 20, 1),
+    two_bands("a_higher_priority_after_many_drops_them_all", 18, 1, 18, 2),
+    two_bands("a_higher_priority_after_few_keeps_only_the_many_after", 3, 1, 30, 4),
 };
 
 std::vector<TaskListEntry> entries_of(const ChoiceCase& c) {
