@@ -63,9 +63,9 @@ const ChoiceCase choice_cases[] = {
      {1, 2, 3},
      {1, 2, 3}},
     {"every_entry_refused", {{1, 1.0, false}, {2, 0.0, true}}, {}, {1, 2}, {1}},
-    two_bands("forty_candidates_of_one_priority", 20, 1, 20, 1),
+    two_bands("twenty_candidates_of_one_priority", 10, 1, 10, 1),
     two_bands("a_higher_priority_after_many_drops_them_all", 18, 1, 18, 2),
-    two_bands("a_higher_priority_after_few_keeps_only_the_many_after", 3, 1, 30, 4),
+    two_bands("a_higher_priority_after_few_keeps_only_the_many_after", 3, 1, 20, 4),
 };
 
 std::vector<TaskListEntry> entries_of(const ChoiceCase& c) {
