@@ -167,6 +167,13 @@ TEST_F(Album, TheTwoPhotoTabsShareOneIndexWrappedIntoTheShownSource) {
     EXPECT_EQ(page(), "1 / 3"); // past the collection's end: back to its first
 }
 
+TEST_F(Album, TheSourceLabelEndsLeftOfTheCloseButton) {
+    photo_album.run_draw();
+    const Button& close = photo_album.buttons[PhotoAlbum::close_button];
+    EXPECT_LT(photo_album.x1 + PhotoAlbum::source_label_right, close.x1);
+    EXPECT_GT(PhotoAlbum::source_label_right, PhotoAlbum::panel_width / 2); // on the title bar's right half
+}
+
 TEST_F(Album, CopyingTheLastPhotoKeepsItAndGoesBackToTheFirst) {
     load(3, 0);
     photo_album.open();

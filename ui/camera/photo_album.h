@@ -49,6 +49,8 @@ public:
         button_count
     };
     static constexpr int32_t panel_width = 477, panel_height = 306;
+    // The photo source's label ends here on the title bar, clear of the close button.
+    static constexpr int32_t source_label_right = 420;
     static constexpr uint8_t mode_videos = 0, mode_photos = 1;
     static constexpr uint8_t source_current = 0, source_collection = 1;
 
