@@ -24,6 +24,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
+#include "world/thought_bubble.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ protected:
                 if (roster_panel(p)->initialised) roster_panel(p)->deinit();
             test::forget_centre_state();
             uninstall_ui();
-            unit_array.clear(); // the visitors and the map's residents, before their zoo goes
+            thought_bubble_list.clear(); // the visitors' balloons
+            unit_array.clear();          // the visitors and the map's residents, before their zoo goes
             firm_array.clear();
             group_array.clear();
             for (auto [set, name] : sets) set->free();
@@ -156,11 +158,13 @@ TEST_P(ListsFrame, MatchesItsReference) {
         EXPECT_EQ(page.selected_unit, int16_t(zebra->id)) << "the zebra's name comes first";
     }
     if (c.kind == ReportListPanel::balloon_kind) {
+        // The first need a visitor feels, with who feels it.
         for (int16_t code : page.visitor_column.need_codes)
-            if (page.need_counts_of(code)[2] > 0) {
+            if (const auto n = page.need_counts_of(code); n[0] + n[1] + n[2] > 0) {
                 page.select_visitor_need(code);
                 break;
             }
+        ASSERT_NE(page.visitor_column.selected_need, 0) << "a need the visitors feel";
     }
 
     test::Image image;
