@@ -4,6 +4,7 @@
 // names, each name read once. The ratio of the two is printed; the window aims to stay within three times
 // the plain sort.
 #include "app/folder_installs.h"
+#include "bench/cpu_time.h"
 #include "bench/crowded_park_run.h"
 #include "engine/files/resource_set_list.h"
 #include "gx2d/sprite_set.h"
@@ -16,8 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,15 +65,6 @@ struct ListWindow {
     }
 };
 
-// The process's CPU time per run, so that a loaded machine does not skew the ratio.
-double mean_us(int runs, const std::function<void()>& f) {
-    timespec a{}, b{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
-    for (int i = 0; i < runs; ++i) f();
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
-    return (double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_nsec - a.tv_nsec) / 1e3) / runs;
-}
-
 void visitor_list_frame(benchmark::State& state) {
     ListWindow window;
     if (!window.ready) {
@@ -86,9 +76,9 @@ void visitor_list_frame(benchmark::State& state) {
         benchmark::DoNotOptimize(visitor_panel.rows.data());
     }
     state.counters["rows"] = double(visitor_panel.rows.size());
-    const double frame = mean_us(200, [&] { window.frame(); });
+    const double frame = mean_cpu_us(200, [&] { window.frame(); });
     size_t sorted = 0;
-    const double sort = mean_us(200, [&] { sorted += window.name_sort(); });
+    const double sort = mean_cpu_us(200, [&] { sorted += window.name_sort(); });
     state.counters["frame_us"] = frame;
     state.counters["name_sort_us"] = sort;
     state.counters["ratio"] = sort > 0 ? frame / sort : 0.0;

@@ -17,7 +17,7 @@
 #include "gx2d/sprite_set.h"
 #include "people/visitors/visitor.h"
 #include "tests/support/ui/centre_state.h"
-#include "tests/view/residents_frame_fixture.h"
+#include "tests/ui/centre_residents_fixture.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/panel_roster.h"
 #include "ui/ui_install.h"
@@ -40,11 +40,7 @@ struct ListsFrameCase {
     int16_t kind;
 };
 
-const GamePanel panels[] = {GamePanel::report_panel,        GamePanel::report_goal_panel,
-                            GamePanel::report_list_panel,   GamePanel::report_management_panel,
-                            GamePanel::report_report_panel, GamePanel::report_research_panel};
-
-class ListsFrame : public test::ResidentsFrameGl, public ::testing::WithParamInterface<ListsFrameCase> {
+class ListsFrame : public test::CentreResidentsFrame, public ::testing::WithParamInterface<ListsFrameCase> {
 protected:
     void SetUp() override {
         video_width = GetParam().width;
@@ -55,23 +51,13 @@ protected:
         thought_bubble_res.init(3);
         advice_res.init();
         resource_set_list.close_set();
-        resource_set_list.select(resource_set_list.find("INTERFAC"));
-        for (auto [set, name] : sets) set->load(name);
-        resource_set_list.close_set();
         load_game_texts();
-        install_ui();
+        set_up_centre({{&infocen_sprites, "INFOCEN"}, {&repolist_sprites, "REPOLIST"}, {&animgood_sprites, "ANIMGOOD"}});
     }
     void TearDown() override {
         if (residents_ready) {
-            for (GamePanel p : panels)
-                if (roster_panel(p)->initialised) roster_panel(p)->deinit();
-            test::forget_centre_state();
-            uninstall_ui();
             thought_bubble_list.clear(); // the visitors' balloons
-            unit_array.clear();          // the visitors and the map's residents, before their zoo goes
-            firm_array.clear();
-            group_array.clear();
-            for (auto [set, name] : sets) set->free();
+            tear_down_centre();
             free_game_texts();
             text_pool::free_all();
             advice_res.deinit();
@@ -79,28 +65,14 @@ protected:
         }
         ResidentsFrameGl::TearDown();
     }
-    bool frame(test::Image& out) {
-        app_game_time_ms = app_real_time_ms = fixed_time_ms;
-        park_view_shell().tick();
-        for (GamePanel p : panels) roster_panel(p)->run_process();
-        game_app.draw_frame();
-        return test::read_back(device_object.device, out);
-    }
-    static constexpr std::pair<SpriteSet*, const char*> sets[] = {
-        {&infocen_sprites, "INFOCEN"}, {&repolist_sprites, "REPOLIST"}, {&animgood_sprites, "ANIMGOOD"}};
 };
 
 TEST_P(ListsFrame, MatchesItsReference) {
     if (!residents_ready) GTEST_SKIP() << "no GL";
     const ListsFrameCase& c = GetParam();
     misc.set_seed(2468);
-    Zoo* zoo = show_demo_park();
+    Zoo* zoo = show_centre_park();
     ASSERT_NE(zoo, nullptr);
-    firm_array.clear();
-    group_array.clear();
-    zoo->group_id = group_array.add(48250.0f);
-    ASSERT_NE(firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo"), nullptr);
-    for (GamePanel p : panels) ASSERT_EQ(roster_panel(p)->init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
 
     // Names of their own (the name tables are not read here), values spread over the ranking's range, and
     // the first zebra and one other animal stars.
