@@ -3,6 +3,7 @@
 // with both reports drawn (without a device, so the drawing is its layout work), beside one plain counting
 // pass over the same goods histories and opinions. The ratio of the two is printed; the page aims to stay
 // within four times the counting pass.
+#include "bench/cpu_time.h"
 #include "data/living/opinion_res.h"
 #include "data/park/goods_res.h"
 #include "engine/calendar.h"
@@ -19,8 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,15 +121,6 @@ struct Page {
     }
 };
 
-// The process's CPU time per run, so that a loaded machine does not skew the ratio.
-double mean_us(int runs, const std::function<void()>& f) {
-    timespec a{}, b{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
-    for (int i = 0; i < runs; ++i) f();
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
-    return (double(b.tv_sec - a.tv_sec) * 1e6 + double(b.tv_nsec - a.tv_nsec) / 1e3) / runs;
-}
-
 void BM_StatisticsPageFrame(benchmark::State& state) {
     Page page;
     for (auto _ : state) {
@@ -155,8 +145,8 @@ int main(int argc, char** argv) {
     {
         Page page;
         int64_t sink = 0;
-        const double frame = mean_us(2000, [&] { page.page_frame(); });
-        const double pass = mean_us(20000, [&] { sink += page.counting_pass(); });
+        const double frame = mean_cpu_us(2000, [&] { page.page_frame(); });
+        const double pass = mean_cpu_us(20000, [&] { sink += page.counting_pass(); });
         std::printf("statistics page: %.1f us CPU a frame, counting pass %.1f us, ratio %.2f (target 4)%s\n", frame,
                     pass, pass > 0 ? frame / pass : 0.0, sink < 0 ? "" : "");
     }

@@ -160,13 +160,15 @@ struct StateLook {
     float alpha = 1;
 };
 
-// A state's suffix as the look it names: "u", "o", "d" or "di" (also "ou", "ov", "do"; any case, any leading '_').
+// A state's suffix as the look it names: "u", "o", "d" or "di" (also "ou", "ov", "do", and "n" or "dis" for
+// disabled; any case, any leading '_').
 std::string state_key(const std::string& state) {
     std::string st = state;
     for (char& c : st) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!st.empty() && st[0] == '_') st.erase(0, 1);
     if (st == "ov") return "o";
     if (st == "do") return "d";
+    if (st == "n" || st == "dis") return "di";
     return st;
 }
 

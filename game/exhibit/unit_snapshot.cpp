@@ -9,8 +9,12 @@
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
+#include "people/staff/marine_spec.h"
 #include "people/staff/staff.h"
+#include "people/staff/zoo_keeper.h"
 #include "platform/byte_stream.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,11 +73,19 @@ int32_t research_index(char letter, const char* name, uint32_t& kind) {
     }
 }
 
+// The exhibit list of a keeper or a marine specialist; null for every other person.
+WorkAreas* work_areas_of(UStaff& staff) {
+    if (UZooKeeper* keeper = staff.as_UZooKeeper()) return &keeper->work_areas;
+    if (UMarineSpec* specialist = staff.as_UMarineSpec()) return &specialist->work_areas;
+    return nullptr;
+}
+
 } // namespace unit_snapshot
 
 void UnitSnapshot::clear() {
     own_name.reset();
     research.clear();
+    work_areas.clear();
 }
 
 void UnitSnapshot::set_identity(int type, char sex, int model_index, int second_variant) {
@@ -125,6 +137,9 @@ void UnitSnapshot::capture(Unit& unit) {
         if (is_kind(unit, k.kind))
             for (const auto& [skill, field] : k.skills)
                 if (const float* v = staff->skill_field(skill)) this->*field = *v;
+    work_areas.clear();
+    if (const WorkAreas* areas = work_areas_of(*staff))
+        for (int k = 1; k <= areas->count(); ++k) work_areas.push_back(areas->id(k));
 }
 
 void UnitSnapshot::apply(Unit& unit) const {
@@ -155,6 +170,10 @@ void UnitSnapshot::apply(Unit& unit) const {
         if (is_kind(unit, k.kind))
             for (const auto& [skill, field] : k.skills)
                 if (float* v = staff->skill_field(skill)) *v = this->*field;
+    if (WorkAreas* areas = work_areas_of(*staff))
+        for (uint32_t id : work_areas)
+            if (Item* sign = item_array.item(id); sign && sign->as_exhibit_marker() && !areas->find(*sign))
+                areas->add(*sign);
 }
 
 bool UnitSnapshot::read_staff_entry(ByteReader& in) { return read_entry(in, false); }

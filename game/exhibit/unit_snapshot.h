@@ -1,6 +1,6 @@
 #pragma once
 // Everything that makes one staff member that person (kind, looks, names, attributes, skills, morale,
-// salary, a manager's research slots), taken from a live unit or read from a zoo map's staff entry and
+// salary, a manager's research slots, a keeper's or specialist's exhibits), taken from a live unit or read from a zoo map's staff entry and
 // written into a newly made unit of the same kind.
 //
 /// A snapshot owns its name copy and its research slots.
@@ -26,7 +26,8 @@ public:
     void capture(Unit& unit);
     // The head fields of a snapshot filled from a file.
     void set_identity(int human_type, char gender, int model, int variant);
-    // Writes the snapshot into a person of the same human type.
+    // Writes the snapshot into a person of the same human type; of its exhibits only the signs still
+    // standing are listed again.
     void apply(Unit& unit) const;
     void set_name(const char* text);
     // The own name, else "%s %s" of the first and last name entries (in a buffer the next call overwrites).
@@ -54,6 +55,7 @@ public:
     float management = 0, knowledge = 0;
     float subdue = 0, animal_care = 0, feed = 0, cure = 0, communication = 0, technical = 0, cleaning = 0;
     std::vector<ResearchSlot> research;
+    std::vector<uint32_t> work_areas; // item ids of the exhibit signs, in list order
 
 private:
     bool read_entry(ByteReader& in, bool named);

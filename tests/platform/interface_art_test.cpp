@@ -122,6 +122,21 @@ TEST(InterfaceArt, AFrameKeepsItsBorderOnTheEdgesAndItsFillInTheMiddle) {
     EXPECT_EQ(corner.at(9, 9), 0xFF808080u);
 }
 
+TEST(InterfaceArt, EveryDisabledSuffixDrawsTheGreyedLook) {
+    auto disabled_piece = [](const std::string& suffix) {
+        tools::InterfaceArt art;
+        std::string error;
+        EXPECT_TRUE(tools::generate_interface_art(
+            "pattern round\nsize 20 20\nstates U " + suffix + "\nshape W 14 M 30 30 L 70 70\n", art, error))
+            << error;
+        return art.pieces.size() == 2 ? art.pieces[1].picture.argb : std::vector<uint32_t>{};
+    };
+    const std::vector<uint32_t> greyed = disabled_piece("Di"), normal = disabled_piece("U");
+    ASSERT_FALSE(greyed.empty());
+    ASSERT_NE(greyed, normal);
+    for (const char* suffix : {"N", "dis", "_di", "DI"}) EXPECT_EQ(disabled_piece(suffix), greyed) << suffix;
+}
+
 TEST(InterfaceArt, ABarWithoutRimsIsEvenSoItStretchesCleanly) {
     tools::InterfaceArt art;
     std::string error;

@@ -15,7 +15,7 @@
 #include "gx2d/sprite_set.h"
 #include "people/staff/staff.h"
 #include "tests/support/ui/centre_state.h"
-#include "tests/view/residents_frame_fixture.h"
+#include "tests/ui/centre_residents_fixture.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/panel_roster.h"
 #include "ui/ui_install.h"
@@ -37,11 +37,7 @@ struct BudgetFrameCase {
     Shown shown;
 };
 
-const GamePanel panels[] = {GamePanel::report_panel,        GamePanel::report_goal_panel,
-                            GamePanel::report_list_panel,   GamePanel::report_management_panel,
-                            GamePanel::report_report_panel, GamePanel::report_research_panel};
-
-class BudgetFrame : public test::ResidentsFrameGl, public ::testing::WithParamInterface<BudgetFrameCase> {
+class BudgetFrame : public test::CentreResidentsFrame, public ::testing::WithParamInterface<BudgetFrameCase> {
 protected:
     void SetUp() override {
         video_width = 800;
@@ -51,50 +47,25 @@ protected:
         resource_set_list.select(resource_set_list.find("STD"));
         media_res.init();
         resource_set_list.close_set();
-        resource_set_list.select(resource_set_list.find("INTERFAC"));
-        for (auto [set, name] : sets) set->load(name);
-        resource_set_list.close_set();
-        install_ui();
+        set_up_centre({{&infocen_sprites, "INFOCEN"}, {&repomana_sprites, "REPOMANA"}, {&animgood_sprites, "ANIMGOOD"}});
     }
     void TearDown() override {
         if (residents_ready) {
-            for (GamePanel p : panels)
-                if (roster_panel(p)->initialised) roster_panel(p)->deinit();
-            test::forget_centre_state();
-            uninstall_ui();
-            unit_array.clear(); // the hired staff and the map's residents, before their zoo goes
-            firm_array.clear();
-            group_array.clear();
-            for (auto [set, name] : sets) set->free();
+            tear_down_centre();
             media_res.deinit();
         }
         ResidentsFrameGl::TearDown();
     }
-    bool frame(test::Image& out) {
-        app_game_time_ms = app_real_time_ms = fixed_time_ms;
-        park_view_shell().tick();
-        for (GamePanel p : panels) roster_panel(p)->run_process();
-        game_app.draw_frame();
-        return test::read_back(device_object.device, out);
-    }
-    static constexpr std::pair<SpriteSet*, const char*> sets[] = {
-        {&infocen_sprites, "INFOCEN"}, {&repomana_sprites, "REPOMANA"}, {&animgood_sprites, "ANIMGOOD"}};
 };
 
 TEST_P(BudgetFrame, MatchesItsReference) {
     if (!residents_ready) GTEST_SKIP() << "no GL";
     const BudgetFrameCase& c = GetParam();
     misc.set_seed(2468);
-    Zoo* zoo = show_demo_park();
+    Zoo* zoo = show_centre_park();
     ASSERT_NE(zoo, nullptr);
-    // The park's group and firm are the first of their lists, as in a game.
-    firm_array.clear();
-    group_array.clear();
-    const uint16_t group_id = group_array.add(48250.0f);
-    zoo->group_id = group_id;
-    Firm* firm = firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo");
+    Firm* firm = firm_array.get(zoo->firm_id);
     ASSERT_NE(firm, nullptr);
-    for (GamePanel p : panels) ASSERT_EQ(roster_panel(p)->init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
 
     ReportManagementPanel& m = report_management_panel;
     report_panel.open();

@@ -3,6 +3,8 @@
 // dismissal through the park view's question and its undo, the exhibit rows by exhibit kind, the
 // staff-type box following the choice, the facilities grid, and picture names kept to bare names.
 #include "data/living/human_res.h"
+#include "data/park/item_res.h"
+#include "game/shell/message_log.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
@@ -19,9 +21,11 @@
 #include "units/zoo_units.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
+#include "world/items/fence.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/small_items.h"
+#include "world/items/tank/tank_stair.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +85,45 @@ protected:
         input = Input{};
         test::press_left(b.x1 + (b.x2 - b.x1) / 2, b.y2 - 2);
         return staff_panel.detect(0);
+    }
+
+    // The player's own keeper, where one may stand.
+    UStaff* add_own_keeper() {
+        for (int z = 4; z < 60; z += 2)
+            for (int x = 4; x < 60; x += 2)
+                if (zoo_can_place_human(*zoo, human_player_keeper, CellRect::sized(x, z, 1, 1), nullptr))
+                    if (Unit* u = zoo_add_staff(*zoo, x, z, human_player_keeper, 'M', nullptr)) return as_UStaff(u);
+        ADD_FAILURE() << "nowhere to put the own keeper";
+        return nullptr;
+    }
+    // An area sign on the first free cell of the park that is in a cage (`in_tank` false) or in a tank.
+    Item* place_sign(bool in_tank) {
+        const int16_t info = int16_t(item_res.find_item_info("AREA_SIGN"));
+        EXPECT_NE(info, 0) << "the area sign";
+        for (int z = 1; z < 95; ++z)
+            for (int x = 1; x < 95; ++x) {
+                const ZooCell* c = zoo->cell(x, z);
+                if (!c || (in_tank ? c->cage_id() != 0 || c->tank_id() == 0 : c->cage_id() == 0)) continue;
+                if (Item* sign = zoo->add_item(info, 0, x, z, false, false)) return sign;
+            }
+        ADD_FAILURE() << "nowhere to put a sign " << (in_tank ? "in a tank" : "in a cage");
+        return nullptr;
+    }
+    // The exhibit page's row of that sign, brought into view.
+    ExhibitRow* row_of(const Item& sign) {
+        for (size_t k = 0; k < staff_panel.exhibit_rows.size(); ++k)
+            if (staff_panel.exhibit_rows[k].item_id == int16_t(sign.id)) {
+                staff_panel.exhibit_scroll.set_position(int32_t(k));
+                return &staff_panel.exhibit_rows[k];
+            }
+        return nullptr;
+    }
+    // Messages of that type in the firm's log.
+    int messages_of_type(int type) const {
+        int n = 0;
+        for (int i = 1; i <= firm->message_count(); ++i)
+            if (const MessageRecord* m = firm->message(i); m && m->type == type) ++n;
+        return n;
     }
 
     Firm* firm = nullptr;
@@ -258,9 +301,9 @@ TEST_F(EmployeePage, TheFireButtonAsksThroughTheParkViewAndTheUndoBringsTheEmplo
 }
 
 TEST_F(EmployeePage, ThePlayersOwnKeeperIsNotDismissed) {
-    UStaff* own = zoo->player_keeper();
-    if (!own) own = zoo->player_marine_specialist();
-    if (!own) GTEST_SKIP() << "the demo park plays without an own character";
+    UStaff* own = add_own_keeper();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(zoo->player_keeper(), own);
     const int before = int(zoo->list(list_staff).count);
     show(own);
     EXPECT_EQ(press(staff_panel.fire_button), 1);
@@ -303,17 +346,13 @@ TEST_F(EmployeePage, AssigningAnExhibitPutsItOnTheKeepersListAndUnassigningTakes
     ASSERT_NE(s, nullptr);
     UZooKeeper* keeper = as_UZooKeeper(s);
     show(s);
+    const Item* exhibit = place_sign(false);
+    ASSERT_NE(exhibit, nullptr);
     staff_panel.employee_page = StaffPanel::exhibit_page;
     staff_panel.assign_exhibit();
-    ExhibitRow* row = nullptr;
-    for (ExhibitRow& r : staff_panel.exhibit_rows)
-        if (r.assign_button.enabled && &r - staff_panel.exhibit_rows.data() < 5) {
-            row = &r;
-            break;
-        }
-    if (!row) GTEST_SKIP() << "the demo park has no cage exhibit in view";
-    const Item* exhibit = item_array.item(uint32_t(row->item_id));
-    ASSERT_NE(exhibit, nullptr);
+    ExhibitRow* row = row_of(*exhibit);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->assign_button.enabled, 1);
     const int16_t item_id = row->item_id;
     EXPECT_EQ(press(row->assign_button), 1);
     EXPECT_NE(keeper->find_work_area(*exhibit), 0);
@@ -323,6 +362,117 @@ TEST_F(EmployeePage, AssigningAnExhibitPutsItOnTheKeepersListAndUnassigningTakes
     EXPECT_EQ(press(row->assign_button), 1);
     EXPECT_EQ(keeper->find_work_area(*exhibit), 0);
     EXPECT_STREQ(row->assign_button.help_key, "SACageA");
+}
+
+TEST_F(EmployeePage, AnExhibitItsCarerCannotReachIsReportedOnceWhenAssigned) {
+    constexpr int unreachable = 61;
+    struct Case {
+        const char* name;
+        bool tank;       // a tank for a marine specialist, else a cage for a keeper
+        bool no_access;  // the cage's doors or the tank's stairs taken away first
+        int reports;
+    } const cases[] = {{"a cage with a door", false, false, 0},
+                       {"a tank with a stair", true, false, 0},
+                       {"a cage without a door", false, true, 1},
+                       {"a tank without a stair", true, true, 1}};
+    for (const Case& c : cases) {
+        UStaff* s = hire(c.tank ? 3 : 2);
+        Item* sign = place_sign(c.tank);
+        ASSERT_TRUE(s && sign) << c.name;
+        const ZooCell* at = zoo->cell(sign->x, sign->y);
+        const uint16_t cage = at->cage_id(), tank = at->tank_id();
+        if (c.no_access) {
+            std::vector<Item*> ways;
+            for (int32_t k = 1; k <= zoo->list(list_fence_doors).count; ++k)
+                if (FenceDoor* d = zoo->fence_door(k); d && cage && (d->side_cages[0] == cage || d->side_cages[1] == cage))
+                    ways.push_back(d);
+            for (int32_t k = 1; k <= zoo->list(list_tank_stairs).count; ++k)
+                if (TankStair* t = zoo->item208(k); t && tank) {
+                    const CellRect r = t->footprint();
+                    bool on_tank = false;
+                    for (int z = r.z1; z <= r.z2; ++z)
+                        for (int x = r.x1; x <= r.x2; ++x)
+                            if (const ZooCell* cell = zoo->cell(x, z)) on_tank |= cell->tank_id() == tank;
+                    if (on_tank) ways.push_back(t);
+                }
+            ASSERT_FALSE(ways.empty()) << c.name << ": the demo park's exhibit had a way in";
+            for (Item* w : ways) zoo->remove_item(w, false, false, false);
+            ASSERT_EQ(zoo->cell(sign->x, sign->y)->cage_id(), cage) << c.name;
+        }
+        show(s);
+        staff_panel.employee_page = StaffPanel::exhibit_page;
+        staff_panel.assign_exhibit();
+        ExhibitRow* row = row_of(*sign);
+        ASSERT_NE(row, nullptr) << c.name;
+        const int before = messages_of_type(unreachable);
+        EXPECT_EQ(press(row->assign_button), 1) << c.name;
+        EXPECT_NE(c.tank ? as_UMarineSpec(s)->find_work_area(*sign) : as_UZooKeeper(s)->find_work_area(*sign), 0)
+            << c.name << ": assigned all the same";
+        EXPECT_EQ(messages_of_type(unreachable) - before, c.reports) << c.name;
+        if (c.reports) {
+            const MessageRecord* m = firm->message(firm->message_count());
+            ASSERT_NE(m, nullptr);
+            EXPECT_NE(m->text.find(s->get_display_name()), std::string::npos) << m->text;
+        }
+    }
+}
+
+TEST_F(EmployeePage, ASignTakenAwayLeavesTheCarersListAndTheOpenExhibitPage) {
+    UStaff* s = hire(2);
+    Item* sign = place_sign(false);
+    Item* other = place_sign(false);
+    ASSERT_TRUE(s && sign && other);
+    UZooKeeper* keeper = as_UZooKeeper(s);
+    keeper->add_work_area(*sign);
+    keeper->add_work_area(*other);
+    show(s);
+    staff_panel.employee_page = StaffPanel::exhibit_page;
+    staff_panel.assign_exhibit();
+    const size_t rows = staff_panel.exhibit_rows.size();
+    ASSERT_NE(row_of(*sign), nullptr);
+    const int16_t gone = int16_t(sign->id);
+    zoo->remove_item(sign, false, true, false);
+    EXPECT_EQ(staff_panel.exhibit_rows.size(), rows - 1) << "the page was rebuilt at once";
+    for (const ExhibitRow& r : staff_panel.exhibit_rows) EXPECT_NE(r.item_id, gone);
+    ASSERT_EQ(keeper->work_areas.count(), 1);
+    EXPECT_EQ(keeper->work_areas.id(1), other->id) << "the other exhibit stays listed";
+    const ExhibitRow* kept = row_of(*other);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->assign_button.pressed, 1);
+}
+
+TEST_F(EmployeePage, AnUndoneDismissalBringsTheKeeperBackWithTheExhibitsStillStanding) {
+    struct Case {
+        const char* name;
+        bool sign_taken_away; // between the dismissal and its undo
+        int listed;
+    } const cases[] = {{"both signs standing", false, 2}, {"one sign taken away meanwhile", true, 1}};
+    for (const Case& c : cases) {
+        UStaff* s = hire(2);
+        Item* first = place_sign(false);
+        Item* second = place_sign(false);
+        ASSERT_TRUE(s && first && second) << c.name;
+        as_UZooKeeper(s)->add_work_area(*first);
+        as_UZooKeeper(s)->add_work_area(*second);
+        const uint32_t second_id = second->id;
+        question.answer = nullptr, question.asked = 0;
+        show(s);
+        EXPECT_EQ(press(staff_panel.fire_button), 1) << c.name;
+        ASSERT_NE(question.answer, nullptr) << c.name;
+        question.answer(1);
+        const int count = int(zoo->list(list_staff).count);
+        if (c.sign_taken_away) zoo->remove_item(first, false, true, false);
+        zoo_view.modes().undo_step();
+        ASSERT_EQ(int(zoo->list(list_staff).count), count + 1) << c.name;
+        UZooKeeper* back = as_UZooKeeper(zoo->staff_member(int16_t(count + 1)));
+        ASSERT_NE(back, nullptr) << c.name;
+        ASSERT_EQ(back->work_areas.count(), c.listed) << c.name;
+        EXPECT_EQ(back->work_areas.id(c.listed), second_id) << c.name;
+        if (!c.sign_taken_away) {
+            EXPECT_EQ(back->work_areas.id(1), first->id) << c.name;
+        }
+        for (int k = 1; k <= back->work_areas.count(); ++k) EXPECT_NE(back->get_work_area(k), nullptr) << c.name;
+    }
 }
 
 TEST_F(EmployeePage, TheAwaitedTaskIsAnsweredOnlyOnTheOpenTaskPage) {

@@ -55,6 +55,8 @@ protected:
         commonis_sprites.load("COMMONIS");
         vpanel2_sprites.load("VPANEL2");
         resource_set_list.close_set();
+        // The game's constants, the visitors' experience cap among them, as the start reads them.
+        load_unit_constants();
         load_game_texts();
         install_ui();
     }
@@ -69,6 +71,7 @@ protected:
             for (SpriteSet* s : {&stafhire_sprites, &commonis_sprites, &vpanel2_sprites}) s->free();
             free_game_texts();
             text_pool::free_all();
+            clear_unit_constants();
             unit_name_res.deinit();
             country_res.deinit();
             model_human_res.deinit();
@@ -90,6 +93,7 @@ TEST_P(VisitorFrame, MatchesItsReference) {
     Zoo* zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
     misc.set_seed(2468);
+    ASSERT_GT(uvisitor_maxexp, 0.0f) << "the experience cap the satisfaction bars are measured by";
     opinion_res.load_kinds({
         {"UNHAPPYA", test::crlf("CLASS ANIMAL\nREQ_FREQ 1\nSTR The animals look bored.\nSERIOUS 3\nCRITICISM 3\n"
                                 "COND 1\nSTR The tiger paces all day long.\nSERIOUS 7\nCRITICISM 3\nCOND 1\n")},

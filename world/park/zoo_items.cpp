@@ -366,10 +366,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     } else if (TrainTrackPoint* point = item->as_train_track_point()) {
         if (TrainStation* station = point->train_station()) station->remove_point(*point);
     }
-    if (info && info->item_type == item_type_exhibit_marker) {
-        human_side().drop_work_area(*this, *item);
-        park_view_side().assign_exhibit();
-    }
+    if (info && info->item_type == item_type_exhibit_marker) human_side().drop_work_area(*this, *item);
     park_view_side().clear_highlight_of(*item);
 
     if (info) mark_ground_cells(*this, *item, *info, false);
@@ -410,6 +407,8 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     zoo_items_changed = 1;
     mark_firm_state(firm(), type, item_type);
     tell_animals(*this);
+    // Told once the sign has left the park's lists, so that a page rebuilt at once no longer lists it.
+    if (item_type == item_type_exhibit_marker) park_view_side().assign_exhibit();
     park_view_side().item_removed_panels(id, static_cast<uint16_t>(item_type));
 }
 
