@@ -22,7 +22,7 @@
 #include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
-#include "view/view_panels.h"
+#include "view/tutorial_side.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
 #include "world/economy_side.h"
@@ -74,7 +74,7 @@ public:
 };
 
 // A tutorial to report.
-class ExhibitPanels : public ViewPanels {
+class ExhibitTutorial : public TutorialSide {
 public:
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
     void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
@@ -199,8 +199,8 @@ public:
     test::Installed<EconomySide> economy{research};
     RecordingParkSide park_side;
     test::Installed<ParkViewSide> park_side_scope{park_side};
-    ExhibitPanels panels;
-    test::Installed<ViewPanels> panels_scope{panels};
+    ExhibitTutorial tutor;
+    test::Installed<TutorialSide> tutor_scope{tutor};
     ExhibitPages editor;
     test::Installed<ExhibitEditorSide> editor_scope{editor};
     ExhibitNames names;
@@ -587,13 +587,13 @@ TEST_F(ExhibitCapture, TheSaveStepOfTheSecondTutorialIsMarked) {
     };
     for (Row r : {Row{2, 10, 0}, Row{1, 11, 0}, Row{2, 11, 0x80}}) {
         zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_CAPTURE, 1);
-        panels.tutorial = r.tutorial;
-        panels.tutorial_step = r.step;
-        panels.progress = 0;
+        tutor.tutorial = r.tutorial;
+        tutor.tutorial_step = r.step;
+        tutor.progress = 0;
         press(5, 5);
         step();
         zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Lesson");
-        EXPECT_EQ(panels.progress, r.progress) << r.tutorial << "/" << r.step;
+        EXPECT_EQ(tutor.progress, r.progress) << r.tutorial << "/" << r.step;
     }
 }
 
