@@ -15,6 +15,7 @@
 #include "render3d/scene/view3d.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/engine/installed.h"
+#include "tests/support/game/park_firm.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/view/view_fixture.h"
 #include "view/exhibit_editor_side.h"
@@ -25,7 +26,6 @@
 #include "view/tutorial_side.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
-#include "world/economy_side.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -36,18 +36,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 enum Info : int16_t { bench = 1, trough };
-
-// Every item researched.
-class AllResearched : public EconomySide {
-public:
-    float research_progress(const Zoo&, int, int) override { return 100.0f; }
-};
 
 // The view's own answers, the refusals recorded as well.
 class RecordingParkSide : public ViewParkSide {
@@ -129,6 +124,8 @@ public:
         zoo_view.init();
         zoo_view.view->set_viewport(nullptr, nullptr, 0, 0, 639, 479);
         zoo = &add_zoo(16, 16);
+        // The park's firm: no item needs research.
+        park_firm.emplace(*zoo);
         zoo_view.set_zoo(1);
         Camera c = zoo_view.view->current_camera;
         c.centre = {256.0f, 256.0f, 0.0f};
@@ -142,6 +139,7 @@ public:
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         cage_file_array.clear();
+        park_firm.reset();
         zoo_list.clear();
         item_array.clear();
         item_res.deinit();
@@ -195,8 +193,7 @@ public:
     int items_standing() const { return zoo->item_count(0) + zoo->item_count(1); }
 
     Zoo* zoo = nullptr;
-    AllResearched research;
-    test::Installed<EconomySide> economy{research};
+    std::optional<test::ParkFirm> park_firm;
     RecordingParkSide park_side;
     test::Installed<ParkViewSide> park_side_scope{park_side};
     ExhibitTutorial tutor;
