@@ -5,7 +5,7 @@
 
 // Closes the open in-game panels (see close_park_panels); the number closed.
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes);
-// The running tutorial (1..6, 0 none) and its step, as the park view's panel table reports them.
+// The running tutorial (1..6, 0 none) and its step, as the park view's tutorial answer reports them.
 void running_tutorial(int& number, int& step);
 // Sets a progress flag of the running tutorial.
 void set_tutorial_progress(uint32_t flag);

@@ -7,6 +7,7 @@
 #include "game/shell/flow_screens.h"
 #include "render3d/screen_side.h"
 #include "view/park_panel_news.h"
+#include "view/tutorial_side.h"
 
 class UiPanelSteps : public PanelSteps {
 public:
@@ -93,4 +94,16 @@ public:
     void open_scenario_panel(int step) override;
     // The tutorial starts and its box opens (ui/tutorial/).
     void start_tutorial(int number) override;
+};
+
+// The tutorial box's tutorial, step and progress flags, and the running script's marked cells and tanks, target
+// rectangles, smallest tank extents and wanted cage and tank (ui/tutorial/).
+class UiTutorialSide : public TutorialSide {
+public:
+    void tutorial_state(int& number, int& step) override;
+    void set_tutorial_progress(uint32_t flag) override;
+    void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) override;
+    bool tutorial_target(int which, CellRect& area) override;
+    bool tutorial_min_tank_extent(int& width, int& depth) override;
+    void tutorial_exhibits(int& cage, int& tank) override;
 };

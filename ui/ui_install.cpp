@@ -22,6 +22,7 @@ UiAdoptionSide adoption_answers;
 UiExhibitEditorSide exhibit_editor_answers;
 UiInfoCentre centre_answers;
 UiCareerAnimalsSide career_animals_answers;
+UiTutorialSide tutorial_answers;
 } // namespace
 
 void install_ui() {
@@ -43,9 +44,12 @@ void install_ui() {
     install_info_centre_side(&centre_answers);
     // The animal placement places and clears the career sheet's selected stored animal.
     install_career_animals_side(&career_animals_answers);
+    // The park view's tutorial lessons, gates and marks ask the running tutorial.
+    install_tutorial_side(&tutorial_answers);
 }
 
 void uninstall_ui() {
+    install_tutorial_side(nullptr);
     install_career_animals_side(nullptr);
     install_info_centre_side(nullptr);
     install_exhibit_editor_side(nullptr);

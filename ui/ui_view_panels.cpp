@@ -17,6 +17,7 @@
 #include "ui/park/docked_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park_view_calls.h"
+#include "view/tutorial_side.h"
 
 namespace {
 
@@ -228,9 +229,9 @@ void UiViewPanels::open_again(ViewPanel panel) {
 
 int16_t close_view_panels(uint8_t only_first, uint8_t with_notes) { return close_park_panels(only_first, with_notes); }
 
-void running_tutorial(int& number, int& step) { view_panels().tutorial_state(number, step); }
+void running_tutorial(int& number, int& step) { tutorial_side().tutorial_state(number, step); }
 
-void set_tutorial_progress(uint32_t flag) { view_panels().set_tutorial_progress(flag); }
+void set_tutorial_progress(uint32_t flag) { tutorial_side().set_tutorial_progress(flag); }
 
 void show_animal_in_panel(int16_t unit_id, int16_t index, const char* name) {
     PanelUnit unit;

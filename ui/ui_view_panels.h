@@ -30,13 +30,4 @@ public:
     bool text_focus() override;
     // The staff window again on the tab it shows.
     void open_again(ViewPanel panel) override;
-    // The tutorial box's tutorial, step and progress flags (ui/tutorial/).
-    void tutorial_state(int& number, int& step) override;
-    void set_tutorial_progress(uint32_t flag) override;
-    // The running tutorial script's marked cells and tanks, target rectangles and smallest tank extents.
-    void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) override;
-    bool tutorial_target(int which, CellRect& area) override;
-    bool tutorial_min_tank_extent(int& width, int& depth) override;
-    // The cage and tank the running tutorial step wants new animals in.
-    void tutorial_exhibits(int& cage, int& tank) override;
 };

@@ -17,6 +17,7 @@
 #include "render3d/transform_frame.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -111,7 +112,7 @@ Camera look_at_rect(ZooView& v, Camera base, float base_yaw, int x1, int z1, int
 // The running tutorial's number (0 for none), and its step.
 int running_tutorial(int* step = nullptr) {
     int number = 0, at = 0;
-    view_panels().tutorial_state(number, at);
+    tutorial_side().tutorial_state(number, at);
     if (step) *step = at;
     return number;
 }
@@ -231,7 +232,7 @@ void ZooView::scroll_camera() {
         const MouseButtonRecord& last = int32_t(left.press_time - right.press_time) > 0 ? left : right;
         dx = float(input.mouse_x - last.press_x);
         dy = float(input.mouse_y - last.press_y);
-        if (running_tutorial() == 1) view_panels().set_tutorial_progress(lesson_drag);
+        if (running_tutorial() == 1) tutorial_side().set_tutorial_progress(lesson_drag);
     } else {
         edge = true;
         // The mouse at an edge scrolls only while the window has it.
@@ -247,7 +248,7 @@ void ZooView::scroll_camera() {
             if (input.arrows & 0x2) dx += scroll_step;
             if (input.arrows & 0x8) dy += scroll_step;
         }
-        if ((dx != 0.0f || dy != 0.0f) && running_tutorial() == 1) view_panels().set_tutorial_progress(lesson_scroll);
+        if ((dx != 0.0f || dy != 0.0f) && running_tutorial() == 1) tutorial_side().set_tutorial_progress(lesson_scroll);
     }
     if (dx == 0.0f && dy == 0.0f) {
         scroll_start_ms = 0;
@@ -313,8 +314,8 @@ void ZooView::rotate_camera() {
     glide_to(*this, c);
     // A turn of either sense counts for the lesson.
     if (running_tutorial() == 1) {
-        if (std::fabs(yaw_step) > lesson_turn_step) view_panels().set_tutorial_progress(lesson_turn);
-        else if (std::fabs(pitch_step) > lesson_turn_step) view_panels().set_tutorial_progress(lesson_tilt);
+        if (std::fabs(yaw_step) > lesson_turn_step) tutorial_side().set_tutorial_progress(lesson_turn);
+        else if (std::fabs(pitch_step) > lesson_turn_step) tutorial_side().set_tutorial_progress(lesson_tilt);
     }
 }
 

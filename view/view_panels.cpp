@@ -13,20 +13,11 @@ bool ViewPanels::drag_active(ViewPanel) { return false; }
 bool ViewPanels::text_focus() { return false; }
 bool ViewPanels::mouse_over_panels() { return false; }
 bool ViewPanels::has_tips() { return false; }
-void ViewPanels::tutorial_state(int& number, int& step) { number = step = 0; }
-void ViewPanels::set_tutorial_progress(uint32_t) {}
 bool ViewPanels::panel_rect(ViewPanel, int&, int&, int&, int&) { return false; }
 void ViewPanels::open(ViewPanel, int32_t) {}
 int32_t ViewPanels::shown_value(ViewPanel) { return 0; }
 void ViewPanels::show_unit(ViewPanel, const PanelUnit&) {}
 bool ViewPanels::save_load_enabled(bool) { return true; }
-void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
-    x1 = z1 = x2 = z2 = 0;
-    tanks[0] = tanks[1] = 0;
-}
-bool ViewPanels::tutorial_target(int, CellRect&) { return false; }
-bool ViewPanels::tutorial_min_tank_extent(int&, int&) { return false; }
-void ViewPanels::tutorial_exhibits(int& cage, int& tank) { cage = tank = 0; }
 void ViewPanels::open_again(ViewPanel) {}
 uint32_t ViewPanels::last_show_item() { return 0; }
 

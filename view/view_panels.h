@@ -1,8 +1,9 @@
 #pragma once
 // What the park view's frame steps ask of the interface's panels and boxes: each panel's input step (with
 // the blocked flag; true when it took the input), its draw step, its open bit, its close operation, the
-// drag steps of the two panels that drag icons, and the few states the steps test. The interface installs
-// its table; until it does no panel is open, none takes input and none draws.
+// drag steps of the two panels that drag icons, and the few states the steps test (the running tutorial's
+// are asked of view/tutorial_side.h). The interface installs its table; until it does no panel is open,
+// none takes input and none draws.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
@@ -121,12 +122,8 @@ public:
     virtual bool text_focus();
     // The mouse is over the bottom menu bar or over an open panel, box or sub-panel.
     virtual bool mouse_over_panels();
-    // The running tutorial (1..6, 0 none) and its step.
-    virtual void tutorial_state(int& number, int& step);
     // The tips window has tips to show.
     virtual bool has_tips();
-    // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
-    virtual void set_tutorial_progress(uint32_t flag);
     // The panel's screen rectangle (inclusive), kept while it is closed; false for a panel without one.
     virtual bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2);
 
@@ -145,14 +142,6 @@ public:
     virtual void show_unit(ViewPanel panel, const PanelUnit& unit);
     // option_menu's save (false) or load (true) button is enabled; nothing disables them without the menu.
     virtual bool save_load_enabled(bool load);
-    // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).
-    virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
-    // The running tutorial step's target rectangle 1 or 2 (false when it has none) and its smallest tank
-    // extents (false when it sets none).
-    virtual bool tutorial_target(int which, CellRect& area);
-    virtual bool tutorial_min_tank_extent(int& width, int& depth);
-    // The cage and the tank (ids, 0 none) the running tutorial step wants a new animal in.
-    virtual void tutorial_exhibits(int& cage, int& tank);
     // Opens the panel again as it was asked for: the staff panel afresh (the move tool hands back to it
     // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);

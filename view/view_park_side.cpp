@@ -1,4 +1,5 @@
 #include "view/view_park_side.h"
+#include "view/tutorial_side.h"
 
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
@@ -30,11 +31,11 @@ bool ViewParkSide::front_end_screen_open() {
            panels.is_open(ending_screen);
 }
 
-void ViewParkSide::tutorial_state(int& number, int& step) { view_panels().tutorial_state(number, step); }
-bool ViewParkSide::tutorial_target(int which, CellRect& area) { return view_panels().tutorial_target(which, area); }
-void ViewParkSide::tutorial_exhibits(int& cage, int& tank) { view_panels().tutorial_exhibits(cage, tank); }
+void ViewParkSide::tutorial_state(int& number, int& step) { tutorial_side().tutorial_state(number, step); }
+bool ViewParkSide::tutorial_target(int which, CellRect& area) { return tutorial_side().tutorial_target(which, area); }
+void ViewParkSide::tutorial_exhibits(int& cage, int& tank) { tutorial_side().tutorial_exhibits(cage, tank); }
 bool ViewParkSide::tutorial_min_tank_extent(int& width, int& depth) {
-    return view_panels().tutorial_min_tank_extent(width, depth);
+    return tutorial_side().tutorial_min_tank_extent(width, depth);
 }
 
 void ViewParkSide::show_message(int32_t t_inter_id) {

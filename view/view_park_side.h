@@ -1,8 +1,8 @@
 #pragma once
-// The park view's answers to the park world: what the panels show and the running tutorial (asked of the
-// panel table), a refusal's text on the status line, the end of the move tool's highlight of an item that
-// goes, the view's one undo record, the first-person view of a unit that leaves, and the follow camera on a
-// visitor that goes home.
+// The park view's answers to the park world: what the panels show (asked of the panel table) and the running
+// tutorial (asked of the tutorial), a refusal's text on the status line, the end of the move tool's highlight
+// of an item that goes, the view's one undo record, the first-person view of a unit that leaves, and the follow
+// camera on a visitor that goes home.
 #include "people/visitors/visitor_game_side.h"
 #include "world/park_view_side.h"
 #include "world/unit_panels_side.h"
@@ -13,7 +13,7 @@ public:
     bool end_of_month_report_showing() override;
     bool scenario_panel_showing() override;
     bool front_end_screen_open() override;
-    // The tutorial panel's tutorial and step.
+    // The running tutorial's number and step.
     void tutorial_state(int& number, int& step) override;
     bool tutorial_target(int which, CellRect& area) override;
     bool tutorial_min_tank_extent(int& width, int& depth) override;

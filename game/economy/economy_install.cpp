@@ -15,7 +15,7 @@ GameEconomy game_economy;
 
 } // namespace
 
-Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.get(grid_of(&zoo)->firm_id); }
+Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.of_zoo(zoo); }
 
 ZooFirm* GameEconomy::firm(uint16_t firm_id) { return firm_array.get(firm_id); }
 
@@ -23,11 +23,7 @@ void GameEconomy::dismiss(Zoo& zoo, UnitBody* staff) {
     if (UStaff* member = as_UStaff(unit_of(staff))) fire_staff(zoo, *member, true);
 }
 
-float GameEconomy::group_cash(const Zoo& zoo) {
-    const Firm* f = zoo_firm(zoo);
-    const Group* g = f ? f->group() : nullptr;
-    return g ? g->cash() : EconomySide::group_cash(zoo);
-}
+float GameEconomy::group_cash(const Zoo& zoo) { return firm_array.group_cash(zoo); }
 
 VisitorStatistics* GameEconomy::visitor_statistics(const Zoo& zoo, int which) {
     Firm* f = zoo_firm(zoo);

@@ -8,18 +8,20 @@
 #include "game/interface_side.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
+#include "people/visitors/visitor.h"
 #include "platform/byte_stream.h"
+#include "units/unit_array.h"
 #include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
-#include "world/unit_side.h"
-#include "world/visitor_side.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 FirmArray firm_array;
 
@@ -191,9 +193,10 @@ void Firm::hourly() {
     if (const Zoo* z = zoo()) {
         const DynArray& list = z->list(list_visitors);
         for (int i = 1; i <= list.count; ++i)
-            if (const UnitBody* u = unit_side().get(id_at(list, i))) {
+            if (Unit* u = unit_array.get(id_at(list, i))) {
                 ++visitors;
-                sum += visitor_side().satisfaction(u);
+                const UVisitor* v = as_UVisitor(u);
+                sum += v ? v->get_satisfaction() : 0.0f;
             }
     }
     const auto departed = static_cast<float>(departures.departed);
@@ -419,6 +422,14 @@ void Firm::load_image(ByteReader& in) {
         n.flag = in.u8();
     }
     notice_count = in.i16();
+}
+
+Firm* FirmArray::of_zoo(const Zoo& zoo) const { return firms.get(grid_of(&zoo)->firm_id); }
+
+float FirmArray::group_cash(const Zoo& zoo) const {
+    const Firm* f = of_zoo(zoo);
+    const Group* g = f ? f->group() : nullptr;
+    return g ? g->cash() : std::numeric_limits<float>::max();
 }
 
 Firm* FirmArray::add(int16_t zoo, const char* name) {

@@ -249,6 +249,10 @@ public:
     // Frees every firm, the last first.
     void clear() { firms.clear(); }
     Firm* get(uint32_t id) const { return firms.get(id); }
+    // The firm that runs the zoo; null when none does.
+    Firm* of_zoo(const Zoo& zoo) const;
+    // The cash of the group of the zoo's firm; without a firm or group the cash never runs short.
+    float group_cash(const Zoo& zoo) const;
     int32_t slot_count() const { return firms.slot_count(); }
 
     // The list record of every firm; reading replaces the list (emptied when refused).

@@ -2,7 +2,7 @@
 
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
-#include "world/economy_side.h"
+#include "game/economy/firm.h"
 #include "world/items/item.h"
 #include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
@@ -194,5 +194,6 @@ void CageData::capture_tank(const Tank& tank) {
 }
 
 bool CageData::item_needs_research(const Zoo& zoo, int32_t i) const {
-    return economy_side().research_progress(zoo, research_kind_items, item_entry(i)->info_index) < research_done;
+    const Firm* firm = firm_array.of_zoo(zoo);
+    return (firm ? firm->research_progress(research_kind_items, item_entry(i)->info_index) : 0.0f) < research_done;
 }

@@ -4,6 +4,7 @@
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
 #include "game/economy/economy_constants.h"
+#include "game/economy/firm.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/exhibit_frame.h"
 #include "game/exhibit/exhibit_undo.h"
@@ -233,7 +234,7 @@ public:
         shape_ground();
         if (const int32_t refusal = items(nullptr, nullptr, water)) return refuse(refusal);
         const float total = item_cost + ground_cost;
-        if (economy_side().group_cash(zoo) < total) return refuse(refuse_cash);
+        if (firm_array.group_cash(zoo) < total) return refuse(refuse_cash);
         return total;
     }
 

@@ -25,6 +25,7 @@
 #include "tests/support/platform/test_env.h"
 #include "view/modes/build_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -41,7 +42,7 @@
 namespace test {
 
 // Reports the tutorial the test sets and counts the panels closed and opened through it.
-class BuildPanelTable : public ViewPanels {
+class BuildPanelTable : public ViewPanels, public TutorialSide {
 public:
     void tutorial_state(int& n, int& s) override { n = number, s = step; }
     void open(ViewPanel panel, int32_t argument) override { opened.emplace_back(panel, argument); }
@@ -124,6 +125,7 @@ protected:
         zoo_view.modes().place_variant = 0;
         zoo_view.modes().build_modes().path_road_type = 0;
         install_view_panels(&panels);
+        install_tutorial_side(&panels);
         hold_mouse(BUTTON_LEFT, 0, 0, false);
     }
     void TearDown() override {
@@ -132,6 +134,7 @@ protected:
         zoo_view.modes().place_variant = 0;
         zoo_view.modes().build_modes().path_road_type = 0;
         install_view_panels(nullptr);
+        install_tutorial_side(nullptr);
         game.scenario_level = game.scenario_variant = 0;
         scenario_res.deinit();
         species_res.deinit();

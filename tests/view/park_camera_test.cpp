@@ -14,6 +14,7 @@
 #include "tests/view/view_fixture.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
@@ -556,8 +557,8 @@ TEST_F(CameraTest, FrontEndScreensStopTheCameraAndTypingStopsScrolling) {
     }
 }
 
-// The tutorial panel's answers: the tutorial and step that run, and the progress flags set.
-class TutorialPanels : public ViewPanels {
+// The tutorial's answers: the tutorial and step that run, and the progress flags set.
+class CameraTutorial : public TutorialSide {
 public:
     void tutorial_state(int& n, int& s) override {
         n = number;
@@ -586,23 +587,23 @@ TEST_F(CameraTest, TheFirstTutorialLearnsOfEachWayTheCameraMoves) {
                 {"SmallTilt", 1, false, true, 400, 310, 0, 0},
                 {"SecondTutorial", 2, false, false, 0, 300, 0, 0},
                 {"NoTutorial", 0, false, true, 420, 300, 0, 0}};
-    TutorialPanels panels;
-    test::Installed<ViewPanels> installed{panels};
+    CameraTutorial tutorial;
+    test::Installed<TutorialSide> installed{tutorial};
     input.buttons[BUTTON_LEFT] = {400, 300, 0, 0, 1, 500, 0};
     input.buttons[BUTTON_RIGHT] = {400, 300, 0, 0, 1, 600, 0};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         zoo_view.view->set_camera(start);
         zoo_view.camera_move->init();
-        panels.number = r.tutorial;
-        panels.flags = 0;
+        tutorial.number = r.tutorial;
+        tutorial.flags = 0;
         input.left_button = r.left ? BUTTON_LEFT : 0;
         input.right_button = r.right ? BUTTON_RIGHT : 0;
         input.mouse_x = r.mouse_x;
         input.mouse_y = r.mouse_y;
         input.arrows = r.arrows;
         zoo_view.process_camera();
-        EXPECT_EQ(panels.flags, r.flags);
+        EXPECT_EQ(tutorial.flags, r.flags);
     }
 }
 
@@ -616,14 +617,14 @@ TEST_F(CameraTest, ATutorialLocksTheCameraAndLooksFromFarther) {
                 {"AnyTutorial", 3, 7, 2000.0f, 0.0f, 1},
                 {"SecondTutorialAtStep7", 2, 7, 2000.0f, 0.65f, 1},
                 {"SecondTutorialAtAnotherStep", 2, 6, 2000.0f, 0.0f, 1}};
-    TutorialPanels panels;
-    test::Installed<ViewPanels> installed{panels};
+    CameraTutorial tutorial;
+    test::Installed<TutorialSide> installed{tutorial};
     Item item;
     item.orientation = 4;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        panels.number = r.tutorial;
-        panels.step = r.step;
+        tutorial.number = r.tutorial;
+        tutorial.step = r.step;
         zoo_view.view->set_camera(start);
         zoo_view.tutorial_camera_lock = 0;
         zoo_view.look_at(300.0f, 200.0f, true);
@@ -641,9 +642,9 @@ TEST_F(CameraTest, ATutorialLocksTheCameraAndLooksFromFarther) {
 // While a tutorial's own glide runs the player's keys do not move the camera; at the glide's end the lock
 // goes and they do again.
 TEST_F(CameraTest, ATutorialsGlideHoldsThePlayersCameraUntilItEnds) {
-    TutorialPanels panels;
-    test::Installed<ViewPanels> installed{panels};
-    panels.number = 3;
+    CameraTutorial tutorial;
+    test::Installed<TutorialSide> installed{tutorial};
+    tutorial.number = 3;
     zoo_view.look_at(300.0f, 200.0f, false);
     ASSERT_TRUE(gliding());
     ASSERT_EQ(zoo_view.tutorial_camera_lock, 1);

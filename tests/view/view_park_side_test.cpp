@@ -7,8 +7,9 @@
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/park_panel_news.h"
-#include "view/view_panels.h"
+#include "view/tutorial_side.h"
 #include "view/zoo_view.h"
+#include "world/cell_rect.h"
 #include "world/park/edit/zoo_undo.h"
 #include "world/unit_panels_side.h"
 
@@ -75,20 +76,48 @@ TEST_F(ViewParkAnswers, AUnitThatLeavesIsNoLongerSeenThroughItsEyes) {
 }
 
 TEST_F(ViewParkAnswers, TheParkLearnsTheRunningTutorialFromTheTutorialPanel) {
-    class TutorialTwo : public ViewPanels {
+    // The tutorial at its step with a target rectangle 2 only, a smallest tank and a wanted cage and tank.
+    class TutorialTwo : public TutorialSide {
         void tutorial_state(int& n, int& s) override {
             n = 2;
             s = 5;
         }
-    } panels;
-    int number = -1, step = -1;
+        bool tutorial_target(int which, CellRect& area) override {
+            if (which != 2) return false;
+            area = {3, 4, 9, 11};
+            return true;
+        }
+        bool tutorial_min_tank_extent(int& width, int& depth) override {
+            width = 6, depth = 7;
+            return true;
+        }
+        void tutorial_exhibits(int& cage, int& tank) override { cage = 12, tank = 31; }
+    } tutorial;
+    int number = -1, step = -1, width = -1, depth = -1, cage = -1, tank = -1;
+    CellRect area{1, 1, 1, 1};
     park_view_side().tutorial_state(number, step);
-    EXPECT_EQ(number, 0) << "no panel table, no tutorial";
+    EXPECT_EQ(number, 0) << "no tutorial installed, no tutorial";
     EXPECT_EQ(step, 0);
-    test::Installed<ViewPanels> installed{panels};
+    EXPECT_FALSE(park_view_side().tutorial_target(2, area));
+    EXPECT_FALSE(park_view_side().tutorial_min_tank_extent(width, depth));
+    answers.tutorial_exhibits(cage, tank);
+    EXPECT_EQ(cage, 0);
+    EXPECT_EQ(tank, 0);
+
+    test::Installed<TutorialSide> installed{tutorial};
     park_view_side().tutorial_state(number, step);
     EXPECT_EQ(number, 2);
     EXPECT_EQ(step, 5);
+    EXPECT_FALSE(park_view_side().tutorial_target(1, area));
+    ASSERT_TRUE(park_view_side().tutorial_target(2, area));
+    EXPECT_EQ(area.x1, 3);
+    EXPECT_EQ(area.z2, 11);
+    ASSERT_TRUE(park_view_side().tutorial_min_tank_extent(width, depth));
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(depth, 7);
+    answers.tutorial_exhibits(cage, tank);
+    EXPECT_EQ(cage, 12) << "the units ask the same tutorial";
+    EXPECT_EQ(tank, 31);
 }
 
 TEST_F(ViewParkAnswers, TheViewHoldsTheRecordItIsHandedUntilAnotherComes) {

@@ -20,6 +20,7 @@
 #include "units/unit_array.h"
 #include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -249,8 +250,8 @@ int32_t BotMenuBar::detect(int32_t blocked) {
     if (fired(play_button) || fired(pause_button)) {
         game_app.change_speed(0, false);
         int tutorial = 0, step = 0;
-        panels.tutorial_state(tutorial, step);
-        if (tutorial == 1) panels.set_tutorial_progress(0x01); // the first tutorial's pause lesson
+        tutorial_side().tutorial_state(tutorial, step);
+        if (tutorial == 1) tutorial_side().set_tutorial_progress(0x01); // the first tutorial's pause lesson
         return 1;
     }
     if (fired(career_button)) return toggle(career_button, career_panel, nullptr), 1;

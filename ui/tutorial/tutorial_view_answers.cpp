@@ -1,25 +1,24 @@
 // The park view asks the tutorial's number, step, progress flags and the running step's marks, target
-// rectangles and smallest tank extents through its panel table. (The table
-// names its panels as enumerators, so this file cannot see the tutorial box itself.)
+// rectangles, smallest tank extents and wanted exhibits.
 #include "ui/tutorial/tutorial_questions.h"
 #include "ui/tutorial/tutorial_state.h"
-#include "ui/ui_view_panels.h"
+#include "ui/ui_answers.h"
 
-void UiViewPanels::tutorial_state(int& number, int& step) {
+void UiTutorialSide::tutorial_state(int& number, int& step) {
     number = ::tutorial_state.tutorial_number;
     step = ::tutorial_state.get_step();
 }
 
-void UiViewPanels::set_tutorial_progress(uint32_t flag) { add_tutorial_progress(flag); }
+void UiTutorialSide::set_tutorial_progress(uint32_t flag) { add_tutorial_progress(flag); }
 
-void UiViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
+void UiTutorialSide::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
     tutorial_step_marks(x1, z1, x2, z2, tanks);
 }
 
-bool UiViewPanels::tutorial_target(int which, CellRect& area) { return tutorial_step_target(which, area); }
+bool UiTutorialSide::tutorial_target(int which, CellRect& area) { return tutorial_step_target(which, area); }
 
-bool UiViewPanels::tutorial_min_tank_extent(int& width, int& depth) {
+bool UiTutorialSide::tutorial_min_tank_extent(int& width, int& depth) {
     return tutorial_step_min_tank_extent(width, depth);
 }
 
-void UiViewPanels::tutorial_exhibits(int& cage, int& tank) { tutorial_step_exhibits(cage, tank); }
+void UiTutorialSide::tutorial_exhibits(int& cage, int& tank) { tutorial_step_exhibits(cage, tank); }

@@ -23,6 +23,7 @@
 #include "units/unit_array.h"
 #include "view/info_centre_side.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -147,7 +148,7 @@ void DefaultMode::run_default(const PickResult& press_hit, const PickResult& mou
          {main_menu, demo_screen, free_game_panel, character_creation_panel, scenario_panel, ending_screen})
         if (panels.is_open(p)) return;
     DefaultFrame frame;
-    panels.tutorial_state(frame.tutorial, frame.step);
+    tutorial_side().tutorial_state(frame.tutorial, frame.step);
     frame.gate = default_gate(frame.tutorial, frame.step);
     frame.shift = input.modifiers & KEYMOD_SHIFT;
     frame.ctrl = input.modifiers & KEYMOD_CONTROL;

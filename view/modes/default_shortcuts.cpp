@@ -22,6 +22,7 @@
 #include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -236,7 +237,7 @@ void DefaultMode::default_shortcuts(const DefaultFrame& frame, const PickResult&
             if (tutorial == 6 && zoo_can_remove_unit(zoo, *unit, false, false)) {
                 int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
                 uint16_t tanks[2] = {};
-                panels.tutorial_marks(x1, z1, x2, z2, tanks);
+                tutorial_side().tutorial_marks(x1, z1, x2, z2, tanks);
                 int cx = 0, cz = 0;
                 default_unit_cell(*unit, cx, cz);
                 if (!unit->is_animal() || cx < x1 || cx > x2 || cz < z1 || cz > z2) return;
@@ -271,7 +272,7 @@ void DefaultMode::default_shortcuts(const DefaultFrame& frame, const PickResult&
             if (step != 22 && step != 24) return;
             int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
             uint16_t tanks[2] = {};
-            panels.tutorial_marks(x1, z1, x2, z2, tanks);
+            tutorial_side().tutorial_marks(x1, z1, x2, z2, tanks);
             const Tank* tank = zoo.tanks.get(tanks[step == 22 ? 0 : 1]);
             if (!tank) return;
             if (!default_unit_inside(*unit, tank->x1, tank->z1, tank->x2, tank->z2)) return;

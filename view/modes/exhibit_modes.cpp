@@ -15,7 +15,7 @@
 #include "view/exhibit_editor_side.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
-#include "view/view_panels.h"
+#include "view/tutorial_side.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -227,8 +227,8 @@ int32_t ExhibitModes::save_exhibit_answer(int32_t answer, const char* name) {
     exhibit_cage_id = exhibit_tank_id = 0;
     exhibit_file = nullptr;
     int tutorial = 0, step = 0;
-    view_panels().tutorial_state(tutorial, step);
-    if (tutorial == 2 && step == 11) view_panels().set_tutorial_progress(0x80);
+    tutorial_side().tutorial_state(tutorial, step);
+    if (tutorial == 2 && step == 11) tutorial_side().set_tutorial_progress(0x80);
     set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     exhibit_editor_side().open_exhibit_page(true);
     return 1;

@@ -9,6 +9,7 @@
 #include "view/modes/move_mode.h"
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/park/edit/ground_undo.h"
 #include "world/park/zoo.h"
@@ -71,7 +72,7 @@ bool hot_front_end_open() {
 int32_t ViewModes::hot_keys() {
     ViewPanels& panels = view_panels();
     int tutorial = 0, step = 0;
-    panels.tutorial_state(tutorial, step);
+    tutorial_side().tutorial_state(tutorial, step);
     const bool no_tutorial = tutorial == 0;
     const uint16_t scenario = game.scenario_level;
 

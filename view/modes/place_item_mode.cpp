@@ -14,6 +14,7 @@
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/park/edit/item_edit_undo.h"
@@ -118,7 +119,7 @@ uint32_t PlaceItemMode::place_item_step() {
             place_orientation = exhibit_drag_orientation(uint8_t(place_orientation), px, pz, cx, cz);
     }
     int tutorial = 0, tutorial_step = 0;
-    panels.tutorial_state(tutorial, tutorial_step);
+    tutorial_side().tutorial_state(tutorial, tutorial_step);
     if (tutorial == 2 && tutorial_step == 8) place_orientation = 2;
     if (tutorial == 5 && tutorial_step == 15) place_orientation = 0;
     if (input.key_pressed(place_turn_key)) place_orientation = int16_t(place_orientation + 2);

@@ -27,6 +27,7 @@
 #include "view/adoption_side.h"
 #include "view/career_animals_side.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
@@ -217,7 +218,7 @@ void PlaceUnitModes::process_place_animal() {
             }
         }
         int tutorial = 0, step = 0;
-        panels.tutorial_state(tutorial, step);
+        tutorial_side().tutorial_state(tutorial, step);
         if (tutorial == 0 && input.key_pressed(place_unit_prev_key)) adoption_side().step_selection(-1);
         if (tutorial == 0 && input.key_pressed(place_unit_next_key)) adoption_side().step_selection(1);
     }

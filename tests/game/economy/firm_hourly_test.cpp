@@ -1,6 +1,7 @@
 #include "data/media/media_res.h"
 #include "tests/game/economy/economy_fixture.h"
-#include "tests/support/world/fake_units.h"
+#include "tests/support/people/visitor_fixtures.h"
+#include "units/unit_constants.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
@@ -57,20 +58,20 @@ TEST_F(FirmHourly, AnHourTheGroupCannotPayOnlyDecays) {
 TEST_F(FirmHourly, SatisfactionMovesTowardsTheWeightedVisitorsAndDeparted) {
     firm_constants.departed_weight = 0.5f;
     firm_constants.satisfaction_tendency = 0.25f;
-    group_array.add(1000.0f);
-    Zoo* zoo = zoo_list.add(nullptr, 1, 8, 8);
-    ASSERT_NE(zoo, nullptr);
-    Firm& firm = *firm_array.add(1, "Park");
-    test::FakeUnits units;
-    test::InstalledUnits scope(units);
-    for (uint16_t id : {4, 5}) {
-        zoo->list(list_units).add(&id);
-        zoo->list(list_visitors).add(&id);
-        units.add(id, UnitKind::visitor).satisfaction = id == 4 ? 80.0f : 60.0f;
-    }
+    // Two visitors at 80 % and 60 % of the most experience, without complaints.
+    test::VisitorPark park;
+    const float saved_max = uvisitor_maxexp;
+    uvisitor_maxexp = 100.0f;
+    park.add_visitor(2, 5).exp_point = 80.0f;
+    park.add_visitor(3, 5).exp_point = 60.0f;
+    Zoo& zoo = park.people.small.zoo;
+    zoo.group_id = group_array.add(1000.0f);
+    Firm& firm = *firm_array.add(static_cast<int16_t>(zoo.zoo_id), "Park");
+    ASSERT_EQ(zoo.list(list_visitors).count, 2);
     firm.departures.departed = 2;
     firm.departed_satisfaction = 50.0f;
     firm.hourly();
+    uvisitor_maxexp = saved_max;
     const float target = (2 * 50 * 0.5f + 140) / (2 * 0.5f + 2);
     EXPECT_FLOAT_EQ(firm.satisfaction(), target * 0.25f);
     EXPECT_FLOAT_EQ(firm.ratings[rating_satisfaction].current(), firm.satisfaction());

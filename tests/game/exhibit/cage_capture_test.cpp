@@ -2,9 +2,9 @@
 #include "data/park/item_codes.h"
 #include "game/exhibit/cage_data.h"
 #include "tests/support/data/item_catalogue.h"
-#include "tests/support/engine/installed.h"
+#include "tests/support/game/park_firm.h"
 #include "tests/support/platform/test_env.h"
-#include "world/economy_side.h"
+#include "tests/support/world/fake_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -229,21 +229,19 @@ TEST_F(TankCapture, OtherTankKindKeepsNoWaterValue) {
     EXPECT_EQ(d.wall_type, wall);
 }
 
-// Research of item 2 finished, item 3 half done, item 4 forbidden by the scenario.
-class ItemResearch : public EconomySide {
-public:
-    float research_progress(const Zoo&, int kind, int index) override {
-        if (kind != 4) return 0.0f;
-        return index == 2 ? 100.0f : index == 3 ? 50.0f : index == 4 ? -2.0f : 101.0f;
-    }
-};
-
+// The zoo's firm: item 1 needs no research; a manager has finished item 2 and half done item 3; nobody
+// researches item 4.
 TEST_F(Capture, ItemsNeedResearchBelowAHundredPercent) {
     make_zoo(12, 12);
     Cage& c = cage({{3, 3, 8, 3}});
     for (int16_t info : {fence, post, bench, tree}) place(info, 2 + info, 3);
-    ItemResearch research;
-    test::Installed<EconomySide> scope(research);
+    for (int16_t info : {post, bench, tree}) item_res.get_item_info(info)->research_speed = 5.0f;
+    test::ParkFirm firm(*zoo);
+    test::FakeUnits units;
+    test::InstalledUnits scope(units);
+    const uint16_t manager = 9;
+    units.add(manager, UnitKind::staff).research = {{4, post, 100.0f, true}, {4, bench, 50.0f, true}};
+    zoo->list(list_staff).add(&manager);
     CageData d;
     d.capture_cage(c);
     ASSERT_EQ(entry_infos(d), (std::vector<int16_t>{fence, post, bench, tree}));

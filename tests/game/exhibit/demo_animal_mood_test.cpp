@@ -5,6 +5,7 @@
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
 #include "engine/files/resource_pack.h"
+#include "game/app/park_view_shell.h"
 #include "game/career/animal_record.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_record.h"
@@ -18,7 +19,6 @@
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/economy_side.h"
 #include "world/park_view_side.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -31,9 +31,10 @@
 
 namespace {
 
-class MoodResearch : public EconomySide {
+// Every item researched; the park's firm has no group, so its cash never runs short.
+class MoodResearch : public ParkViewShell {
 public:
-    float research_progress(const Zoo&, int, int) override { return 101.0f; }
+    bool all_research() override { return true; }
 };
 
 class DemoMoods : public ::testing::Test {
@@ -109,7 +110,7 @@ protected:
 
     test::TempGameDir dir;
     MoodResearch research;
-    test::Installed<EconomySide> economy{research};
+    test::Installed<ParkViewShell> research_scope{research};
 };
 
 TEST_F(DemoMoods, AZebraInThePaddockIsContent) {

@@ -6,6 +6,7 @@
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/files/resource_pack.h"
+#include "game/app/park_view_shell.h"
 #include "game/career/player_profile.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_array.h"
@@ -20,7 +21,6 @@
 #include "tests/support/platform/test_env.h"
 #include "tests/support/units/expression_fixtures.h"
 #include "tools/exhibit_writer.h"
-#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
@@ -138,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"BadKind", "size 2 2\nkind 4\n"}, BadSource{"UnknownStatement", "size 2 2\nroof 3\n"}),
     [](const ::testing::TestParamInfo<BadSource>& info) { return info.param.name; });
 
-// Everything researched, cash to spare.
-class FreeResearch : public EconomySide {
+// Everything researched; the park's firm has no group, so its cash never runs short.
+class FreeResearch : public ParkViewShell {
 public:
-    float research_progress(const Zoo&, int, int) override { return 101.0f; }
+    bool all_research() override { return true; }
 };
 
 class DemoDesigns : public ::testing::Test {
@@ -178,7 +178,7 @@ protected:
 
     test::TempGameDir dir;
     FreeResearch research;
-    test::Installed<EconomySide> economy{research};
+    test::Installed<ParkViewShell> research_scope{research};
 };
 
 TEST_F(DemoDesigns, ZebraPaddockBuildsIntoHarbourPark) {

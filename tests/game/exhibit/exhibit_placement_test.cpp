@@ -9,6 +9,7 @@
 #include "tests/support/data/data_fixtures.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/engine/installed.h"
+#include "tests/support/game/park_firm.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/support/units/unit_fixtures.h"
 #include "world/economy_side.h"
@@ -26,10 +27,8 @@
 
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,17 +66,11 @@ public:
     ExhibitAccounts firm_books, group_books;
 };
 
-// Firm 1 with its group's cash; every item researched except those listed.
+// Firm 1's bookings as the park world makes them.
 class ExhibitEconomy : public EconomySide {
 public:
     explicit ExhibitEconomy(ZooFirm& firm) : only(firm) {}
     ZooFirm* firm(uint16_t id) override { return id == 1 ? &only : nullptr; }
-    float group_cash(const Zoo&) override { return cash; }
-    float research_progress(const Zoo&, int kind, int index) override {
-        return kind == 4 && unresearched.count(index) ? 60.0f : 100.0f;
-    }
-    float cash = std::numeric_limits<float>::max();
-    std::set<int> unresearched;
 
 private:
     ZooFirm& only;
@@ -170,9 +163,12 @@ protected:
         economy_constants.terrain_cost = 2.0f;
         economy_constants.terrain_paint_cost = 7.0f;
         park.emplace(16, 16);
-        zoo().firm_id = 1;
+        // The game's firm 1 with its group's cash; every item needs no research.
+        park_firm.emplace(zoo());
+        ASSERT_EQ(zoo().firm_id, 1);
     }
     void TearDown() override {
+        park_firm.reset();
         park.reset();
         water_surface_list.clear();
         item_array.clear();
@@ -204,6 +200,7 @@ protected:
     test::Installed<EconomySide> economy_scope;
     test::Installed<ParkViewSide> panels_scope;
     std::optional<test::SmallZoo> park;
+    std::optional<test::ParkFirm> park_firm;
     CageData d;
 };
 
@@ -211,7 +208,7 @@ protected:
 // column and a tree at the ring's far corner, tested at (5, 5) on a 16 × 16 map unless a case moves it.
 struct SiteCase {
     const char* name;
-    std::function<void(ExhibitEconomy&, test::SmallZoo&, int& x0, int& z0)> prepare;
+    std::function<void(Group&, test::SmallZoo&, int& x0, int& z0)> prepare;
     int32_t message; // 0: the site passes
 };
 
@@ -220,7 +217,7 @@ class SiteTests : public Placement, public ::testing::WithParamInterface<SiteCas
 TEST_P(SiteTests, FirstFailingTestShowsItsMessage) {
     draw(d, {"+++++..", "+###+..", "+###+..", "+###+..", "+++++.."}, {{bench, 1, 1}, {door, 0, 2}, {tree, 4, 4}});
     int x0 = 5, z0 = 5;
-    GetParam().prepare(economy, *park, x0, z0);
+    GetParam().prepare(park_firm->group(), *park, x0, z0);
     const std::vector<std::string> before = standing();
     const float cost = test_land(x0, z0);
     if (GetParam().message) {
@@ -239,47 +236,41 @@ void cell_kind(test::SmallZoo& p, int x, int z, uint8_t kind) { p.zoo.cell(x, z)
 INSTANTIATE_TEST_SUITE_P(
     Exhibit, SiteTests,
     ::testing::Values(
-        SiteCase{"Passes", [](ExhibitEconomy&, test::SmallZoo&, int&, int&) {}, 0},
-        SiteCase{"LeavesTheMap", [](ExhibitEconomy&, test::SmallZoo&, int& x0, int&) { x0 = 10; }, 76},
-        SiteCase{"BeforeTheMap", [](ExhibitEconomy&, test::SmallZoo&, int&, int& z0) { z0 = -1; }, 76},
-        SiteCase{
-            "OutsideArea",
-            [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.cell(9, 9)->set_flag(cell_outside_area, true); },
-            76},
-        SiteCase{"BlockedCell",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { cell_kind(p, 7, 7, cell_blocked); }, 77},
+        SiteCase{"Passes", [](Group&, test::SmallZoo&, int&, int&) {}, 0},
+        SiteCase{"LeavesTheMap", [](Group&, test::SmallZoo&, int& x0, int&) { x0 = 10; }, 76},
+        SiteCase{"BeforeTheMap", [](Group&, test::SmallZoo&, int&, int& z0) { z0 = -1; }, 76},
+        SiteCase{"OutsideArea",
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.cell(9, 9)->set_flag(cell_outside_area, true); },
+                 76},
+        SiteCase{"BlockedCell", [](Group&, test::SmallZoo& p, int&, int&) { cell_kind(p, 7, 7, cell_blocked); }, 77},
         SiteCase{"BlockedDiagonalNeighbour",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { cell_kind(p, 10, 10, cell_walkable); }, 77},
+                 [](Group&, test::SmallZoo& p, int&, int&) { cell_kind(p, 10, 10, cell_walkable); }, 77},
         SiteCase{"RoadUnderTheRing",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.cell(9, 6)->set_road_tile_id(3); }, 78},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.cell(9, 6)->set_road_tile_id(3); }, 78},
         SiteCase{"RoadBesideTheRing",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.cell(4, 6)->set_road_tile_id(3); }, 78},
-        SiteCase{"CageCell", [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.cell(6, 8)->set_cage_id(2); },
-                 79},
-        SiteCase{"FirstRow", [](ExhibitEconomy&, test::SmallZoo&, int&, int& z0) { z0 = 0; }, 107},
-        SiteCase{"LastRow", [](ExhibitEconomy&, test::SmallZoo&, int&, int& z0) { z0 = 11; }, 107},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.cell(4, 6)->set_road_tile_id(3); }, 78},
+        SiteCase{"CageCell", [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.cell(6, 8)->set_cage_id(2); }, 79},
+        SiteCase{"FirstRow", [](Group&, test::SmallZoo&, int&, int& z0) { z0 = 0; }, 107},
+        SiteCase{"LastRow", [](Group&, test::SmallZoo&, int&, int& z0) { z0 = 11; }, 107},
         SiteCase{"WaterBeside",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.cell(10, 7)->set_water_kind(water_pond); },
-                 143},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.cell(10, 7)->set_water_kind(water_pond); }, 143},
         // A visitor's cells are no longer free ground; one on the site's outside strip is still in the way.
         SiteCase{"VisitorOnTheRing",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.add_unit(UnitClass::visitor, 4, 4, 2); }, 77},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.add_unit(UnitClass::visitor, 4, 4, 2); }, 77},
         SiteCase{"VisitorOnTheSite",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.add_unit(UnitClass::visitor, 11, 6); }, 111},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.add_unit(UnitClass::visitor, 11, 6); }, 111},
         // A door of the zoo at (11, 8) keeps cells 9..13 free: the design's tree at (9, 9) is in them.
         SiteCase{"TreeInAFenceDoorsSpace",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.add_item(door, 0, 11, 8, false, false); },
-                 80},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.add_item(door, 0, 11, 8, false, false); }, 80},
         // The trough at (9, 11) is used from (9, 9), where the design's tree would stand.
         SiteCase{"TreeOnAUsedPlace",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { p.zoo.add_item(trough, 0, 9, 11, false, false); },
-                 81},
+                 [](Group&, test::SmallZoo& p, int&, int&) { p.zoo.add_item(trough, 0, 9, 11, false, false); }, 81},
         // The design's door at (5, 7) needs cells 3..7 of its rows.
-        SiteCase{"DoorSpaceBlocked",
-                 [](ExhibitEconomy&, test::SmallZoo& p, int&, int&) { cell_kind(p, 3, 8, cell_blocked); }, 82},
-        SiteCase{"DoorSpaceOffTheMap", [](ExhibitEconomy&, test::SmallZoo&, int& x0, int&) { x0 = 1; }, 82},
-        SiteCase{"CashOneBelow", [](ExhibitEconomy& e, test::SmallZoo&, int&, int&) { e.cash = 54.0f; }, 83},
-        SiteCase{"CashExact", [](ExhibitEconomy& e, test::SmallZoo&, int&, int&) { e.cash = 55.0f; }, 0}),
+        SiteCase{"DoorSpaceBlocked", [](Group&, test::SmallZoo& p, int&, int&) { cell_kind(p, 3, 8, cell_blocked); },
+                 82},
+        SiteCase{"DoorSpaceOffTheMap", [](Group&, test::SmallZoo&, int& x0, int&) { x0 = 1; }, 82},
+        SiteCase{"CashOneBelow", [](Group& g, test::SmallZoo&, int&, int&) { g.accounts[0] = 54.0f; }, 83},
+        SiteCase{"CashExact", [](Group& g, test::SmallZoo&, int&, int&) { g.accounts[0] = 55.0f; }, 0}),
     [](const ::testing::TestParamInfo<SiteCase>& info) { return info.param.name; });
 
 TEST_F(Placement, BadRotationIsRefusedWithoutAMessage) {
@@ -292,7 +283,7 @@ TEST_F(Placement, BadRotationIsRefusedWithoutAMessage) {
 TEST_F(Placement, EqualGroundCostsTheResearchedItemsOnly) {
     draw(d, {"+++++", "+###+", "+###+", "+###+", "+++++"}, {{bench, 1, 1}, {tree, 3, 3}, {fence, 0, 0}});
     EXPECT_EQ(test_land(5, 5), 45.0f);
-    economy.unresearched = {tree};
+    item_res.get_item_info(tree)->research_speed = 5.0f; // nobody researches it
     EXPECT_EQ(test_land(5, 5), 40.0f);
 
     ExhibitPlaceUndo undo(zoo().zoo_id);

@@ -1,8 +1,8 @@
 #include "tests/support/ui/ui_game.h"
 
 #include "engine/app_globals.h"
+#include "ui/ui_answers.h"
 #include "ui/ui_install.h"
-#include "ui/ui_view_panels.h"
 #include "view/view_install.h"
 #include "view/zoo_view.h"
 
@@ -10,7 +10,8 @@ namespace test {
 
 namespace {
 
-class TutorialPanels : public UiViewPanels {
+// The tutorial a test sets and the progress flags set, over the interface's other tutorial answers.
+class TestTutorial : public UiTutorialSide {
 public:
     void tutorial_state(int& n, int& s) override { n = number, s = step; }
     void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
@@ -18,15 +19,15 @@ public:
     uint32_t progress = 0;
 };
 
-TutorialPanels tutorial_panels;
+TestTutorial test_tutorial;
 
 } // namespace
 
 void UiGame::SetUp() {
     install_view();
     install_ui();
-    tutorial_panels = TutorialPanels();
-    install_view_panels(&tutorial_panels);
+    test_tutorial = TestTutorial();
+    install_tutorial_side(&test_tutorial);
     install_question_box(&question);
     DemoGame::SetUp();
 }
@@ -43,13 +44,13 @@ void UiGame::TearDown() {
 }
 
 void UiGame::set_tutorial(int number, int step) {
-    tutorial_panels.number = number;
-    tutorial_panels.step = step;
+    test_tutorial.number = number;
+    test_tutorial.step = step;
 }
 
 uint32_t UiGame::take_tutorial_progress() {
-    const uint32_t flags = tutorial_panels.progress;
-    tutorial_panels.progress = 0;
+    const uint32_t flags = test_tutorial.progress;
+    test_tutorial.progress = 0;
     return flags;
 }
 

@@ -20,6 +20,7 @@
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
@@ -59,7 +60,7 @@ inline std::string panel_name(ViewPanel p) {
 
 // The panels and the information centre: open flags kept as a set; every call logged as "open <panel>
 // <argument>", "close <panel>", "unit <panel> <id> <index>", "page <page> <report>".
-class LoggingPanels : public ViewPanels, public InfoCentreSide {
+class LoggingPanels : public ViewPanels, public InfoCentreSide, public TutorialSide {
 public:
     bool is_open(ViewPanel p) override { return opened.count(p) != 0; }
     void close(ViewPanel p) override {
@@ -236,6 +237,7 @@ protected:
     LoggingEditor editor{panels};
     Installed<ExhibitEditorSide> editor_scope{editor};
     Installed<InfoCentreSide> centre_scope{panels};
+    Installed<TutorialSide> tutorial_scope{panels};
     RecordingQuestions questions;
     Installed<QuestionBox> questions_scope{questions};
     ViewParkSide park_side;

@@ -15,6 +15,7 @@
 #include "render3d/scene/view3d.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/engine/installed.h"
+#include "tests/support/game/park_firm.h"
 #include "tests/support/platform/test_env.h"
 #include "tests/view/view_fixture.h"
 #include "view/exhibit_editor_side.h"
@@ -22,10 +23,9 @@
 #include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
-#include "view/view_panels.h"
+#include "view/tutorial_side.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
-#include "world/economy_side.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -36,18 +36,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 enum Info : int16_t { bench = 1, trough };
-
-// Every item researched.
-class AllResearched : public EconomySide {
-public:
-    float research_progress(const Zoo&, int, int) override { return 100.0f; }
-};
 
 // The view's own answers, the refusals recorded as well.
 class RecordingParkSide : public ViewParkSide {
@@ -74,7 +69,7 @@ public:
 };
 
 // A tutorial to report.
-class ExhibitPanels : public ViewPanels {
+class ExhibitTutorial : public TutorialSide {
 public:
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
     void set_tutorial_progress(uint32_t flag) override { progress |= flag; }
@@ -129,6 +124,8 @@ public:
         zoo_view.init();
         zoo_view.view->set_viewport(nullptr, nullptr, 0, 0, 639, 479);
         zoo = &add_zoo(16, 16);
+        // The park's firm: no item needs research.
+        park_firm.emplace(*zoo);
         zoo_view.set_zoo(1);
         Camera c = zoo_view.view->current_camera;
         c.centre = {256.0f, 256.0f, 0.0f};
@@ -142,6 +139,7 @@ public:
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         cage_file_array.clear();
+        park_firm.reset();
         zoo_list.clear();
         item_array.clear();
         item_res.deinit();
@@ -195,12 +193,11 @@ public:
     int items_standing() const { return zoo->item_count(0) + zoo->item_count(1); }
 
     Zoo* zoo = nullptr;
-    AllResearched research;
-    test::Installed<EconomySide> economy{research};
+    std::optional<test::ParkFirm> park_firm;
     RecordingParkSide park_side;
     test::Installed<ParkViewSide> park_side_scope{park_side};
-    ExhibitPanels panels;
-    test::Installed<ViewPanels> panels_scope{panels};
+    ExhibitTutorial tutor;
+    test::Installed<TutorialSide> tutor_scope{tutor};
     ExhibitPages editor;
     test::Installed<ExhibitEditorSide> editor_scope{editor};
     ExhibitNames names;
@@ -587,13 +584,13 @@ TEST_F(ExhibitCapture, TheSaveStepOfTheSecondTutorialIsMarked) {
     };
     for (Row r : {Row{2, 10, 0}, Row{1, 11, 0}, Row{2, 11, 0x80}}) {
         zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_CAPTURE, 1);
-        panels.tutorial = r.tutorial;
-        panels.tutorial_step = r.step;
-        panels.progress = 0;
+        tutor.tutorial = r.tutorial;
+        tutor.tutorial_step = r.step;
+        tutor.progress = 0;
         press(5, 5);
         step();
         zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Lesson");
-        EXPECT_EQ(panels.progress, r.progress) << r.tutorial << "/" << r.step;
+        EXPECT_EQ(tutor.progress, r.progress) << r.tutorial << "/" << r.step;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "view/adoption_side.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
+#include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/view_park_side.h"
 #include "view/zoo_view.h"
@@ -95,7 +96,7 @@ public:
 };
 
 // The panels the edit modes look at and open again.
-class EditPanels : public ViewPanels {
+class EditPanels : public ViewPanels, public TutorialSide {
 public:
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
     bool is_open(ViewPanel panel) override { return std::find(open.begin(), open.end(), panel) != open.end(); }
@@ -316,6 +317,7 @@ public:
     Installed<ParkViewSide> park_side_scope{park_side};
     EditPanels panels;
     Installed<ViewPanels> panels_scope{panels};
+    Installed<TutorialSide> tutorial_scope{panels};
     EditAdoption adoption{panels};
     Installed<AdoptionSide> adoption_scope{adoption};
     EditQuestions questions;

@@ -19,6 +19,7 @@
 #include "view/modes/performer_mode.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/tutorial_side.h"
 #include "world/items/attractions/animal_theater.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ constexpr float pu_price = 700.0f;
 constexpr int16_t pu_male = 1, pu_female = 2, pu_baby = 3, pu_swimmer = 4;
 
 // Panels that log what the modes open and answer the store's selection.
-class PlacePanels : public test::BuildPanels {
+class PlacePanels : public test::BuildPanels, public TutorialSide {
 public:
     void open(ViewPanel panel, int32_t argument) override {
         rects[panel].open = true;
@@ -85,6 +86,7 @@ protected:
     void SetUp() override {
         ConstructionFixture::SetUp();
         install_view_panels(&place_panels);
+        install_tutorial_side(&place_panels);
         install_adoption_side(&place_adoption);
         install_career_animals_side(&place_career_animals);
         test::build_item_catalogue({{"STAGE", 30, item_type_animal_theater, 2, 2}});
@@ -135,6 +137,7 @@ protected:
         install_career_animals_side(nullptr);
         install_adoption_side(nullptr);
         install_view_panels(nullptr);
+        install_tutorial_side(nullptr);
         ConstructionFixture::TearDown();
     }
 
