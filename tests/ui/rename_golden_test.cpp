@@ -2,7 +2,7 @@
 // rest on one of the park's animals with its name in the field and the animal names' drop-down open. The
 // frame, halved, is compared with its committed reference image in tests/ui/data/, which is only rewritten on
 // purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frame).
-#include "animals/animal.h"
+#include "animals/species/camel.h"
 #include "data/living/name_table_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
@@ -12,6 +12,7 @@
 #include "tests/view/park_frame_fixture.h"
 #include "ui/park/rename_panel.h"
 #include "ui/ui_install.h"
+#include "units/unit.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 
@@ -53,8 +54,9 @@ TEST_F(RenameFrame, AnAnimalsBoxWithItsSuggestions) {
     misc.set_seed(2468);
     Zoo* zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
-    const UAnimal* animal = zoo->animal(0);
-    ASSERT_NE(animal, nullptr);
+    auto* animal = new UCamel;
+    ASSERT_NE(unit_array.add(animal), 0);
+    animal->set_name("Sandy");
     ASSERT_GT(animal_name_res.count, 6) << "the game's animal names fill the drop-down";
     ASSERT_EQ(rename_panel.init(-1, -1, 0, 0, 0, 1, 0, 0, 1, 0), 1);
     rename_panel.open_for(RenamePanel::animal_subject, uint16_t(animal->id));

@@ -251,7 +251,8 @@ int32_t RenamePanel::detect(int32_t blocked) {
     if (subject_exists()) {
         bool to_ok = true;
         if (!name_field.focused) {
-            if (input.mouse_pressed_in(name_field.x1, name_field.y1, name_field.x2, name_field.y2, BUTTON_LEFT)) {
+            // The field's line, as the press that lets the focus go measures it.
+            if (input.mouse_pressed_in(name_field.x1, name_field.y1, name_field.x2, name_field.y1 + 16, BUTTON_LEFT)) {
                 name_field.focus();
                 name_field.select_all();
             }
