@@ -14,6 +14,8 @@
 #include "ui/ui_install.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/unit_constants.h"
+#include "render3d/textures/texture_manager.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +39,16 @@ protected:
         animal_name_res.init();
         resource_set_list.close_set();
         install_ui();
+        // The game holds the common page for the whole run, and reads the name length from its rules.
+        common_page = texture_manager.load("COMMONIN", 1);
+        saved_maxdname = unit_maxdname;
+        unit_maxdname = 20;
     }
     void TearDown() override {
         if (app_started) {
             if (rename_panel.initialised) rename_panel.deinit();
+            if (common_page) texture_manager.release(common_page);
+            unit_maxdname = saved_maxdname;
             uninstall_ui();
             animal_name_res.deinit();
             unit_array.clear(); // the demo park's residents
@@ -48,6 +56,8 @@ protected:
         }
         ParkFrameGl::TearDown();
     }
+    Texture* common_page = nullptr;
+    int16_t saved_maxdname = 0;
 };
 
 TEST_F(RenameFrame, AnAnimalsBoxWithItsSuggestions) {
