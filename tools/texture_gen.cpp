@@ -669,6 +669,33 @@ Colour head(float u, float v, const Params& p) {
     return around(p.c1, 0.04f * fbm(u, v, 4, 3, p.seed + 2));
 }
 
+// A head with painted eyes and brows (as head above): open eyes white with an iris in colour3 (brown
+// without one), or shut lids, a little darker than the skin, with a lash line.
+Colour painted_face(float u, float v, const Params& p, bool shut) {
+    Colour c = head(u, v, p);
+    Colour brow = p.c2;
+    for (float side : {-1.0f, 1.0f}) {
+        float du = (u - (0.5f + side * 0.066f)) / 0.034f, dv = (v - 0.455f) / 0.03f;
+        float d = std::sqrt(du * du + dv * dv);
+        float bu = (u - (0.5f + side * 0.068f)) / 0.045f, bv = (v - 0.385f) / 0.012f;
+        if (bu * bu + bv * bv < 1.0f) c = around(brow, 0.05f * noise(u, v, 64, p.seed + 3));
+        if (d >= 1.0f) continue;
+        if (shut) {
+            c = around(p.c1, -0.12f);
+            if (std::fabs(dv - 0.15f) < 0.22f) c = Colour{0.18f, 0.12f, 0.09f, 1.0f};
+        } else {
+            float iu = du * 0.034f / 0.016f, iv = dv * 0.03f / 0.022f;
+            float ir = std::sqrt(iu * iu + iv * iv);
+            Colour iris = p.has_c3 ? p.c3 : Colour{0.36f, 0.24f, 0.14f, 1.0f};
+            c = ir < 0.45f ? Colour{0.05f, 0.04f, 0.04f, 1.0f} : ir < 1.0f ? iris : Colour{0.95f, 0.94f, 0.92f, 1.0f};
+            if (d > 0.85f) c = Colour{0.22f, 0.15f, 0.11f, 1.0f};
+        }
+    }
+    return c;
+}
+Colour face_open(float u, float v, const Params& p) { return painted_face(u, v, p, false); }
+Colour face_shut(float u, float v, const Params& p) { return painted_face(u, v, p, true); }
+
 // ---- Effect sprites: drawn on a clear background, not tiled ----
 
 // Distance from the centre of the cell, 0 there and 1 at the cell's inscribed circle.
@@ -845,6 +872,8 @@ const std::map<std::string, Pattern>& patterns() {
         {"check", check},
         {"hoops", hoops},
         {"head", head},
+        {"face", face_open},
+        {"faceshut", face_shut},
         {"spots", spots},
     };
     return table;
@@ -949,6 +978,8 @@ void default_colours(const std::string& name, Params& p) {
         {"check", 0xf0f0f0, 0xc03030, 0},
         {"hoops", 0x203a70, 0xf0f0f0, 0},
         {"head", 0xe0b090, 0x4a3020, 0},
+        {"face", 0xe0b090, 0x4a3020, 0},
+        {"faceshut", 0xe0b090, 0x4a3020, 0},
         {"spots", 0xd8a850, 0x1e1810, 0},
     };
     for (const Defaults& d : table)

@@ -238,6 +238,7 @@ void roster_close(GamePanel panel) {
     else if (p == &report_research_panel) report_research_panel.close();
     else if (p == &research_panel) research_panel.close();
     else if (p == &career_panel) career_panel.close();
+    else if (p == &rename_panel) rename_panel.close();
     else if (p == &report_goal_panel) report_goal_panel.close();
     else if (p == &end_of_month_report) end_of_month_report.close();
     else if (p == &win_lose_screen) win_lose_screen.close();

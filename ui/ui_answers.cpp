@@ -9,6 +9,8 @@
 #include "ui/facility/facility_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
+#include "ui/front/face_calls.h"
+#include "ui/park/rename_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/animal_panel.h"
@@ -80,6 +82,7 @@ void UiParkPanelNews::unit_added(UnitKind kind) {
 
 void UiParkPanelNews::unit_removed(uint16_t id, UnitKind kind, bool manager) {
     animal_panel_unit_removed(id, kind);
+    rename_panel_unit_removed(id);
     if (kind == UnitKind::animal) facility_panels_animal_removed(id);
     if (kind == UnitKind::staff || manager) refresh_staff_panel_after_removal(id);
     if (manager) ::refresh_research_panels();
@@ -91,6 +94,7 @@ bool UiParkPanelNews::advertise_new_animals() { return new_animals_advertised();
 
 void UiParkPanelNews::item_removed(uint32_t id, uint16_t) {
     item_detail_panel_item_removed(id);
+    rename_panel_item_removed(id);
     facility_panels_item_removed(id);
     animal_panel_item_removed();
 }
@@ -129,6 +133,10 @@ bool UiScreenSide::menu_scene_open() const {
 }
 
 bool UiScreenSide::setup_panel_open() const { return open(GamePanel::free_game_panel); }
+
+void UiScreenSide::face_head_turn(void* widget, plane& mesh) {
+    turn_selection_head(widget, mesh);
+}
 
 void UiFlowScreens::close_panels() { close_park_panels(0, 0); }
 

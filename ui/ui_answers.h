@@ -82,6 +82,8 @@ class UiScreenSide : public ScreenSide {
 public:
     bool menu_scene_open() const override;
     bool setup_panel_open() const override;
+    // The scenario selection screen's head turns toward the mouse.
+    void face_head_turn(void* widget, plane& mesh) override;
 };
 
 // The park view's part of the game flow and the screens it opens; those not built yet stay neutral.

@@ -17,6 +17,7 @@
 #include "tests/view/park_frame_fixture.h"
 #include "ui/front/character_creation_panel.h"
 #include "ui/front/character_select_panel.h"
+#include "render3d/scene/scene.h"
 #include "ui/front/main_menu.h"
 #include "ui/front/scenario_panel.h"
 #include "ui/ui_install.h"
@@ -122,8 +123,15 @@ TEST_P(CareerFrame, MatchesItsReference) {
         game_app.draw_frame();
     }
     ASSERT_TRUE(scenario_panel.is_drawn) << "the frame drew the flow";
-    if (c.step == ScenarioPanel::creation_step) EXPECT_TRUE(character_creation_panel.face.has_head());
-    else EXPECT_TRUE(character_select_panel.face.has_head());
+    if (c.step == ScenarioPanel::creation_step) {
+        const FaceWidget& face = character_creation_panel.face;
+        EXPECT_TRUE(face.has_head());
+        ASSERT_NE(face.sector, nullptr);
+        EXPECT_NE(face.sector->mesh, nullptr) << "the head's shadow falls on a floor";
+    } else {
+        EXPECT_TRUE(character_select_panel.face.has_head());
+        EXPECT_EQ(character_select_panel.face.sector->mesh, nullptr) << "no floor on the player selection";
+    }
     ASSERT_TRUE(test::read_back(device_object.device, image));
     ASSERT_EQ(image.width, c.width);
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");

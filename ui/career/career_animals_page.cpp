@@ -7,12 +7,16 @@
 #include "engine/text/game_text.h"
 #include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
+#include "game/economy/firm.h"
+#include "units/zoo_units.h"
+#include "world/park/zoo.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/panel_skins.h"
+#include "ui/park_view_calls.h"
 #include "ui/park/park_panels.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
@@ -156,9 +160,31 @@ void CareerAnimalsPage::step_type(int direction) {
     shown_dirty = 1;
 }
 
+bool CareerAnimalsPage::place_at_corner() {
+    const AnimalRecord* r = stored(selected_record);
+    Zoo* zoo = zoo_view.current_zoo();
+    const SpeciesModelInfo* m = r && r->model > 0 ? model_species_res.get(r->model) : nullptr;
+    if (!zoo || !m) return false;
+    const int size = std::max<int>(1, m->sizes[0]);
+    const auto subspecies = uint16_t(m->subspecies);
+    if (!zoo_can_place_animal(*zoo, subspecies, m->variant, CellRect{0, 0, size - 1, size - 1}, true, nullptr, -1))
+        return false;
+    Unit* unit = zoo_add_animal(*zoo, 0, 0, subspecies, r, false, -1);
+    if (!unit) return false;
+    player_profile.animals.apply_to_unit(selected_record, *unit);
+    player_profile.animals.remove(selected_record);
+    selected_record = 0;
+    shown_dirty = 1;
+    const SubspeciesInfo* kind = species_res.get_subspecies(subspecies);
+    if (Firm* firm = firm_array.get(zoo->firm_id)) firm->add_asset(1, kind ? kind->price : 0.0f);
+    return true;
+}
+
 bool CareerAnimalsPage::place_selected() {
     const AnimalRecord* r = stored(selected_record);
     if (!r) return false;
+    // On the career flow's screens an animal that may stand at the corner is made there at once.
+    if (scenario_panel_open() && place_at_corner()) return true;
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ANIMAL, 0);
     placement().animal_model = int16_t(r->model);
     placement().animal_variant = int16_t(r->texture_variant);

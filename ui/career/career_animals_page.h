@@ -49,6 +49,9 @@ public:
     void step_type(int direction);
     // Hands the selected record to the park view's animal placement; false without one.
     bool place_selected();
+    // On the career flow's screens: the selected animal is made at the park's corner when it may stand
+    // there, the record leaving the profile for the firm's asset; false when it may not (nothing changes).
+    bool place_at_corner();
     // The drop-down's entries: 0 (all) and every subspecies but the filter's, in the types' order.
     std::vector<uint16_t> drop_entries() const;
     // Records of the profile passing the filter.

@@ -246,7 +246,7 @@ int32_t ScenarioResultPage::draw() {
             face.gender = player_profile.gender;
             face.human_type = 12;
             face.open();
-            face.rebuild(nullptr);
+            face.load_head(nullptr);
         }
         face.run_draw();
         break;

@@ -205,7 +205,7 @@ void CharacterCreationPanel::reset_skills() {
 void CharacterCreationPanel::refresh_face() {
     face.human_type = character_type ? specialist_type : keeper_type;
     face.gender = player_profile.gender;
-    face.rebuild(nullptr);
+    face.load_head(nullptr);
     Camera c;
     face.get_camera(c);
     c.yaw = FaceWidget::front_yaw;

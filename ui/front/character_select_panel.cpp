@@ -166,7 +166,7 @@ void CharacterSelectPanel::load_shown() {
     face.gender = shown_profile.gender ? shown_profile.gender : uint8_t('M');
     face.human_type = CharacterCreationPanel::keeper_type;
     face.open();
-    face.rebuild(&shown_profile);
+    face.load_head(&shown_profile);
     Camera c;
     face.get_camera(c);
     c.yaw = FaceWidget::front_yaw;

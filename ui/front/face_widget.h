@@ -11,7 +11,10 @@
 
 #include <cstdint>
 
+class Actor;
 class PlayerProfile;
+class plane;
+struct Vec3;
 class Sector;
 class View3D;
 class WorldObject;
@@ -37,9 +40,9 @@ public:
     void open();
     // Frees the head and the scene, then closes.
     void close();
-    // The head again (the owner sets the gender and type of the profile it shows first); nothing but
-    // freeing while closed.
-    void rebuild(const PlayerProfile* profile);
+    // The head of a profile (null: the working one) again, the head picture by its reputation stars; the
+    // owner sets the gender and type first. Nothing but freeing while closed.
+    void load_head(const PlayerProfile* profile);
     // Closes and takes the widget down (its view too).
     void shut();
     // The 3D view of the head, while open and at rest.
@@ -62,6 +65,20 @@ public:
                                    int32_t half_h, float& yaw, float& roll);
     // The head's actor is there.
     bool has_head() const { return head_owner != nullptr; }
+    // The head bone turned by the head's angles, among the frames the head's actor is posing.
+    void turn_head(plane& mesh) const;
+
+    // The head picture by reputation stars: 1 to the record's count of head pictures.
+    static int head_variant(int stars, int variants);
+    // Which eyes a head texture shows: 0 open ("...head"), 1 closed ("...head2"), -1 neither.
+    static int eyes_of_texture(const char* name);
+    // The head texture with open or closed eyes for a gender letter.
+    static const char* eye_texture(uint8_t gender, bool closed);
+    // The floor that takes the head's shadow: on the character creation and scenario selection screens,
+    // and on the career flow's stars and final grade pages.
+    static bool shadow_floor_wanted();
+    // The square floor under a head of that bounding sphere, as the sector's mesh.
+    void build_shadow_floor(const Vec3& centre, float radius);
 
     uint16_t human_type = 12;
     uint8_t gender = 'M';
@@ -75,6 +92,9 @@ public:
     Camera camera;
 
 private:
+    // The head texture follows the eyes (on the career flow's screens only).
+    void show_eyes();
+    Actor* head_actor() const;
     void setup_scene();
     void clear_scene();
     void free_head();

@@ -423,6 +423,7 @@ void ScenarioPanel::render_face_views() {
     if (!is_open) return;
     if (step == creation_step) character_creation_panel.face.render_view();
     else if (step == player_step) character_select_panel.face.render_view();
+    else if (step == selection_step) scenario_path_panel.face.render_view();
     else if (step == reputation_page_step) reputation_page.face.render_view();
     else if (step == final_grade_step) grade_page.face.render_view();
 }

@@ -11,6 +11,7 @@
 #include "gx2d/panel.h"
 #include "gx2d/scroll_bar.h"
 #include "ui/front/career_goals_page.h"
+#include "ui/front/face_widget.h"
 #include "ui/front/scenario_detail.h"
 
 #include <cstdint>
@@ -102,6 +103,8 @@ public:
     ScrollBar goals_bar, list_bar, description_bar;
     Texture* held[4] = {}; // SPREVIEW, SPREVIE2, SPREVIE3, AWARDRES
     CareerGoalsPage goals_page;
+    // The career flow renders it; its head turns toward the mouse.
+    FaceWidget face;
     uint8_t unlock_all_flag = 0;
     int16_t layout_index = 0;
 

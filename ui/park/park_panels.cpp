@@ -13,7 +13,6 @@ GoodsPanel goods_panel;
 AdoptAnimalPanel adopt_animal_panel;
 CareerPanel career_panel;
 EduCenterPanel edu_center_panel;
-RenamePanel rename_panel;
 NotePanel note_preference_panel;
 NotePanel note_consultant_panel;
 NotePanel note_goal_panel;

@@ -20,13 +20,13 @@
 #include "ui/park/item_detail_panel.h"
 #include "ui/park/message_panel.h"
 #include "ui/park/note_panel.h"
+#include "ui/park/rename_panel.h"
 #include "ui/park/save_load_exhibit_panel.h"
 #include "ui/park/terrain_editor_panel.h"
 #include "ui/park/touring_facility_panel.h"
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-class RenamePanel : public ShellPanel {};
 
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
@@ -47,7 +47,6 @@ extern AdoptAnimalPanel adopt_animal_panel;
 extern CareerPanel career_panel;
 extern EduCenterPanel edu_center_panel;
 extern AnimalEnrichmentPanel animal_enrichment_panel;
-extern RenamePanel rename_panel;
 extern NotePanel note_preference_panel;
 extern NotePanel note_consultant_panel;
 extern NotePanel note_goal_panel;
