@@ -125,8 +125,8 @@ TEST_F(MapResidents, TheDescribedActivenessAndPlayfulnessReachTheAnimal) {
 }
 
 // A written map's animals come back named: a name of the animal name table by its entry, another as the
-// animal's own name, and every animal numbered within its subspecies in the order described. Layouts that
-// store no entry keep every name as the own name.
+// animal's own name (which drops its number, as a renamed animal's), and the others numbered within their
+// subspecies in the order described. Layouts that store no entry keep every name as the own name.
 TEST_F(MapResidents, TheDescribedAnimalsComeBackWithTheirNamesAndNumbers) {
     tools::ZooMapSource m;
     std::string error;
@@ -165,7 +165,7 @@ TEST_F(MapResidents, TheDescribedAnimalsComeBackWithTheirNamesAndNumbers) {
             if (const auto* a = dynamic_cast<const UAnimal*>(unit_array.get(id)); a && a->zoo_index == zoo->zoo_id)
                 got.push_back({a->block.name_id, a->block.number, a->name() ? a->name() : ""});
         const std::vector<Named> want =
-            entries ? std::vector<Named>{{2, 1, ""}, {0, 2, ""}, {0, 3, "Goldie"}}
+            entries ? std::vector<Named>{{2, 1, ""}, {0, 2, ""}, {0, 0, "Goldie"}}
                     : std::vector<Named>{{0, 1, "nala"}, {0, 2, ""}, {0, 3, "Goldie"}};
         ASSERT_EQ(got.size(), want.size()) << "version " << version;
         for (size_t i = 0; i < want.size(); ++i) {
