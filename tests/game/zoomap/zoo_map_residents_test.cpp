@@ -164,9 +164,8 @@ TEST_F(MapResidents, TheDescribedAnimalsComeBackWithTheirNamesAndNumbers) {
         for (int32_t id = 1; id <= unit_array.count(); ++id)
             if (const auto* a = dynamic_cast<const UAnimal*>(unit_array.get(id)); a && a->zoo_index == zoo->zoo_id)
                 got.push_back({a->block.name_id, a->block.number, a->name() ? a->name() : ""});
-        const std::vector<Named> want =
-            entries ? std::vector<Named>{{2, 1, ""}, {0, 2, ""}, {0, 0, "Goldie"}}
-                    : std::vector<Named>{{0, 1, "nala"}, {0, 2, ""}, {0, 3, "Goldie"}};
+        const std::vector<Named> want = entries ? std::vector<Named>{{2, 1, ""}, {0, 2, ""}, {0, 0, "Goldie"}}
+                                                : std::vector<Named>{{0, 1, "nala"}, {0, 2, ""}, {0, 3, "Goldie"}};
         ASSERT_EQ(got.size(), want.size()) << "version " << version;
         for (size_t i = 0; i < want.size(); ++i) {
             if (entries) {
