@@ -1,6 +1,5 @@
-// A new group's way into the park: its leader walks in from outside the park to the entrance and, once in,
-// pays the admission for every member; after three failed walks it waits a while, then gives up and leaves
-// without having paid.
+// A new group's way into the park: its leader pays the admission for every member and walks in from
+// outside the park to the entrance; after three failed walks it waits a while, then gives up and leaves.
 #include "data/living/opinion_res.h"
 #include "engine/misc.h"
 #include "people/visitors/visitor.h"
@@ -103,10 +102,9 @@ void UVisitor::process_enter_zoo() {
 void UVisitor::enter_zoo_finished(int16_t result) {
     if (result == 1) {
         switch (task.state) {
-        // Paid at the gate once in: a group the crowd turns back has paid nothing.
-        case enter_start: task.state = enter_walk; break;
-        case enter_walk: task.state = enter_pay; break;
-        case enter_pay: task.state = enter_done; break;
+        case enter_start: task.state = enter_pay; break;
+        case enter_pay: task.state = enter_walk; break;
+        case enter_walk: task.state = enter_done; break;
         case enter_wait:
             task.state = enter_give_up;
             park_tally.add("groups gave up");

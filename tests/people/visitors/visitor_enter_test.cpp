@@ -1,5 +1,5 @@
-// A new group's way into the park: its leader walks in from outside the park and, once in, pays for every
-// member; it waits and gives up, having paid nothing, when it cannot get in.
+// A new group's way into the park: its leader pays for every member, walks in from outside the park, and
+// waits and gives up when it cannot.
 #include "people/visitors/visitor.h"
 
 #include "tests/support/engine/installed.h"
@@ -89,7 +89,7 @@ TEST_F(EnteringTheZoo, TheLeaderPaysForTheWholeGroupAndIsInOnceInside) {
 TEST_F(EnteringTheZoo, WithoutAnEntranceTheLeaderWaitsOutsideAndThenGivesUp) {
     park.people.small.zoo.cell(2, 5)->set_flag(cell_outside_area, true);
     UVisitor& leader = park.add_visitor(2, 5);
-    ticks(leader, 4); // start, the walk that finds no entrance
+    ticks(leader, 4); // start, pay, the walk that finds no entrance
     EXPECT_EQ(leader.task.task, UVisitor::task_enter_zoo);
     EXPECT_GE(leader.task.parameter, 5000); // the wait drawn in milliseconds
     EXPECT_LE(leader.task.parameter, 15000);
@@ -101,9 +101,6 @@ TEST_F(EnteringTheZoo, WithoutAnEntranceTheLeaderWaitsOutsideAndThenGivesUp) {
     EXPECT_EQ(leader.task.task, task_leave_zoo);
     EXPECT_EQ(leader.saved_task_count, 1); // the way in kept underneath
     EXPECT_EQ(leader.in_park, 0);
-    // Turned back at the gate, the group has paid nothing.
-    EXPECT_TRUE(books.empty());
-    EXPECT_FLOAT_EQ(leader.admission_paid, 0);
 }
 
 TEST_F(EnteringTheZoo, WithoutAFirmNothingIsBookedAndTheGroupStillComesIn) {
