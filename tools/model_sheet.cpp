@@ -58,7 +58,7 @@ std::vector<SheetModel> game_models(const std::string& game_dir) {
         std::string upper = folder;
         for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
         if (upper == "MODEL\\SHADOW\\") continue;
-        out.push_back({folder, file.substr(0, file.size() - 4), am1});
+        out.push_back({folder, file.substr(0, file.size() - 4), am1, {}});
     }
     std::sort(out.begin(), out.end(), [](const SheetModel& a, const SheetModel& b) {
         return a.folder != b.folder ? a.folder < b.folder : a.name < b.name;
@@ -104,8 +104,9 @@ bool ModelShot::load(const SheetModel& model) {
     if (l.bones.bone_count != l.mesh->frame_count) return false;
     for (int32_t b = 0; b < l.bones.bone_count; ++b)
         if (l.bones.parent(b) >= 0) l.mesh->get_frame(b).set_parent(&l.mesh->get_frame(l.bones.parent(b)));
-    if (!Misc::file_exists(("ANIM\\" + model.name + ".AM2").c_str())) return true; // bones at rest
-    if (!l.animation.load("ANIM\\", model.name.c_str())) return false;
+    const std::string& animation = model.animation.empty() ? model.name : model.animation;
+    if (!Misc::file_exists(("ANIM\\" + animation + ".AM2").c_str())) return true; // bones at rest
+    if (!l.animation.load("ANIM\\", animation.c_str())) return false;
     l.skin.deform(*l.mesh);
     return true;
 }
@@ -377,7 +378,7 @@ bool model_path(const std::string& path, SheetModel& out) {
     if (!smo && !am1) return false;
     const std::string stem = file.substr(0, file.size() - 4);
     if (!picture_name_ok(stem)) return false;
-    out = {folder, stem, am1};
+    out = {folder, stem, am1, {}};
     return true;
 }
 
@@ -431,10 +432,19 @@ bool parse_picture_list(const std::string& text, PictureList& out, std::string& 
             if (!out.entries.empty()) return fault("the size comes before the pictures");
             out.size = uint32_t(v);
         } else if (w[0] == "picture") {
-            if (w.size() < 2 || w.size() > 3) return fault("picture takes a model and an optional name");
+            std::vector<std::string> words = w;
+            std::string animation;
+            if (words.size() >= 3 && words.back().rfind("anim=", 0) == 0) {
+                animation = words.back().substr(5);
+                words.pop_back();
+                if (!picture_name_ok(animation)) return fault("\"" + animation + "\" is no animation name");
+            }
+            if (words.size() < 2 || words.size() > 3)
+                return fault("picture takes a model, an optional name and an optional anim=");
             PictureList::Entry e;
-            if (!model_path(w[1], e.model)) return fault("\"" + w[1] + "\" is no model file under MODEL\\");
-            e.name = w.size() == 3 ? w[2] : e.model.name;
+            if (!model_path(words[1], e.model)) return fault("\"" + words[1] + "\" is no model file under MODEL\\");
+            e.model.animation = animation;
+            e.name = words.size() == 3 ? words[2] : e.model.name;
             if (!picture_name_ok(e.name)) return fault("\"" + e.name + "\" is no picture name");
             for (const PictureList::Entry& other : out.entries)
                 if (strcasecmp(other.name.c_str(), e.name.c_str()) == 0) return fault("\"" + e.name + "\" twice");

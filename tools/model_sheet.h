@@ -18,6 +18,7 @@ struct SheetModel {
     std::string folder; // game folder of the file, "MODEL\ITEM\" and the like
     std::string name;   // file name without extension
     bool skinned = false;
+    std::string animation; // the ANIM file's name when not the model's own ("" for its own)
 };
 
 // Every model under MODEL/ of the game folder (a host path), by path: the static (.SMO) and skinned (.AM1)
@@ -72,8 +73,10 @@ bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_
 // file, after the models and paints, with the game folder's <folder> as its folder). Its lines, ';' starting
 // a comment:
 //   size <pixels>                        the cards' side, 16 to 256; 70 unless given, before the pictures
-//   picture <model> [<name>]             a model file of the game folder, as the game names it
-//                                        ("MODEL\ANIMAL\zebra.AM1"); the name defaults to the file's
+//   picture <model> [<name>] [anim=<A>]  a model file of the game folder, as the game names it
+//                                        ("MODEL\ANIMAL\zebra.AM1"); the name defaults to the file's;
+//                                        anim: posed by the animation ANIM\<A>.AM2 (a model written from
+//                                        another one, which has no animation of its own)
 // Another content list adds its pictures by writing its own .pictures file in the folder its pictures belong
 // in; the names must not repeat within a list.
 struct PictureList {

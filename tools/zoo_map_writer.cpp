@@ -2,8 +2,11 @@
 
 #include "platform/byte_stream.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace tools {
@@ -252,6 +255,7 @@ private:
                 if (k == "heading") return to_int(v, e.heading) && e.heading >= 0 && e.heading <= 7;
                 if (k == "activeness") return to_int(v, e.activeness) && e.activeness >= 0 && e.activeness <= 100;
                 if (k == "playfulness") return to_int(v, e.playfulness) && e.playfulness >= 0 && e.playfulness <= 100;
+                if (k == "name") return !v.empty() && v.size() <= 32 && (e.name = v, true);
                 return false;
             }))
             return false;
@@ -461,9 +465,23 @@ void put_animal_values(ByteWriter& out, bool model_value_first) {
     if (!model_value_first) out.f32(middling);
 }
 
+// The entry of a name in the animal name table (letters compared without regard to case), 0 when absent.
+uint16_t animal_name_entry(const ZooMapSource& m, const std::string& name) {
+    for (size_t i = 0; i < m.animal_names.size(); ++i)
+        if (::strcasecmp(m.animal_names[i].c_str(), name.c_str()) == 0) return static_cast<uint16_t>(i + 1);
+    return 0;
+}
+
 void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
     out.u16(static_cast<uint16_t>(m.animals.size()));
+    // Numbered per subspecies in the order of the description, as the game numbers animals placed one after
+    // another.
+    std::map<std::string, uint16_t> numbers;
     for (const ZooMapAnimalEntry& a : m.animals) {
+        const uint16_t number = ++numbers[a.code];
+        const uint16_t name_entry = a.name.empty() ? 0 : animal_name_entry(m, a.name);
+        // A name of the table goes by its entry where the layout stores one, any other as the own name.
+        const std::string own_name = name_entry && s >= S::N7 ? std::string() : a.name;
         out.u16(static_cast<uint16_t>(a.x));
         out.u16(static_cast<uint16_t>(a.z));
         put_name(out, a.code, 9);
@@ -492,12 +510,12 @@ void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
         const int figures = s == S::N7 || s == S::N8 ? 6 : 7;
         for (int k = 0; k < figures; ++k) out.f32(0.0f);
         if (s >= S::N7) {
-            out.u16(0);
-            out.u16(0);
+            out.u16(name_entry);
+            out.u16(number);
         }
         put_name(out, "HEALTH_EXCELLENT", 50);
         put_name(out, "", 9);
-        put_name(out, "", 33);
+        put_name(out, own_name, 33);
     }
 }
 
@@ -623,6 +641,42 @@ bool parse_zoo_map(const std::string& text, ZooMapSource& out, std::string& erro
     // Corners that no terrain line covers take the first terrain named.
     for (uint8_t& t : out.corner_terrain)
         if (t == 0) t = 1;
+    return true;
+}
+
+bool read_animal_name_table(const std::string& source, std::vector<std::string>& out, std::string& error) {
+    out.clear();
+    auto trimmed = [](const std::string& t) {
+        const size_t a = t.find_first_not_of(" \t\r"), b = t.find_last_not_of(" \t\r");
+        return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+    };
+    auto values = [&](const std::string& line) {
+        std::vector<std::string> v;
+        std::istringstream parts(line);
+        for (std::string part; std::getline(parts, part, '|');) v.push_back(trimmed(part));
+        return v;
+    };
+    std::istringstream lines(source);
+    std::string line;
+    int column = -1;
+    while (std::getline(lines, line)) {
+        if (trimmed(line).empty() || trimmed(line)[0] == ';') continue;
+        const std::vector<std::string> v = values(line);
+        if (column < 0) {
+            for (size_t i = 0; i < v.size(); ++i)
+                if (v[i].substr(0, v[i].find(':')) == "NAME") column = static_cast<int>(i);
+            if (column < 0) {
+                error = "the name table has no NAME field";
+                return false;
+            }
+            continue;
+        }
+        out.push_back(static_cast<size_t>(column) < v.size() ? v[static_cast<size_t>(column)] : std::string());
+    }
+    if (column < 0) {
+        error = "the name table has no fields";
+        return false;
+    }
     return true;
 }
 

@@ -24,9 +24,11 @@
 //   tank NAME V X1 Z1 X2 Z2 [anchor=X,Z] [stair=O,X,Z] ...   a glass tank of look NAME, variant V, over the
 //                                   whole rectangle, its stairs as parts
 //   animal CODE M|F X Z [model=NAME] [young] [born=DAY] [age=DAYS] [v=V] [heading=O] [activeness=A]
-//                                   [playfulness=P]   an animal of the subspecies code (born: the day number
-//                                   older versions store, age: the days newer versions store; activeness
-//                                   and playfulness: 0..100, 50 when not given)
+//                                   [playfulness=P] [name=NAME]   an animal of the subspecies code (born: the
+//                                   day number older versions store, age: the days newer versions store;
+//                                   activeness and playfulness: 0..100, 50 when not given; name: a name of
+//                                   the animal name table, stored by its entry, another stored as its own
+//                                   name); the animals of a subspecies are numbered 1, 2, ... in order
 //   staff TYPE M|F X Z [model=NAME] [heading=O] [name="TEXT"]   a staff member of the human type name
 //   visitor M|F X Z [join] [model=NAME] [heading=O] [name="TEXT"]   a visitor; join: of the group of the
 //                                   visitor before it
@@ -92,6 +94,7 @@ struct ZooMapTankEntry {
 struct ZooMapAnimalEntry {
     std::string code;
     std::string model; // the model name older versions store
+    std::string name;  // "" for none
     char gender = 'F';
     bool adult = true;
     int x = 0, z = 0;
@@ -139,6 +142,7 @@ struct ZooMapSource {
     std::vector<ZooMapTankEntry> tanks;
     std::vector<ZooMapAnimalEntry> animals;
     std::vector<ZooMapPersonEntry> staff, visitors;
+    std::vector<std::string> animal_names; // the animal name table's names, entries 1..n
 
     // A flat map of w x d cells: no road, inside the park, dry, every corner at height 0 on terrain entry 1
     // (when the table has one), interior corners flagged.
@@ -151,6 +155,10 @@ struct ZooMapSource {
 
 // Parses a description; false, with the line and the reason, when a line does not fit.
 bool parse_zoo_map(const std::string& text, ZooMapSource& out, std::string& error);
+
+// The NAME column of the animal name table's readable source (tools/dbf_writer.h), in order; false, with
+// the reason, when the source has no NAME field.
+bool read_animal_name_table(const std::string& source, std::vector<std::string>& out, std::string& error);
 
 // The whole file of a version (1..26; another version gets the header only).
 std::vector<uint8_t> write_zoo_map(const ZooMapSource& map, int version);

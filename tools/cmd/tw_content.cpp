@@ -27,13 +27,16 @@
 //                                                          the pictures of models a list names, drawn on
 //                                                          (software) GL as "_<name>U/O/D" cards into the
 //                                                          folder, then the stamp file (tools/model_sheet.h)
-//   tw_content zoomap <source.zoo.txt> <file>              a zoo map (the newest version) from its description
+//   tw_content zoomap <source.zoo.txt> <file> [<ANAME.dbf.txt>]
+//                                                          a zoo map (the newest version) from its description;
+//                                                          its animals' names looked up in the name table
 //   tw_content atlas <source.atlas> <page> <table.dbf.txt>  an atlas page of pictures and the source of its
 //                                                          sprite table (tools/atlas_packer.h)
 //   tw_content web <source.web.txt> <folder>               the web album's decoration pictures (GIF and
 //                                                          JPEG) into the folder (tools/web_images.h)
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
+#include "data/living/model_species_res.h"
 #include "tools/atlas_packer.h"
 #include "tools/cursor_writer.h"
 #include "tools/dbf_writer.h"
@@ -85,7 +88,7 @@ int usage() {
         "tw_content paints <game dir> <stamp> <source>... | "
         "tw_content font <source> <file> [<texture>] | tw_content sheet <game dir> <out.png> [<cell> [<columns>]] | "
         "tw_content pictures <game dir> <list> <folder> <stamp> | "
-        "tw_content zoomap <source> <file> | tw_content atlas <source> <page> <table.dbf.txt>");
+        "tw_content zoomap <source> <file> [<names>] | tw_content atlas <source> <page> <table.dbf.txt>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -333,6 +336,9 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(argv[4], ec);
         if (!tools::start_sheet_device(std::filesystem::absolute(argv[2]).string(), error)) return fail(error);
+        // The rare animals' models are written from their kin's at start-up: made here the same way, so that
+        // a list can name them.
+        ModelSpeciesRes::create_rare_models();
         const bool ok = tools::write_model_pictures(list, std::filesystem::absolute(argv[4]).string(), error);
         tools::stop_sheet_device();
         if (!ok) return fail(std::string(argv[3]) + ": " + error);
@@ -341,11 +347,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "zoomap") == 0) {
-        if (argc != 4) return usage();
-        std::string source;
+        if (argc != 4 && argc != 5) return usage();
+        std::string source, names;
         tools::ZooMapSource map;
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::parse_zoo_map(source, map, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (argc == 5 && (!tools::read_host_file(argv[4], names, error) ||
+                          !tools::read_animal_name_table(names, map.animal_names, error)))
+            return fail(std::string(argv[4]) + ": " + error);
         const std::vector<uint8_t> bytes = tools::write_zoo_map(map, zoo_map::last_version);
         if (!tools::write_host_file(argv[3], std::string(bytes.begin(), bytes.end()), error)) return fail(error);
         return 0;

@@ -22,6 +22,7 @@
 #include "data/living/human_res.h"
 #include "data/living/model_human_res.h"
 #include "data/living/model_species_res.h"
+#include "data/living/name_table_res.h"
 #include "data/living/order_res.h"
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
@@ -334,6 +335,36 @@ TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
             EXPECT_EQ(tank->lists[Tank::list_animals].count, 0);
         }
     for (int32_t id = 1; id <= unit_array.count(); ++id) EXPECT_EQ(unit_array.get(id), nullptr) << id;
+}
+
+// The demo's parks bring the animals their maps describe, each named: by a name of the name table or by
+// its subspecies and a number, never the empty name a message would show.
+TEST_F(DemoResidents, EachParksAnimalsArriveNamed) {
+    const struct {
+        const char* map;
+        int animals;
+    } parks[] = {{"HARBOUR", demo_animals}, {"TUTOR3", 3}};
+    resource_set_list.select(resource_set_list.find("STD"));
+    animal_name_res.init();
+    resource_set_list.close_set();
+    for (const auto& park : parks) {
+        Zoo* zoo = game.help_create_zoo(park.map, 0, 0, true, nullptr);
+        ASSERT_NE(zoo, nullptr) << park.map;
+        const std::vector<Unit*> animals = listed(*zoo, list_animals);
+        EXPECT_EQ(int(animals.size()), park.animals) << park.map;
+        std::set<std::string> names;
+        for (Unit* u : animals) {
+            const auto* a = dynamic_cast<UAnimal*>(u);
+            ASSERT_NE(a, nullptr);
+            EXPECT_TRUE(a->block.name_id > 0 || a->block.number > 0) << park.map << " unit " << u->id;
+            const std::string name = a->get_display_name();
+            EXPECT_FALSE(name.empty()) << park.map << " unit " << u->id;
+            EXPECT_TRUE(names.insert(name).second) << park.map << ": two animals named " << name;
+        }
+        game.clear_world();
+        game.create_world();
+    }
+    animal_name_res.deinit();
 }
 
 } // namespace

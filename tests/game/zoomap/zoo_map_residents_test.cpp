@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "data/living/human_res.h"
 #include "data/living/model_species_res.h"
+#include "data/living/name_table_res.h"
 #include "data/living/species_res.h"
 #include "engine/files/resource_set_list.h"
 #include "game/zoomap/zoo_map_layout.h"
@@ -121,6 +122,62 @@ TEST_F(MapResidents, TheDescribedActivenessAndPlayfulnessReachTheAnimal) {
                 std::string("size 16 16\nanimal ZEBRA F 2 2 ") + option + "=" + value + "\n", refused, error))
                 << option << "=" << value;
         }
+}
+
+// A written map's animals come back named: a name of the animal name table by its entry, another as the
+// animal's own name (which drops its number, as a renamed animal's), and the others numbered within their
+// subspecies in the order described. Layouts that store no entry keep every name as the own name.
+TEST_F(MapResidents, TheDescribedAnimalsComeBackWithTheirNamesAndNumbers) {
+    tools::ZooMapSource m;
+    std::string error;
+    ASSERT_TRUE(tools::parse_zoo_map("size 16 16\nterrain Grass\n"
+                                     "animal ZEBRA F 2 2 model=zebraF name=nala\n"
+                                     "animal ZEBRA F 4 2 model=zebraF\n"
+                                     "animal ZEBRA F 6 2 model=zebraF name=Goldie\n",
+                                     m, error))
+        << error;
+    ASSERT_TRUE(tools::read_animal_name_table("; names\nNAME:C:15 | DISPNAME:C:15 | MARK:C:1\n"
+                                              "Stripes | Stripes |\nNala | Nala | F\n",
+                                              m.animal_names, error))
+        << error;
+    EXPECT_EQ(m.animal_names, (std::vector<std::string>{"Stripes", "Nala"}));
+    const int32_t names_before = animal_name_res.count;
+    animal_name_res.count = 2;
+    struct Named {
+        int name_id, number;
+        std::string own;
+        bool operator==(const Named&) const = default;
+    };
+    int with_entries = 0;
+    for (int version = zoo_map::first_version; version <= zoo_map::last_version; ++version) {
+        const ZooMapVersion& layout = *zoo_map::version_layout(version);
+        bool entries = false, own_names = false;
+        for (int k = 0; k < layout.count; ++k) {
+            entries |= layout.sections[k] >= ZooMapSection::N7 && layout.sections[k] <= ZooMapSection::N9;
+            own_names |= layout.sections[k] >= ZooMapSection::N3 && layout.sections[k] <= ZooMapSection::N9;
+        }
+        if (!own_names) continue; // the first two layouts store no names
+        with_entries += entries;
+        Zoo* zoo = load(m, version);
+        ASSERT_NE(zoo, nullptr) << "version " << version << ": " << problem;
+        std::vector<Named> got;
+        for (int32_t id = 1; id <= unit_array.count(); ++id)
+            if (const auto* a = dynamic_cast<const UAnimal*>(unit_array.get(id)); a && a->zoo_index == zoo->zoo_id)
+                got.push_back({a->block.name_id, a->block.number, a->name() ? a->name() : ""});
+        const std::vector<Named> want = entries ? std::vector<Named>{{2, 1, ""}, {0, 2, ""}, {0, 0, "Goldie"}}
+                                                : std::vector<Named>{{0, 1, "nala"}, {0, 2, ""}, {0, 3, "Goldie"}};
+        ASSERT_EQ(got.size(), want.size()) << "version " << version;
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (entries) {
+                EXPECT_EQ(got[i].name_id, want[i].name_id) << "version " << version << " animal " << i;
+                EXPECT_EQ(got[i].number, want[i].number) << "version " << version << " animal " << i;
+            }
+            EXPECT_EQ(got[i].own, want[i].own) << "version " << version << " animal " << i;
+        }
+        unit_array.clear();
+    }
+    EXPECT_GT(with_entries, 0);
+    animal_name_res.count = names_before;
 }
 
 } // namespace

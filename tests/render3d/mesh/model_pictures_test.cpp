@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -27,11 +28,21 @@ TEST(PictureList, ReadsTheSizeAndTheModelsWithTheirNames) {
     std::string error;
     ASSERT_TRUE(tools::parse_picture_list("; portraits\r\nsize 64\r\n"
                                           "picture MODEL\\ANIMAL\\zebra.AM1\r\n"
-                                          "  picture MODEL\\ITEM\\stand.SMO  foodstand ; a stand\n",
+                                          "  picture MODEL\\ITEM\\stand.SMO  foodstand ; a stand\n"
+                                          "picture MODEL\\ANIMAL\\RareZebra.AM1 anim=zebra\n"
+                                          "picture MODEL\\ANIMAL\\RareHorse.AM1 horse anim=zebra\n",
                                           list, error))
         << error;
     EXPECT_EQ(list.size, 64u);
-    ASSERT_EQ(list.entries.size(), 2u);
+    ASSERT_EQ(list.entries.size(), 4u);
+    // A model written from another one is posed by that one's animation; the others by their own.
+    const std::pair<std::string, std::string> names_and_poses[] = {
+        {"zebra", ""}, {"foodstand", ""}, {"RareZebra", "zebra"}, {"horse", "zebra"}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.entries[i].name, names_and_poses[i].first) << i;
+        EXPECT_EQ(list.entries[i].model.animation, names_and_poses[i].second) << i;
+    }
+    EXPECT_EQ(list.entries[3].model.name, "RareHorse");
     EXPECT_EQ(list.entries[0].model.folder, "MODEL\\ANIMAL\\");
     EXPECT_EQ(list.entries[0].model.name, "zebra");
     EXPECT_TRUE(list.entries[0].model.skinned);
@@ -71,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                               "line 1: \"MODEL\\A\\x.TGA\" is no model file under MODEL\\"},
                       BadList{"NameWithSlash", "picture MODEL\\A\\x.SMO a/b\n", "line 1: \"a/b\" is no picture name"},
                       BadList{"NameTwice", "picture MODEL\\A\\x.SMO\npicture MODEL\\B\\X.AM1\n", "line 2: \"X\" twice"},
-                      BadList{"UnknownWord", "colour red\n", "line 1: unknown word \"colour\""}),
+                      BadList{"UnknownWord", "colour red\n", "line 1: unknown word \"colour\""},
+                      BadList{"AnimationWithSlash", "picture MODEL\\A\\x.AM1 anim=a/b\n",
+                              "line 1: \"a/b\" is no animation name"},
+                      BadList{"AnimationAndTwoNames", "picture MODEL\\A\\x.AM1 a b anim=c\n",
+                              "line 1: picture takes a model, an optional name and an optional anim="}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 6 x 6 shot for cards of 2: the left half background, the right half a red model.
