@@ -4,10 +4,10 @@
 // tests/ui/data/ (TW_UPDATE_GOLDEN=1 rewrites it; TW_FRAME_IMAGE=<prefix> writes the full frame).
 #include "engine/input/input.h"
 #include "engine/misc.h"
+#include "render3d/scene/view3d.h"
 #include "tests/ui/tutorial_golden_fixture.h"
 #include "ui/tutorial/tutorial_panel.h"
 #include "ui/tutorial/tutorial_state.h"
-#include "render3d/scene/view3d.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
 

@@ -355,9 +355,11 @@ TEST_F(SixthTutorial, AtTheAdoptionStepsAnAnimalGoesOnlyIntoTheKeptTank) {
     const uint16_t gone = uint16_t(park->tanks.slot_count() + 1);
     const struct {
         int step;
-        uint16_t Tutorial6State::* kept;
-    } rows[] = {{2, &Tutorial6State::first_tank},  {13, &Tutorial6State::first_tank},
-                {15, &Tutorial6State::first_tank}, {22, &Tutorial6State::third_tank},
+        uint16_t Tutorial6State::*kept;
+    } rows[] = {{2, &Tutorial6State::first_tank},
+                {13, &Tutorial6State::first_tank},
+                {15, &Tutorial6State::first_tank},
+                {22, &Tutorial6State::third_tank},
                 {24, &Tutorial6State::second_tank}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.step);

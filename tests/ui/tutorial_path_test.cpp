@@ -65,8 +65,7 @@ TEST_F(TutorialPath, FromTheMenuEachTutorialWonOpensTheNext) {
     const struct {
         const char* park;
         int steps;
-    } tutorials[6] = {{"TUTOR1", 18}, {"TUTOR2", 16}, {"TUTOR3", 11},
-                      {"TUTOR4", 18}, {"TUTOR5", 24}, {"TUTOR6", 26}};
+    } tutorials[6] = {{"TUTOR1", 18}, {"TUTOR2", 16}, {"TUTOR3", 11}, {"TUTOR4", 18}, {"TUTOR5", 24}, {"TUTOR6", 26}};
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(testing::Message() << "tutorial " << n);
         game.open_main_menu(true);

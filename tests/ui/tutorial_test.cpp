@@ -759,9 +759,9 @@ TEST_F(FirstTutorialPlayed, ThePhotoStepsPointThroughTheAlbum) {
     const struct {
         PhotoAlbum::ButtonId button;
         bool passes;
-    } filter[] = {{PhotoAlbum::copy_button, true},          {PhotoAlbum::previous_button, true},
-                  {PhotoAlbum::next_button, true},          {PhotoAlbum::current_tab, true},
-                  {PhotoAlbum::collection_tab, false},      {PhotoAlbum::delete_photo_button, false}};
+    } filter[] = {{PhotoAlbum::copy_button, true},     {PhotoAlbum::previous_button, true},
+                  {PhotoAlbum::next_button, true},     {PhotoAlbum::current_tab, true},
+                  {PhotoAlbum::collection_tab, false}, {PhotoAlbum::delete_photo_button, false}};
     photo_album.run_draw();
     for (const auto& f : filter) {
         SCOPED_TRACE(int(f.button));

@@ -53,6 +53,6 @@ void tutorial6_exhibits(int& cage, int& tank);
 void tutorial6_end();
 
 // The row of the tutorials' script table.
-inline constexpr TutorialScript tutorial6_script{tutorial6_detect,         tutorial6_process, tutorial6_draw_before,
-                                                 nullptr,                  tutorial6_marks,   tutorial6_target,
-                                                 tutorial6_min_tank_extent, tutorial6_exhibits};
+inline constexpr TutorialScript tutorial6_script{
+    tutorial6_detect, tutorial6_process, tutorial6_draw_before,     nullptr,
+    tutorial6_marks,  tutorial6_target,  tutorial6_min_tank_extent, tutorial6_exhibits};
