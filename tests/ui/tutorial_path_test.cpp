@@ -46,13 +46,19 @@ protected:
     }
     // A left click on the button, over a drawn frame of its panel.
     static void click(Panel& panel, const Button& b) {
-        panel.run_draw();
         const int x = (b.x1 + b.x2) / 2, y = (b.y1 + b.y2) / 2;
+        draw(panel);
         test::press_left(x, y);
         panel.run_detect(0);
+        draw(panel);
         test::release_left(x, y);
         panel.run_detect(0);
         test::hold_mouse(BUTTON_LEFT, x, y, false);
+    }
+    // A frame of the panel; the flow's buttons are drawn at the frame's end.
+    static void draw(Panel& panel) {
+        panel.run_draw();
+        if (&panel == &scenario_panel) scenario_panel.draw_buttons();
     }
     static uint32_t status(int number) {
         const int k = scenario_path_panel.find_row(number);

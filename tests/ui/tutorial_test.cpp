@@ -602,6 +602,9 @@ protected:
         report_panel.report_firm = 0;
         config.context_help = 0;
         game.scenario_level = 0;
+        if (photo_album.is_open) photo_album.close();
+        current_photos.clear();
+        photo_collection.clear();
         TutorialTest::TearDown();
     }
     static void offer(std::initializer_list<Panel*> panels) {
