@@ -44,12 +44,13 @@ TEST_F(SixthTutorialGolden, TheRedGroundLetsTheGroundShowThrough) {
     input.mouse_x = input.mouse_y = 0;
     tutorial_state.start(6);
     tutorial_panel.open();
+    tutorial_state.next_step(); // the tank step marks its ground
     zoo_view.look_at(2688.0f, 3840.0f, true);
-    test::Image bare;
-    ASSERT_TRUE(draw_frames(3, bare)); // step 0 marks nothing
-    tutorial_state.next_step();
     test::Image marked;
     ASSERT_TRUE(draw_frames(3, marked));
+    tutorial_state.current_step = 0; // the same view without the marks
+    test::Image bare;
+    ASSERT_TRUE(draw_frames(3, bare));
     // A cell in the middle of the marked rectangle x 68..89, z 104..125.
     int32_t sx = 0, sy = 0;
     const float h = park->corner(78, 120)->height;
