@@ -1,12 +1,14 @@
 #include "view/view_park_side.h"
 #include "view/tutorial_side.h"
 
+#include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
 #include "people/human.h"
 #include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/park_panel_news.h"
+#include "view/picking.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -34,6 +36,12 @@ bool ViewParkSide::front_end_screen_open() {
 void ViewParkSide::tutorial_state(int& number, int& step) { tutorial_side().tutorial_state(number, step); }
 bool ViewParkSide::tutorial_target(int which, CellRect& area) { return tutorial_side().tutorial_target(which, area); }
 void ViewParkSide::tutorial_exhibits(int& cage, int& tank) { tutorial_side().tutorial_exhibits(cage, tank); }
+bool ViewParkSide::pointer_cell(int& x, int& z) {
+    int16_t cx = 0, cz = 0;
+    if (!zoo_view.picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return false;
+    x = cx, z = cz;
+    return true;
+}
 bool ViewParkSide::tutorial_min_tank_extent(int& width, int& depth) {
     return tutorial_side().tutorial_min_tank_extent(width, depth);
 }

@@ -17,8 +17,10 @@ public:
     void tutorial_state(int& number, int& step) override;
     bool tutorial_target(int which, CellRect& area) override;
     bool tutorial_min_tank_extent(int& width, int& depth) override;
-    // The cage and tank the running tutorial step wants a new animal in.
+    // The cage and tank the running tutorial step wants a new animal in, and the park view's cell under the
+    // mouse pointer, where it is put down.
     void tutorial_exhibits(int& cage, int& tank) override;
+    bool pointer_cell(int& x, int& z) override;
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
     void show_text(const char* text) override;

@@ -10,6 +10,7 @@
 #include "people/human.h"
 #include "platform/fs.h"
 #include "render3d/scene/view3d.h"
+#include "tests/support/engine/installed.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
@@ -22,6 +23,7 @@
 #include "ui/tutorial/tutorial_state.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "view/view_park_side.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
@@ -319,6 +321,96 @@ TEST_F(SixthTutorial, TheParkReadsTheRememberedTanks) {
     EXPECT_EQ(tanks[1], lagoon_tank);
     EXPECT_EQ(x2, lagoon.x2);
     EXPECT_EQ(z1, lagoon.z1);
+}
+
+// ---- The exhibits new animals must go in ----
+
+// The park view's answers with the pointer held over a chosen cell.
+class PointerOver : public ViewParkSide {
+public:
+    bool pointer_cell(int& x, int& z) override {
+        x = cell_x, z = cell_z;
+        return true;
+    }
+    int cell_x = 0, cell_z = 0;
+};
+
+TEST_F(SixthTutorial, AtTheAdoptionStepsAnAnimalGoesOnlyIntoTheKeptTank) {
+    USawfish* fish = nullptr;
+    Tank* own = park->tanks.get(sawfish_tank);
+    for (int32_t i = 1; own && !fish && i <= own->lists[Tank::list_animals].count; ++i)
+        fish = dynamic_cast<USawfish*>(own->animal(i));
+    ASSERT_NE(fish, nullptr);
+    PointerOver pointer;
+    test::Installed<UnitPanelsSide> pointer_scope{pointer};
+    // The sawfish put down again where it swims, the pointer over the cell given.
+    auto placeable = [&](int x, int z) {
+        pointer.cell_x = x, pointer.cell_z = z;
+        return zoo_can_place_animal(*park, fish->subspecies(), 'A',
+                                    CellRect::sized(fish->cell_x, fish->cell_z, fish->size, fish->size), false, fish,
+                                    -1);
+    };
+    const int in_x = 177, in_z = 158, out_x = 116, out_z = 204; // the sawfish's tank, the lagoon
+    ASSERT_EQ(park->cell(out_x, out_z)->tank_id(), lagoon_tank);
+    const uint16_t gone = uint16_t(park->tanks.slot_count() + 1);
+    const struct {
+        int step;
+        uint16_t Tutorial6State::*kept;
+    } rows[] = {{2, &Tutorial6State::first_tank},
+                {13, &Tutorial6State::first_tank},
+                {15, &Tutorial6State::first_tank},
+                {22, &Tutorial6State::third_tank},
+                {24, &Tutorial6State::second_tank}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.step);
+        at(r.step);
+        s6() = Tutorial6State();
+        s6().*r.kept = sawfish_tank;
+        EXPECT_TRUE(placeable(in_x, in_z));
+        EXPECT_FALSE(placeable(out_x, out_z));
+        s6().*r.kept = lagoon_tank;
+        EXPECT_FALSE(placeable(in_x, in_z));
+        s6().*r.kept = gone; // a tank that is gone keeps nothing
+        EXPECT_FALSE(placeable(in_x, in_z));
+        EXPECT_FALSE(placeable(out_x, out_z));
+    }
+    // The other steps keep no tank: the lagoon kept at every field changes nothing.
+    s6() = Tutorial6State();
+    s6().first_tank = s6().second_tank = s6().third_tank = lagoon_tank;
+    for (int other : {1, 3, 12, 14, 16, 21, 23, 25}) {
+        SCOPED_TRACE(other);
+        at(other);
+        EXPECT_TRUE(placeable(in_x, in_z));
+    }
+}
+
+// Step 17 keeps the sea lions' new enclosure, while it stands.
+TEST_F(SixthTutorial, TheEnclosureStepKeepsTheNewCageWhileItStands) {
+    Cage* pen = park->cages.create(park->zoo_id);
+    ASSERT_NE(pen, nullptr);
+    uint16_t pen_id = 0; // a cage's id is its slot
+    for (int32_t id = 1; id <= park->cages.slot_count(); ++id)
+        if (park->cages.get(id) == pen) pen_id = uint16_t(id);
+    ASSERT_NE(pen_id, 0);
+    s6().cage = pen_id;
+    s6().first_tank = lagoon_tank;
+    const struct {
+        int step;
+        int cage, tank;
+    } rows[] = {{16, 0, 0}, {17, pen_id, 0}, {18, 0, 0}, {15, 0, lagoon_tank}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.step);
+        at(r.step);
+        int cage = -1, tank = -1;
+        unit_panels_side().tutorial_exhibits(cage, tank);
+        EXPECT_EQ(cage, r.cage);
+        EXPECT_EQ(tank, r.tank);
+    }
+    at(17);
+    park->cages.remove(pen_id);
+    int cage = -1, tank = -1;
+    unit_panels_side().tutorial_exhibits(cage, tank);
+    EXPECT_EQ(cage, 0);
 }
 
 // ---- The specialist and the sawfish ----

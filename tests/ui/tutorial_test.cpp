@@ -5,6 +5,7 @@
 #include "engine/display_preset.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
+#include "game/media/photo_collection.h"
 #include "game/shell/flow_screens.h"
 #include "gx2d/game_fonts.h"
 #include "platform/dialog.h"
@@ -14,6 +15,7 @@
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
+#include "ui/camera/photo_album.h"
 #include "ui/centre/report_panel.h"
 #include "ui/front/option_menu.h"
 #include "ui/park/park_panels.h"
@@ -600,6 +602,9 @@ protected:
         report_panel.report_firm = 0;
         config.context_help = 0;
         game.scenario_level = 0;
+        if (photo_album.is_open) photo_album.close();
+        current_photos.clear();
+        photo_collection.clear();
         TutorialTest::TearDown();
     }
     static void offer(std::initializer_list<Panel*> panels) {
@@ -631,14 +636,11 @@ protected:
         zoo_view.view->set_camera(c);
         tutorial_panel.process();
     }
-    static void add_photos(const char* folder, int n) {
-        platform::fs_make_dir("PHOTO");
-        platform::fs_make_dir(folder);
-        for (int k = 0; k < n; ++k) {
-            const std::string name = std::string(folder) + "\\shot" + std::to_string(k) + ".jpg";
-            platform::fs_close(platform::fs_create(name.c_str()));
-        }
+    // Photos taken as the photo panel's button takes them.
+    static void take_photos(int n) {
+        for (int k = 0; k < n; ++k) ASSERT_EQ(current_photos.add_new_photo(), 1);
     }
+    static const Button& album(PhotoAlbum::ButtonId id) { return photo_album.buttons[id]; }
 };
 
 TEST_F(FirstTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
@@ -690,11 +692,14 @@ TEST_F(FirstTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
     ASSERT_TRUE(at(10));
     click_on({centre}, report_panel.close_button);
     ASSERT_TRUE(at(11));
-    add_photos("PHOTO\\CURRENT", 2);
+    photo_album.source = PhotoAlbum::source_collection; // last left on the collection
+    take_photos(2);
     click_on({bar}, bot_menu_bar.buttons[BotMenuBar::album_button]);
     ASSERT_TRUE(at(12));
-    add_photos("PHOTO\\COLLECT", 2);
-    tutorial_panel.process();
+    EXPECT_FALSE(photo_album.showing_collection()) << "the album opens on this game's photos";
+    click_on({bar, &photo_album}, album(PhotoAlbum::copy_button));
+    ASSERT_TRUE(at(12));
+    click_on({bar, &photo_album}, album(PhotoAlbum::copy_button));
     ASSERT_TRUE(at(13));
     click_on({bar}, bot_menu_bar.buttons[BotMenuBar::mini_map_button]);
     ASSERT_TRUE(at(14));
@@ -710,6 +715,69 @@ TEST_F(FirstTutorialPlayed, FromTheFirstStepToTheCompleteButton) {
     EXPECT_FALSE(tutorial_panel.is_open);
     EXPECT_EQ(tutorial_state.tutorial_number, 0);
     EXPECT_EQ(game_app.running, 1);
+}
+
+// The photo steps point through the album and let through only its browsing and copying buttons.
+TEST_F(FirstTutorialPlayed, ThePhotoStepsPointThroughTheAlbum) {
+    flow_screens().start_tutorial(1);
+    ASSERT_TRUE(tutorial_panel.is_open);
+    bot_menu_bar.run_draw();
+    Panel* bar = &bot_menu_bar;
+    auto pointed = [] {
+        tutorial_panel.run_draw();
+        return tutorial1_photo_target();
+    };
+    auto passes = [](const Button& b) {
+        test::hold_mouse(BUTTON_LEFT, (b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2, false);
+        return tutorial1_detect() == 0;
+    };
+    const Button& album_on_bar = bot_menu_bar.buttons[BotMenuBar::album_button];
+    const Button& photo_on_bar = bot_menu_bar.buttons[BotMenuBar::photo_button];
+
+    // Step 11: the photo button until two photos are taken, then the album button.
+    tutorial_state.current_step = 10;
+    report_panel.close();
+    tutorial_panel.process(); // the step's photo count is taken
+    ASSERT_EQ(tutorial_state.get_step(), 11);
+    take_photos(1);
+    EXPECT_EQ(pointed(), &photo_on_bar);
+    EXPECT_FALSE(passes(album_on_bar));
+    take_photos(1);
+    EXPECT_EQ(pointed(), &album_on_bar);
+    EXPECT_TRUE(passes(album_on_bar));
+    EXPECT_FALSE(passes(photo_on_bar));
+    click_on({bar}, album_on_bar);
+    ASSERT_EQ(tutorial_state.get_step(), 12);
+
+    // Step 12: the album on the collection points at this game's photos; there, the copy button.
+    photo_album.run_draw();
+    click_on({bar, &photo_album}, album(PhotoAlbum::collection_tab)); // not let through
+    EXPECT_FALSE(photo_album.showing_collection());
+    photo_album.source = PhotoAlbum::source_collection;
+    photo_album.rebuild_thumbnails();
+    EXPECT_EQ(pointed(), &album(PhotoAlbum::current_tab));
+    EXPECT_TRUE(passes(album(PhotoAlbum::current_tab)));
+    click_on({bar, &photo_album}, album(PhotoAlbum::current_tab));
+    EXPECT_FALSE(photo_album.showing_collection());
+    const struct {
+        PhotoAlbum::ButtonId button;
+        bool passes;
+    } filter[] = {{PhotoAlbum::copy_button, true},     {PhotoAlbum::previous_button, true},
+                  {PhotoAlbum::next_button, true},     {PhotoAlbum::current_tab, true},
+                  {PhotoAlbum::collection_tab, false}, {PhotoAlbum::delete_photo_button, false}};
+    photo_album.run_draw();
+    for (const auto& f : filter) {
+        SCOPED_TRACE(int(f.button));
+        EXPECT_EQ(passes(album(f.button)), f.passes);
+    }
+    EXPECT_EQ(pointed(), &album(PhotoAlbum::copy_button));
+    const int32_t kept = photo_collection.count();
+    click_on({bar, &photo_album}, album(PhotoAlbum::copy_button));
+    EXPECT_EQ(photo_collection.count(), kept + 1);
+    EXPECT_EQ(tutorial_state.get_step(), 12) << "one photo kept is not yet two";
+    EXPECT_EQ(pointed(), &album(PhotoAlbum::copy_button));
+    click_on({bar, &photo_album}, album(PhotoAlbum::copy_button));
+    EXPECT_EQ(tutorial_state.get_step(), 13);
 }
 
 } // namespace

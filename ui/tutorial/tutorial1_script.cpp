@@ -3,9 +3,9 @@
 // the camera and the box stay usable, and so do the options button and the pause menu's leaving buttons.
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
-#include "engine/misc.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
+#include "game/media/photo_collection.h"
 #include "gx2d/button.h"
 #include "render3d/scene/view3d.h"
 #include "ui/centre/report_panel.h"
@@ -56,21 +56,12 @@ bool goal_page_shown() { return report_panel.is_open && report_panel.current_pag
 
 Button& goal_tab() { return report_panel.tabs[ReportPanel::goals_page]; }
 
-int counted_files = 0;
-void count_file(const char*, const char*, const char*) { ++counted_files; }
-
-uint8_t photo_count(const char* folder) {
-    counted_files = 0;
-    Misc::for_each_file(folder, "*.*", count_file, 0);
-    return uint8_t(counted_files);
-}
-
-// The folders as the file search wants them, with their separator.
-constexpr const char* current_photos = "PHOTO\\CURRENT\\";
-constexpr const char* collected_photos = "PHOTO\\COLLECT\\";
+// Photos of the running game and of the kept collection, each photo once (its picture, thumbnail and
+// record file are one photo).
+uint8_t photo_count(const PhotoCollection& photos) { return uint8_t(photos.count()); }
 
 // Photos taken (or added) since the step began, in 8 bits as the count is kept.
-int photos_since(const char* folder) { return uint8_t(photo_count(folder) - block().photo_count); }
+int photos_since(const PhotoCollection& photos) { return uint8_t(photo_count(photos) - block().photo_count); }
 
 void put_help_back() {
     if (!block().help_forced) return;
@@ -83,6 +74,19 @@ Button* album_button(const char* key) { return photo_album.button_by_help(key); 
 } // namespace
 
 void tutorial1_end() { put_help_back(); }
+
+const Button* tutorial1_photo_target() {
+    switch (tutorial_state.get_step()) {
+    case 11:
+        if (photos_since(current_photos) >= 2) return tutorial_bar_button("BPhotoA");
+        return photo_capture_panel.is_open ? nullptr : tutorial_bar_button("BPhoto");
+    case 12:
+        if (!photo_album.is_open) return tutorial_bar_button("BPhotoA");
+        if (photo_album.showing_collection()) return album_button("PCurrent");
+        return album_button(photos_since(photo_collection) >= 2 ? "PCollect" : "PMove");
+    default: return nullptr;
+    }
+}
 
 int32_t tutorial1_detect() {
     if (tutorial_mouse_over_menu()) return 0;
@@ -196,11 +200,11 @@ void tutorial1_process() {
     case 11:
         if (photos_since(current_photos) >= 2 && photo_capture_panel.is_open) photo_capture_panel.close();
         if (!photo_album.is_open) break;
-        s.photo_count = photo_count(collected_photos);
+        s.photo_count = photo_count(photo_collection);
         tutorial_state.next_step();
         break;
     case 12:
-        if (photos_since(collected_photos) >= 2) tutorial_state.next_step();
+        if (photos_since(photo_collection) >= 2) tutorial_state.next_step();
         break;
     case 13:
         if (!mini_map.is_open) break;
@@ -261,16 +265,9 @@ void tutorial1_draw_before() {
         else arrows_at(goal_page_shown() ? &report_panel.close_button : &goal_tab());
         break;
     case 11:
-        tutorial_hide_next();
-        if (photos_since(current_photos) >= 2) arrows_at_bar("BPhotoA");
-        else if (!photo_capture_panel.is_open) arrows_at_bar("BPhoto");
-        break;
     case 12:
         tutorial_hide_next();
-        if (!photo_album.is_open) arrows_at_bar("BPhotoA");
-        else if (photo_album.showing_collection()) arrows_at(album_button("PCurrent"));
-        else if (photos_since(collected_photos) >= 2) arrows_at(album_button("PCollect"));
-        else arrows_at(album_button("PMove"));
+        arrows_at(tutorial1_photo_target());
         break;
     case 13:
         tutorial_hide_next();

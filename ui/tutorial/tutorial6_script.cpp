@@ -983,6 +983,21 @@ bool tutorial6_target(int which, CellRect& area) {
     return true;
 }
 
+void tutorial6_exhibits(int& cage, int& tank_id) {
+    cage = tank_id = 0;
+    switch (tutorial_state.get_step()) {
+    case 2:
+    case 13:
+    case 15: tank_id = tank(state.first_tank) ? state.first_tank : 0; break;
+    case 22: tank_id = tank(state.third_tank) ? state.third_tank : 0; break;
+    case 24: tank_id = tank(state.second_tank) ? state.second_tank : 0; break;
+    case 17:
+        if (Zoo* z = zoo(); z && state.cage && z->cages.get(state.cage)) cage = state.cage;
+        break;
+    default: break;
+    }
+}
+
 bool tutorial6_min_tank_extent(int& width, int& depth) {
     if (!state.min_tank_width) return false;
     width = state.min_tank_width;

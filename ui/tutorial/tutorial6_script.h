@@ -46,9 +46,13 @@ void tutorial6_draw_before();
 void tutorial6_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
 bool tutorial6_target(int which, CellRect& area);
 bool tutorial6_min_tank_extent(int& width, int& depth);
+// The tank (steps 2, 13, 15: the first; 22: the third; 24: the second) or the cage (step 17) a new animal
+// must go in; one that is gone answers 0, so nothing can be put down.
+void tutorial6_exhibits(int& cage, int& tank);
 // The tutorial started or ended: the remembered state is cleared.
 void tutorial6_end();
 
 // The row of the tutorials' script table.
-inline constexpr TutorialScript tutorial6_script{tutorial6_detect, tutorial6_process, tutorial6_draw_before,    nullptr,
-                                                 tutorial6_marks,  tutorial6_target,  tutorial6_min_tank_extent};
+inline constexpr TutorialScript tutorial6_script{
+    tutorial6_detect, tutorial6_process, tutorial6_draw_before,     nullptr,
+    tutorial6_marks,  tutorial6_target,  tutorial6_min_tank_extent, tutorial6_exhibits};

@@ -14,6 +14,9 @@ int32_t tutorial1_detect();
 void tutorial1_process();
 void tutorial1_draw_before();
 void tutorial1_draw_after();
+// What the photo steps point at: the photo or album button, then the album's current-photos, copy or
+// collection button; null at other steps or while the photo panel is open.
+const Button* tutorial1_photo_target();
 // The first tutorial ended: the hover-help setting it forced is put back.
 void tutorial1_end();
 // Whether the mouse is over the bottom bar's options button or an open pause menu's leaving buttons:

@@ -24,6 +24,7 @@ constexpr float cell_size = 32.0f;
 constexpr uint32_t tool_blend_mode = 6; // unlit, alpha-blended, depth tested
 constexpr uint32_t line_pass = 1;
 constexpr uint32_t quad_pass = 2;
+constexpr uint32_t plain_colour_mode = 0; // colour and alpha from the vertices alone
 
 uint32_t vertex_colour(Colour c) {
     return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
@@ -62,10 +63,11 @@ bool ToolDraw::tool_room(const plane& mesh, int32_t vertices, int32_t triangles)
            mesh.get_triangle_count() + triangles <= tool_triangle_limit;
 }
 
-uint16_t ToolDraw::tool_material(plane& mesh, uint32_t pass, Texture* texture) {
+uint16_t ToolDraw::tool_material(plane& mesh, uint32_t pass, Texture* texture, bool vertex_alpha) {
     Material m;
     m.blend_mode = tool_blend_mode;
     m.pass = pass;
+    if (vertex_alpha) m.texture_mode = plain_colour_mode;
     if (texture) m.set_texture(0, texture);
     int32_t last = mesh.material_count() - 1;
     if (last < 0 || !mesh.materials[size_t(last)].equals(m)) {
@@ -233,7 +235,8 @@ bool ToolDraw::draw_ground_quad(float x1, float z1, float x2, float z2, Colour c
     plane* mesh = zoo ? dynamic_mesh() : nullptr;
     if (!mesh || !tool_room(*mesh, 4, 2)) return false;
     Texture* texture = texture_name && texture_name[0] ? texture_manager.load(texture_name, 1) : nullptr;
-    const uint16_t material = tool_material(*mesh, quad_pass, texture);
+    // An untextured quad blends by its colour's own alpha.
+    const uint16_t material = tool_material(*mesh, quad_pass, texture, texture == nullptr);
     float u_left = 0.0f, v_top = 0.0f, u_right = 1.0f, v_bottom = 1.0f;
     if (texture && texture->is_ready() && texture->width > 0 && texture->height > 0) {
         const float w = float(texture->width), h = float(texture->height);

@@ -38,7 +38,8 @@ public:
     bool draw_circle(float cx, float cz, float r, Colour colour, int16_t segments);
     // The cells under a round brush, fading out past the radius.
     bool draw_brush_area(float cx, float cz, float r, Colour colour);
-    // A quad on the ground, plain or textured from source texels (negative: the texture's edge).
+    // A quad on the ground, plain (blended by the colour's alpha) or textured from source texels (negative:
+    // the texture's edge).
     bool draw_ground_quad(float x1, float z1, float x2, float z2, Colour colour, const char* texture_name, int16_t left,
                           int16_t top, int16_t right, int16_t bottom);
     // A track curve as a chain of at least 10 lines.
@@ -47,7 +48,8 @@ public:
 
 private:
     static bool tool_room(const plane& mesh, int32_t vertices, int32_t triangles);
-    static uint16_t tool_material(plane& mesh, uint32_t pass, Texture* texture);
+    // vertex_alpha: colour and alpha come from the vertices only (else the texture's alpha is used).
+    static uint16_t tool_material(plane& mesh, uint32_t pass, Texture* texture, bool vertex_alpha = false);
     static void tool_added(plane& mesh);
     bool cell_grid_lines(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
                          uint8_t ring_only, float offset);
