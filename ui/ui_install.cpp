@@ -2,6 +2,7 @@
 
 #include "ui/career/career_animals_page.h"
 #include "ui/centre/centre_calls.h"
+#include "ui/facility/facility_calls.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/terrain_editor_panel.h"
 #include "ui/ui_answers.h"
@@ -22,6 +23,7 @@ UiAdoptionSide adoption_answers;
 UiExhibitEditorSide exhibit_editor_answers;
 UiInfoCentre centre_answers;
 UiCareerAnimalsSide career_animals_answers;
+UiFacilityPanelSide facility_answers;
 } // namespace
 
 void install_ui() {
@@ -43,9 +45,12 @@ void install_ui() {
     install_info_centre_side(&centre_answers);
     // The animal placement places and clears the career sheet's selected stored animal.
     install_career_animals_side(&career_animals_answers);
+    // The performer release mode reopens the show panel on its last stage.
+    install_facility_panel_side(&facility_answers);
 }
 
 void uninstall_ui() {
+    install_facility_panel_side(nullptr);
     install_career_animals_side(nullptr);
     install_info_centre_side(nullptr);
     install_exhibit_editor_side(nullptr);

@@ -28,7 +28,6 @@ bool ViewPanels::tutorial_target(int, CellRect&) { return false; }
 bool ViewPanels::tutorial_min_tank_extent(int&, int&) { return false; }
 void ViewPanels::tutorial_exhibits(int& cage, int& tank) { cage = tank = 0; }
 void ViewPanels::open_again(ViewPanel) {}
-uint32_t ViewPanels::last_show_item() { return 0; }
 
 namespace {
 
