@@ -269,4 +269,3 @@ void close_facility_panel(FacilitySubPanel panel) {
 }
 
 void close_rename_panel() { close_facility_panel(FacilitySubPanel::rename); }
-

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -200,20 +201,22 @@ TEST_F(AnimalGoodsPage, TheIconOfAFemaleDrawnApartTakesAnF) {
     // The rule reads the species number; a subspecies whose own number is in the list is not enough.
     const struct {
         uint16_t subspecies;
+        const char* code;
         uint16_t own_number, species;
         char gender;
         bool f;
-    } cases[] = {{zebra, 3, 10, 'F', true}, {zebra, 3, 10, 'M', false}, {deer, 10, 1, 'F', false}};
+    } cases[] = {{zebra, "ZEBRA", 3, 10, 'F', true}, {zebra, "ZEBRA", 3, 10, 'M', false},
+                 {deer, "DEER", 10, 1, 'F', false}};
     for (const auto& c : cases) {
         SubspeciesInfo& info = *species_res.get_subspecies(c.subspecies);
         const SubspeciesInfo kept = info;
+        std::snprintf(info.name, sizeof info.name, "%s", c.code);
         info.index = c.own_number;
         info.species = c.species;
         UAnimal& a = animal(c.subspecies, c.gender, "A");
         EXPECT_EQ(animal_icon_name(a), std::string(info.name) + (c.f ? "F" : "")) << c.species << c.gender;
         EXPECT_EQ(animal_badge_name(a), animal_icon_name(a)) << "the lists page's badge";
-        info.index = kept.index;
-        info.species = kept.species;
+        info = kept;
     }
 }
 

@@ -92,7 +92,7 @@ protected:
         return nullptr;
     }
     static constexpr std::pair<SpriteSet*, const char*> sets[] = {
-        {&commonis_sprites, "COMMONIS"}, {&idetail_sprites, "IDETAIL"}, {&goodlst_sprites, "GOODLST"},
+        {&commonis_sprites, "COMMONIS"}, {&idetail_sprites, "IDETAIL"},   {&goodlst_sprites, "GOODLST"},
         {&gooditem_sprites, "GOODITEM"}, {&animgood_sprites, "ANIMGOOD"}, {&animshgd_sprites, "ANIMSHGD"},
         {&notein_sprites, "NOTEIN"},     {&nnotein_sprites, "NNOTEIN"},   {&animalin_sprites, "ANIMALIN"},
         {&animalis_sprites, "ANIMALIS"}};
@@ -111,10 +111,11 @@ TEST_P(ResidentsFrame, MatchesItsReference) {
     ASSERT_NE(firm, nullptr);
     zoo->firm_id = uint16_t(firm->id);
     // Names of their own: the name tables are not read here.
-    static const char* const names[] = {"Pip", "Juno", "Rufus", "Kiri", "Moss", "Tansy", "Otto",
-                                        "Wren", "Bea", "Hugo", "Lark", "Nia", "Sol", "Tova"};
+    static const char* const names[] = {"Pip",  "Juno", "Rufus", "Kiri", "Moss", "Tansy", "Otto",
+                                        "Wren", "Bea",  "Hugo",  "Lark", "Nia",  "Sol",   "Tova"};
     for (int16_t k = 1; k <= zoo->list(list_animals).count; ++k)
-        if (UAnimal* a = zoo->animal(k)) a->set_name((std::string(names[(k - 1) % 14]) + (k > 14 ? " II" : "")).c_str());
+        if (UAnimal* a = zoo->animal(k))
+            a->set_name((std::string(names[(k - 1) % 14]) + (k > 14 ? " II" : "")).c_str());
     UAnimal* zebra = first_animal(*zoo, "ZEBRA");
     ASSERT_NE(zebra, nullptr) << "a zebra in the demo park";
 

@@ -240,8 +240,7 @@ void CareerAnimalsPage::draw_row(int r, uint16_t index) {
     if (!record) return;
     const SubspeciesInfo* s = species_res.get_subspecies(record->subspecies);
     if (s) {
-        draw_sprite(row.x1 + 4, row.y1 - 4, subspecies_icon_name(*s, char(record->gender)).c_str(),
-                    &animgood_sprites);
+        draw_sprite(row.x1 + 4, row.y1 - 4, subspecies_icon_name(*s, char(record->gender)).c_str(), &animgood_sprites);
     }
     // The rows are sand: their text takes the frame's ink.
     font_verdana_10.draw_text(row.x1 + 33, row.y1 + 4, record->display_name().c_str(), pale_area_ink, row.x2 - 7);
