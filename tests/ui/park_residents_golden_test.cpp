@@ -4,6 +4,7 @@
 // which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix>
 // writes the full frames).
 #include "animals/animal.h"
+#include "data/park/item_res.h"
 #include "data/living/species_res.h"
 #include "data/park/goods_res.h"
 #include "engine/files/resource_set_list.h"
@@ -18,6 +19,7 @@
 #include "ui/ui_install.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/shop.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,11 @@ TEST_P(ResidentsFrame, MatchesItsReference) {
     if (!residents_ready) GTEST_SKIP() << "no GL";
     const ResidentsFrameCase& c = GetParam();
     misc.set_seed(2468);
+    // The demo ships no toy shop: the souvenir stand stands in for one, so that it sells the animals' toys.
+    ItemInfo* stand = item_res.get_item_info(item_res.find_item_info("SOUVENIR_STAND"));
+    ASSERT_NE(stand, nullptr);
+    const uint16_t stand_type = stand->item_type;
+    if (c.shown == show_toys) stand->item_type = Shop::toy_shop_type;
     Zoo* zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
     firm_array.clear();
@@ -151,6 +158,7 @@ TEST_P(ResidentsFrame, MatchesItsReference) {
     ASSERT_EQ(image.width, 800u);
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
+    stand->item_type = stand_type;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ResidentsFrame,

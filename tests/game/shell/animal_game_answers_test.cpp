@@ -203,8 +203,10 @@ TEST_F(AnimalGameAnswersTest, UnlistingTakesEveryLineOfTheAnimalAndLeavesTheOthe
 
     answers.unlist_goods(a);
     EXPECT_EQ(toy_lines(a), (std::vector<int>{0, 0, 0}));
-    for (int32_t id = 1; id <= goods_array.slot_count(); ++id)
-        if (const Goods* g = goods_array.get(id)) EXPECT_NE(g->animal, a.id) << id;
+    for (int32_t id = 1; id <= goods_array.slot_count(); ++id) {
+        const Goods* g = goods_array.get(id);
+        EXPECT_TRUE(!g || g->animal != a.id) << id;
+    }
     EXPECT_EQ(toy_lines(other), (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(shops[0]->id_count(), snacks + 1);
     EXPECT_EQ(shops[0]->goods(snacks + 1), snack);
