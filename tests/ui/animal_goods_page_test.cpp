@@ -198,15 +198,18 @@ TEST_F(AnimalGoodsPage, ATickStaysWithItsAnimalWhenAnotherComesAndOneGoes) {
 }
 
 TEST_F(AnimalGoodsPage, TheIconOfAFemaleDrawnApartTakesAnF) {
-    // The rule reads the species number; a subspecies whose own number is in the list is not enough.
+    // The rule reads the species number; a subspecies whose own number is in the list is not enough, and a
+    // code of eight characters has no room for the mark.
     const struct {
         uint16_t subspecies;
         const char* code;
         uint16_t own_number, species;
         char gender;
         bool f;
-    } cases[] = {{zebra, "ZEBRA", 3, 10, 'F', true}, {zebra, "ZEBRA", 3, 10, 'M', false},
-                 {deer, "DEER", 10, 1, 'F', false}};
+    } cases[] = {{zebra, "ZEBRA", 3, 10, 'F', true},
+                 {zebra, "ZEBRA", 3, 10, 'M', false},
+                 {deer, "DEER", 10, 1, 'F', false},
+                 {zebra, "ELEPHANT", 3, 11, 'F', false}};
     for (const auto& c : cases) {
         SubspeciesInfo& info = *species_res.get_subspecies(c.subspecies);
         const SubspeciesInfo kept = info;

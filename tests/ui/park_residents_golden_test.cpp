@@ -4,9 +4,9 @@
 // which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix>
 // writes the full frames).
 #include "animals/animal.h"
-#include "data/park/item_res.h"
 #include "data/living/species_res.h"
 #include "data/park/goods_res.h"
+#include "data/park/item_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
 #include "game/economy/firm.h"
@@ -146,7 +146,12 @@ TEST_P(ResidentsFrame, MatchesItsReference) {
         if (c.shown == show_toys) {
             goods_panel.animal_goods_page.open();
             goods_panel.animal_goods_page.rebuild_list();
-            goods_panel.animal_goods_page.selected_unit = uint16_t(zebra->id);
+            AnimalGoodsPanel& page = goods_panel.animal_goods_page;
+            page.selected_unit = uint16_t(zebra->id);
+            // Scrolled so that the zebra's row is the last one shown.
+            for (size_t i = 0; i < page.entries.size(); ++i)
+                if (page.entries[i].unit_id == zebra->id && int32_t(i) >= AnimalGoodsPanel::rows_shown)
+                    page.list_bar.set_position(int32_t(i) + 2 - AnimalGoodsPanel::rows_shown);
             zebra->block.advertising_level = 60.0f, zebra->block.sales_fame = 25.0f;
             zebra->block.performance_fame = 80.0f, zebra->block.sighting_fame = 45.0f;
         }
