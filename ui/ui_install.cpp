@@ -2,6 +2,7 @@
 
 #include "ui/career/career_animals_page.h"
 #include "ui/centre/centre_calls.h"
+#include "ui/facility/facility_calls.h"
 #include "ui/park/adopt_animal_panel.h"
 #include "ui/park/terrain_editor_panel.h"
 #include "ui/ui_answers.h"
@@ -23,6 +24,7 @@ UiExhibitEditorSide exhibit_editor_answers;
 UiInfoCentre centre_answers;
 UiCareerAnimalsSide career_animals_answers;
 UiTutorialSide tutorial_answers;
+UiFacilityPanelSide facility_answers;
 } // namespace
 
 void install_ui() {
@@ -46,10 +48,13 @@ void install_ui() {
     install_career_animals_side(&career_animals_answers);
     // The park view's tutorial lessons, gates and marks ask the running tutorial.
     install_tutorial_side(&tutorial_answers);
+    // The performer release mode reopens the show panel on its last stage.
+    install_facility_panel_side(&facility_answers);
 }
 
 void uninstall_ui() {
     install_tutorial_side(nullptr);
+    install_facility_panel_side(nullptr);
     install_career_animals_side(nullptr);
     install_info_centre_side(nullptr);
     install_exhibit_editor_side(nullptr);

@@ -270,5 +270,3 @@ void close_facility_panel(FacilitySubPanel panel) {
 }
 
 void close_rename_panel() { close_facility_panel(FacilitySubPanel::rename); }
-
-uint32_t UiViewPanels::last_show_item() { return last_show_stage(); }

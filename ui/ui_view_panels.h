@@ -11,7 +11,6 @@ public:
     // The research page's description box: its modal input, and whether it holds the input.
     bool drag(ViewPanel panel, bool blocked) override;
     bool drag_active(ViewPanel panel) override;
-    uint32_t last_show_item() override;
     void close(ViewPanel panel) override;
     // The save and load screen opens in the mode asked for, a docked panel through its own operations; any
     // other panel opens as it is.

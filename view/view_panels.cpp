@@ -19,7 +19,6 @@ int32_t ViewPanels::shown_value(ViewPanel) { return 0; }
 void ViewPanels::show_unit(ViewPanel, const PanelUnit&) {}
 bool ViewPanels::save_load_enabled(bool) { return true; }
 void ViewPanels::open_again(ViewPanel) {}
-uint32_t ViewPanels::last_show_item() { return 0; }
 
 namespace {
 

@@ -145,9 +145,6 @@ public:
     // Opens the panel again as it was asked for: the staff panel afresh (the move tool hands back to it
     // when its move is cancelled; the adoption panel's answer is AdoptionSide's).
     virtual void open_again(ViewPanel panel);
-
-    // The show stage the animal show panel showed last, open or closed; 0 none.
-    virtual uint32_t last_show_item();
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

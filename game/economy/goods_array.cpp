@@ -1,11 +1,11 @@
 #include "game/economy/goods_array.h"
 
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "data/park/goods_res.h"
 #include "engine/text/game_text.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
-#include "units/tasks/task_field.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
 #include "units/unit_array.h"
@@ -33,13 +33,6 @@ bool is_toy(const Goods& g) { return g.goods_type == 0; }
 UAnimal* toy_animal(const Goods& g) {
     Unit* u = g.animal ? unit_array.get(g.animal) : nullptr;
     return u && u->is_animal() ? animal_handle(u) : nullptr;
-}
-
-// Subspecies whose female toys look different.
-bool drawn_by_sex(int subspecies) {
-    for (int s : {10, 11, 22, 25, 57, 58, 59, 63})
-        if (s == subspecies) return true;
-    return false;
 }
 
 Firm* shop_firm(const Goods& g) {
@@ -113,8 +106,7 @@ char* goods_icon_name(const Goods& g, char* buffer) {
     const SubspeciesInfo* s = a ? species_res.get_subspecies(animal_profile_side().animal_subspecies(*a)) : nullptr;
     if (!s) return buffer;
     const Unit* u = unit_array.get(g.animal);
-    const bool female = u && u->task_field(TaskField::is_female) != 0.0f;
-    std::snprintf(buffer, GoodsArray::icon_name_size, "%s%s", s->name, female && drawn_by_sex(s->index) ? "F" : "");
+    std::snprintf(buffer, GoodsArray::icon_name_size, "%s", subspecies_icon_name(*s, u->animal_gender()).c_str());
     return buffer;
 }
 

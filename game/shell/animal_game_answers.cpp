@@ -27,16 +27,13 @@ namespace {
 AnimalGameAnswers answers;
 constexpr int message_birth = 8;
 
-// The animal's zoo's toy shops, each with the place of the animal's toy line in it (0 none).
+// The zoo's toy shops, the last first.
 template <class Visit>
-void for_each_toy_shop(UAnimal& animal, Visit visit) {
-    ZooGrid* zoo = grid_of(animal.zoo());
-    if (!zoo) return;
-    for (int32_t k = zoo->list(list_shops).count; k >= 1; --k) {
-        Shop* shop = zoo->shop(k);
+void for_each_toy_shop(ZooGrid& zoo, Visit visit) {
+    for (int32_t k = zoo.list(list_shops).count; k >= 1; --k) {
+        Shop* shop = zoo.shop(k);
         const ItemInfo* info = shop ? shop->info() : nullptr;
-        if (!info || info->item_type != Shop::toy_shop_type) continue;
-        visit(*shop, shop->find_goods(static_cast<uint16_t>(animal.id), 0));
+        if (info && info->item_type == Shop::toy_shop_type) visit(*shop);
     }
 }
 
@@ -53,8 +50,10 @@ bool AnimalGameAnswers::animal_goods_option() {
 }
 
 void AnimalGameAnswers::list_goods(UAnimal& animal) {
-    for_each_toy_shop(animal, [&animal](Shop& shop, int32_t at) {
-        if (at) return;
+    ZooGrid* zoo = grid_of(animal.zoo());
+    if (!zoo) return;
+    for_each_toy_shop(*zoo, [&animal](Shop& shop) {
+        if (shop.find_goods(static_cast<uint16_t>(animal.id), 0)) return;
         Goods* line = goods_array.add(shop.id, 0, static_cast<uint16_t>(animal.id));
         if (!line) return;
         line->researched = 1;
@@ -62,14 +61,22 @@ void AnimalGameAnswers::list_goods(UAnimal& animal) {
     });
 }
 
+// Every entry showing the animal leaves its toy shop and the economy's list, the last first; an entry
+// whose shop is no toy shop of the animal's zoo stays.
 void AnimalGameAnswers::unlist_goods(UAnimal& animal) {
-    for_each_toy_shop(animal, [](Shop& shop, int32_t at) {
-        Goods* line = at ? shop.goods(at) : nullptr;
-        if (!line) return;
-        const uint16_t id = line->id;
-        shop.remove_goods(*line);
-        goods_array.remove(id);
-    });
+    ZooGrid* zoo = grid_of(animal.zoo());
+    if (!zoo) return;
+    for (int32_t id = goods_array.slot_count(); id >= 1; --id) {
+        Goods* line = goods_array.get(id);
+        if (!line || line->animal != static_cast<uint16_t>(animal.id)) continue;
+        Shop* owner = nullptr;
+        for_each_toy_shop(*zoo, [&](Shop& shop) {
+            if (!owner && shop.id == line->shop_item) owner = &shop;
+        });
+        if (!owner) continue;
+        owner->remove_goods(*line);
+        goods_array.remove(static_cast<uint16_t>(id));
+    }
 }
 
 float AnimalGameAnswers::minutes_per_ms() { return clock_constants.minutes_per_ms; }

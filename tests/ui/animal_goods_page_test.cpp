@@ -21,6 +21,7 @@
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/facility_panel_bench.h"
+#include "ui/centre/report_list_panel.h"
 #include "ui/park/park_panels.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -33,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -196,19 +198,28 @@ TEST_F(AnimalGoodsPage, ATickStaysWithItsAnimalWhenAnotherComesAndOneGoes) {
 }
 
 TEST_F(AnimalGoodsPage, TheIconOfAFemaleDrawnApartTakesAnF) {
-    species_res.get_subspecies(zebra)->index = 10;
+    // The rule reads the species number; a subspecies whose own number is in the list is not enough, and a
+    // code of eight characters has no room for the mark.
     const struct {
         uint16_t subspecies;
-        int number;
+        const char* code;
+        uint16_t own_number, species;
         char gender;
         bool f;
-    } cases[] = {{zebra, 10, 'F', true}, {zebra, 10, 'M', false}, {deer, 1, 'F', false}};
+    } cases[] = {{zebra, "ZEBRA", 3, 10, 'F', true},
+                 {zebra, "ZEBRA", 3, 10, 'M', false},
+                 {deer, "DEER", 10, 1, 'F', false},
+                 {zebra, "ELEPHANT", 3, 11, 'F', false}};
     for (const auto& c : cases) {
         SubspeciesInfo& info = *species_res.get_subspecies(c.subspecies);
-        info.index = uint16_t(c.number);
+        const SubspeciesInfo kept = info;
+        std::snprintf(info.name, sizeof info.name, "%s", c.code);
+        info.index = c.own_number;
+        info.species = c.species;
         UAnimal& a = animal(c.subspecies, c.gender, "A");
-        EXPECT_EQ(animal_icon_name(a), std::string(info.name) + (c.f ? "F" : "")) << c.number << c.gender;
-        info.index = c.subspecies;
+        EXPECT_EQ(animal_icon_name(a), std::string(info.name) + (c.f ? "F" : "")) << c.species << c.gender;
+        EXPECT_EQ(animal_badge_name(a), animal_icon_name(a)) << "the lists page's badge";
+        info = kept;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "tests/support/ui/facility_panel_bench.h"
 #include "ui/facility/facility_calls.h"
 #include "ui/park/park_panels.h"
+#include "view/facility_panel_side.h"
 #include "view/modes/performer_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
@@ -165,7 +166,7 @@ TEST_F(ShowPanel, SendHandsTheAnimalToTheParkViewAndTheModeLeavesThePanelInert) 
     EXPECT_EQ(zoo_view.current_mode(), AnimalShowPanel::send_mode);
     EXPECT_EQ(zoo_view.modes().performer_mode().show_unit_id, inside[0]->id);
     EXPECT_FALSE(animal_show_panel.is_open);
-    EXPECT_EQ(last_show_stage(), stage->id);
+    EXPECT_EQ(facility_panel_side().last_show_item(), stage->id);
     // Opened again while the mode runs, the panel takes no input.
     animal_show_panel.open(stage->id);
     click(row_of(*inside[1]));

@@ -5,6 +5,7 @@
 // the time bar's share.
 #include "engine/misc.h"
 #include "tests/ui/goals_fixture.h"
+#include "ui/front/scenario_detail.h"
 #include "ui/scenario_goals.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +147,9 @@ TEST_F(GoalsPage, RewardIconAndNameTextsOfAnAward) {
     add_award(1, 0, 1250.75f);
     const ScenarioAward& animal = scenario().awards[0];
     const ScenarioAward& cash = scenario().awards[1];
-    EXPECT_EQ(ReportGoalPanel::award_reward_text(&animal), "Animal : Sea Otter");
-    EXPECT_EQ(ReportGoalPanel::award_reward_text(&cash), "Prize money : 1250");
-    EXPECT_EQ(ReportGoalPanel::award_reward_text(nullptr), "");
+    EXPECT_STREQ(award_help_title(&animal), "Animal : Sea Otter");
+    EXPECT_STREQ(award_help_title(&cash), "Prize money : 1250");
+    EXPECT_STREQ(award_help_title(nullptr), "");
     EXPECT_STREQ(award_name(&cash), "Award 2");
     EXPECT_STREQ(award_name(nullptr), "");
     EXPECT_EQ(ReportGoalPanel::award_icon_name(animal), "icon2");

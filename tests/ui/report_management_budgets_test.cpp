@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,76 @@ TEST_F(Media, TheAnimalListButtonOpensTheAnimalViewButNotInLevel25) {
         click(page().animal_list_button);
         EXPECT_EQ(page().animal_view, c.view);
     }
+}
+
+// A MEDIA table of five records: the screen has room for four rows above the animals' row, so the fifth
+// medium gets no buttons, yet its budget is loaded, stored and counted like the others.
+class FiveMedia : public Budgets {
+protected:
+    void SetUp() override {
+        Budgets::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(media_res.count, 4) << "the demo's media";
+        report_panel.close();
+        for (int m = 1; m <= 4; ++m) demo_media.push_back(*media_res.get(m));
+        media_res.entries.reset(5);
+        for (int m = 1; m <= 4; ++m) *media_res.entries.get(m) = demo_media[size_t(m - 1)];
+        MediaEntry& fifth = *media_res.entries.get(5);
+        std::snprintf(fifth.name, sizeof fifth.name, "Billboards");
+        fifth.value = 400.0f;
+        media_res.count = 5;
+        firm->advertising_budgets.resize(5);
+        for (int m = 1; m <= 5; ++m) *firm->advertising_budget(m) = 100.0f * float(m);
+        page().on_deinit();
+        page().on_init();
+        report_panel.open();
+        ASSERT_TRUE(page().is_open);
+        section(Page::advertising_section);
+    }
+    void TearDown() override {
+        if (!demo_media.empty()) {
+            report_panel.close();
+            media_res.entries.reset(4);
+            for (int m = 1; m <= 4; ++m) *media_res.entries.get(m) = demo_media[size_t(m - 1)];
+            media_res.count = 4;
+            firm->advertising_budgets.resize(4);
+            page().on_deinit();
+            page().on_init();
+        }
+        Budgets::TearDown();
+    }
+    std::vector<MediaEntry> demo_media;
+};
+
+TEST_F(FiveMedia, TheFifthRowLoadsItsBudgetAndMaximum) {
+    ASSERT_EQ(page().media_rows.size(), 5u);
+    EXPECT_FLOAT_EQ(page().media_rows[4].budget, 500.0f);
+    EXPECT_FLOAT_EQ(page().media_rows[4].maximum, 400.0f);
+}
+
+// A step on a shown row writes every row into the firm, the fifth's budget with them, untouched.
+TEST_F(FiveMedia, AStepStoresTheFifthWithTheOthers) {
+    page().media_rows[4].budget = 350.0f;
+    click(page().media_rows[0].plus);
+    EXPECT_FLOAT_EQ(*firm->advertising_budget(1), 150.0f);
+    EXPECT_FLOAT_EQ(*firm->advertising_budget(5), 350.0f);
+}
+
+TEST_F(FiveMedia, TheGrandTotalCountsTheFifth) {
+    tick();
+    EXPECT_FLOAT_EQ(page().media_grand_total(), 1500.0f + page().total_animal_budget);
+}
+
+// The fifth row's buttons would lie on the animals' row: a click there opens the animal view and leaves
+// the fifth budget as it was.
+TEST_F(FiveMedia, TheAnimalRowTakesTheClickWhereTheFifthButtonsWouldBe) {
+    const MediaBudgetRow& fifth = page().media_rows[4];
+    EXPECT_EQ(fifth.plus.x1, page().animal_list_button.x1);
+    EXPECT_EQ(fifth.plus.y1, page().animal_list_button.y1);
+    click(page().animal_list_button);
+    EXPECT_EQ(page().animal_view, 1);
+    EXPECT_FLOAT_EQ(*firm->advertising_budget(5), 500.0f);
+    EXPECT_FLOAT_EQ(fifth.budget, 500.0f);
 }
 
 // ---- animals

@@ -2,6 +2,7 @@
 
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr uint32_t white = 0xFFFFFFFFu;
 const char* const texture_names[3] = {"CAREER2", "ANIMGOOD", "COMMONIS"};
 // Species whose females have icons of their own.
-constexpr uint16_t female_icon_species[] = {10, 11, 22, 25, 57, 58, 59, 63};
 constexpr int32_t drop_top = 71, drop_row = 14;
 
 const char* subspecies_title(uint16_t index) {
@@ -266,12 +266,7 @@ void CareerAnimalsPage::draw_row(int r, uint16_t index) {
     if (!record) return;
     const SubspeciesInfo* s = species_res.get_subspecies(record->subspecies);
     if (s) {
-        char icon[10];
-        const bool own_female = record->gender != 'M' &&
-                                std::find(std::begin(female_icon_species), std::end(female_icon_species), s->species) !=
-                                    std::end(female_icon_species);
-        std::snprintf(icon, sizeof icon, "%s%s", s->name, own_female ? "F" : "");
-        draw_sprite(row.x1 + 4, row.y1 - 4, icon, &animgood_sprites);
+        draw_sprite(row.x1 + 4, row.y1 - 4, subspecies_icon_name(*s, char(record->gender)).c_str(), &animgood_sprites);
     }
     // The rows are sand: their text takes the frame's ink.
     font_verdana_10.draw_text(row.x1 + 33, row.y1 + 4, record->display_name().c_str(), pale_area_ink, row.x2 - 7);

@@ -2,7 +2,6 @@
 
 #include "data/career/award_res.h"
 #include "data/career/scenario_res.h"
-#include "data/living/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/calendar.h"
 #include "engine/text/game_text.h"
@@ -17,6 +16,7 @@
 #include "platform/clock.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/centre/report_panel.h"
+#include "ui/front/scenario_detail.h"
 #include "ui/panel_skins.h"
 #include "ui/park/park_panels.h"
 #include "ui/scenario_goals.h"
@@ -318,15 +318,6 @@ std::string ReportGoalPanel::award_icon_name(const ScenarioAward& entry) {
     return name;
 }
 
-std::string ReportGoalPanel::award_reward_text(const ScenarioAward* entry) {
-    if (!entry) return {};
-    if (entry->gives_animal) {
-        const SubspeciesInfo* sub = species_res.get_subspecies(entry->subspecies);
-        return std::string(t_report.get(175)) + " : " + (sub ? sub->title : "");
-    }
-    return std::string(t_report.get(174)) + " : " + std::to_string(int32_t(entry->money));
-}
-
 void ReportGoalPanel::draw_awards(const ScenarioInfo& s) {
     const int32_t x = x1, y = y1;
     draw_sprite(x + 86, y + 90, "bgbar14", sprite_set);
@@ -350,7 +341,7 @@ void ReportGoalPanel::draw_awards(const ScenarioInfo& s) {
             if (!icon.empty())
                 draw_sprite(ix, top, icon.c_str(), &awardres_sprites, white, 0, 0, 0, -1, -1, -1, -1, 0, ix + 18,
                             top + 18);
-            help_text.hover_text(ix, top, ix + 18, top + 18, award_reward_text(&entry).c_str(), award_name(&entry));
+            help_text.hover_text(ix, top, ix + 18, top + 18, award_help_title(&entry), award_name(&entry));
         }
     }
     award_bar.move(x + 628, y + 103, -1, -1);

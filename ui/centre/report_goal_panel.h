@@ -66,8 +66,6 @@ public:
     static const char* award_row_name(const ScenarioInfo& s, const AwardRow& row);
     // The icon's sprite name of an award entry's award class ("icon<n>"); empty when unknown.
     static std::string award_icon_name(const ScenarioAward& entry);
-    // The reward of an award entry: the animal it gives, else its cash; empty for none.
-    static std::string award_reward_text(const ScenarioAward* entry);
 
     Button tab_buttons[tab_count];
     Button note_button;

@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
@@ -130,12 +131,7 @@ int32_t compare_names_folded(const std::string& a, const std::string& b) {
 std::string animal_badge_name(const UAnimal& a) {
     const SubspeciesInfo* sub = species_res.get_subspecies(a.subspecies());
     if (!sub || !bare_texture_name(sub->name)) return {};
-    static const int16_t female_icons[] = {10, 11, 22, 25, 57, 58, 59, 63};
-    std::string icon = sub->name;
-    if (std::find(std::begin(female_icons), std::end(female_icons), sub->species) != std::end(female_icons) &&
-        a.get_gender() != 'M')
-        icon += "F";
-    return icon;
+    return subspecies_icon_name(*sub, a.get_gender());
 }
 
 int32_t compare_animal_rows(const ReportListRow& ra, const ReportListRow& rb) {

@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "engine/app_globals.h"
 #include "engine/display_preset.h"
 #include "engine/misc.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr uint32_t highlight = 0xFFFFCC00u;
 // The species whose females have a row icon of their own.
-constexpr uint16_t female_icon_species[] = {10, 11, 22, 25, 57, 58, 59, 63};
 
 struct ItemIcon {
     uint16_t type;
@@ -240,12 +240,7 @@ std::string TransferAnimalPanel::row_icon(const UAnimal& animal) {
     }
     const SubspeciesInfo* sub = species_res.get_subspecies(animal.subspecies());
     if (!sub) return "_";
-    std::string code = sub->name;
-    const bool male = animal.get_gender() == 'M' || animal.get_gender() == 'm';
-    if (!male && std::find(std::begin(female_icon_species), std::end(female_icon_species), sub->species) !=
-                     std::end(female_icon_species))
-        code += "F";
-    return code;
+    return subspecies_icon_name(*sub, animal.get_gender());
 }
 
 const char* TransferAnimalPanel::age_text(const UAnimal& animal) {

@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "animals/animal_game_side.h"
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
 #include "game/economy/group.h"
@@ -68,12 +69,6 @@ Group* first_group() {
     return nullptr;
 }
 
-bool female_drawn_apart(uint16_t subspecies) {
-    for (int s : {10, 11, 22, 25, 57, 58, 59, 63})
-        if (s == subspecies) return true;
-    return false;
-}
-
 // A to Z folded to lower case, character by character.
 bool name_before(const std::string& a, const std::string& b) {
     auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -87,9 +82,7 @@ bool name_before(const std::string& a, const std::string& b) {
 std::string animal_icon_name(const UAnimal& animal) {
     const SubspeciesInfo* s = species_res.get_subspecies(animal.block.subspecies);
     if (!s) return "";
-    std::string name = s->name;
-    if (animal.get_gender() != 'M' && female_drawn_apart(s->index)) name += "F";
-    return name;
+    return subspecies_icon_name(*s, animal.get_gender());
 }
 
 void add_animal_toys(UAnimal& animal) {

@@ -24,7 +24,7 @@ void facility_panels_animal_removed(uint16_t unit_id) {
         goods_panel.animal_goods_page.animal_removed(unit_id);
 }
 
-uint32_t last_show_stage() { return animal_show_panel.theatre_item_id; }
+uint32_t UiFacilityPanelSide::last_show_item() { return animal_show_panel.theatre_item_id; }
 
 void open_show_stage(uint32_t item_id) {
     if (animal_show_panel.initialised) animal_show_panel.open(item_id);

@@ -3,6 +3,7 @@
 #include "data/career/award_res.h"
 #include "data/career/scenario_res.h"
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
@@ -41,7 +42,6 @@ constexpr uint32_t box_ink = 0xFF0A2A34u;
 const char* const texture_names[CharacterSelectPanel::held_count] = {"CHARSELP", "ANIMGOOD", "AWARDRES", "CREACHAR",
                                                                      "COMMONIS"};
 // Species whose female has an icon of its own.
-constexpr uint16_t female_icon_species[] = {10, 11, 22, 25, 57, 58, 59, 63};
 
 bool large_layout() { return current_display.resolution_index > 0; }
 
@@ -325,12 +325,8 @@ void CharacterSelectPanel::draw_list() {
             if (!record) continue;
             name = record->display_name();
             if (const SubspeciesInfo* s = species_res.get_subspecies(record->subspecies)) {
-                char icon[12] = {};
-                const bool female_icon =
-                    record->gender != 'M' && std::find(std::begin(female_icon_species), std::end(female_icon_species),
-                                                       s->species) != std::end(female_icon_species);
-                std::snprintf(icon, sizeof icon, "%s%s", s->name, female_icon ? "F" : "");
-                draw_sprite(left + 8, top + 2, icon, &animgood_sprites, white);
+                draw_sprite(left + 8, top + 2, subspecies_icon_name(*s, char(record->gender)).c_str(),
+                            &animgood_sprites, white);
             }
             const int rating = int(record->rating());
             draw_bar(left - 32, top + 6, float(rating), t_animal.get(3), Misc::number_text(rating, 1));

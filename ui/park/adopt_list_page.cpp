@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
+#include "data/living/subspecies_icon.h"
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
@@ -63,13 +64,6 @@ const char* subspecies_title(int subspecies_id) {
 int subspecies_of_model(uint16_t model) {
     const SpeciesModelInfo* m = model_species_res.get(model);
     return m ? m->subspecies : 0;
-}
-
-// The female icons of the animal list: the subspecies whose females look apart.
-bool female_icon(int subspecies_id) {
-    for (int s : {10, 11, 22, 25, 57, 58, 59, 63})
-        if (s == subspecies_id) return true;
-    return false;
 }
 
 // The rows are toggles, so that the selected one keeps its pressed look; a click acts at the press.
@@ -531,8 +525,7 @@ void AdoptListPage::draw_animal_rows() {
         if (f) {
             draw_sprite(rx + 3, ry, f->sprite, &animgood_sprites);
         } else {
-            std::string icon = kind ? kind->name : "";
-            if (a->get_gender() != 'M' && female_icon(a->block.subspecies)) icon += "F";
+            const std::string icon = kind ? subspecies_icon_name(*kind, a->get_gender()) : "";
             draw_sprite(rx + 3, ry, icon.c_str(), &animgood_sprites);
             draw_sprite(rx + 204, ry + 3, "pillbar", &commonis_sprites);
             const float happiness = const_cast<UAnimal*>(a)->get_happiness();

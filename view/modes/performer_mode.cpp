@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/walking/move_area.h"
+#include "view/facility_panel_side.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
@@ -78,7 +79,7 @@ void PerformerMode::process_release_performer() {
     }
     if (input.mouse_clicked(BUTTON_RIGHT)) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        panels.open(animal_show_panel, int32_t(panels.last_show_item()));
+        panels.open(animal_show_panel, int32_t(facility_panel_side().last_show_item()));
         return;
     }
 

@@ -32,7 +32,8 @@ public:
 };
 
 // Goods 1 a burger (food, price 10, quality 40), 2 a cola (drink), 3 the stuffed toy (gift, price 12).
-// Subspecies 10 "PANDA" is drawn apart by sex, subspecies 12 "OTTER" is not. A zoo with its firm (id 1)
+// Subspecies 10 "PANDA" is of species 33, not drawn apart by sex; subspecies 12 "OTTER" of species 10,
+// whose females are drawn apart. A zoo with its firm (id 1)
 // in group 1, and a shop item on it.
 class GoodsEntries : public test::Economy {
 protected:
@@ -45,6 +46,8 @@ protected:
         species_res.subspecies.reset(12);
         std::strcpy(species_res.get_subspecies(10)->name, "PANDA");
         std::strcpy(species_res.get_subspecies(12)->name, "OTTER");
+        species_res.get_subspecies(10)->species = 33;
+        species_res.get_subspecies(12)->species = 10;
         uvisitor_bgoods_money_pct = 0.3f;
         test::ItemCatalogueBuilder items(70, 1);
         items.item(1, "SHOP", 31, 65, 1, 1);
@@ -79,7 +82,7 @@ protected:
         const auto* a = reinterpret_cast<const UAnimal*>(static_cast<Unit*>(&u));
         toys.subspecies[a] = subspecies;
         toys.ratings[a] = rating;
-        u.fields[TaskField::is_female] = female ? 1.0f : 0.0f;
+        u.gender = female ? 'F' : 'M';
         return u;
     }
 
@@ -156,11 +159,12 @@ struct IconCase {
     const char* icon;
 };
 
-TEST_F(GoodsEntries, ToyIconsAddFForFemalesOfSubspeciesDrawnBySex) {
+TEST_F(GoodsEntries, ToyIconsAddFForFemalesOfSpeciesDrawnBySex) {
+    // The rule reads the species number, not the subspecies' own number (10 is the panda's).
     const IconCase cases[] = {
-        {"female panda", 10, true, "PANDAF"},
-        {"male panda", 10, false, "PANDA"},
-        {"female otter", 12, true, "OTTER"},
+        {"female otter", 12, true, "OTTERF"},
+        {"male otter", 12, false, "OTTER"},
+        {"female panda", 10, true, "PANDA"},
         {"unknown subspecies", 40, true, ""},
     };
     for (const IconCase& c : cases) {

@@ -186,6 +186,32 @@ TEST_F(AnimalGameAnswersTest, ToysOnlyWhenTheFirstGroupSellsThem) {
     EXPECT_EQ(goods_array.get(line), nullptr);
 }
 
+TEST_F(AnimalGameAnswersTest, UnlistingTakesEveryLineOfTheAnimalAndLeavesTheOthers) {
+    group->toys_for_new_animals = 1;
+    UAnimal& a = world.add(world.record(zebra), 3, 3);
+    UAnimal& other = world.add(world.record(zebra), 4, 4);
+    // A second line of the same animal in one toy shop, as a saved park may hold it.
+    Goods* twice = goods_array.add(shops[2]->id, 0, static_cast<uint16_t>(a.id));
+    ASSERT_NE(twice, nullptr);
+    twice->researched = 1;
+    shops[2]->add_goods(*twice);
+    const int32_t snacks = shops[0]->id_count();
+    Goods* snack = goods_array.add(shops[0]->id, 1, 0);
+    ASSERT_NE(snack, nullptr);
+    shops[0]->add_goods(*snack);
+    ASSERT_EQ(toy_lines(a), (std::vector<int>{0, 1, 2}));
+
+    answers.unlist_goods(a);
+    EXPECT_EQ(toy_lines(a), (std::vector<int>{0, 0, 0}));
+    for (int32_t id = 1; id <= goods_array.slot_count(); ++id) {
+        const Goods* g = goods_array.get(id);
+        EXPECT_TRUE(!g || g->animal != a.id) << id;
+    }
+    EXPECT_EQ(toy_lines(other), (std::vector<int>{0, 1, 1}));
+    EXPECT_EQ(shops[0]->id_count(), snacks + 1);
+    EXPECT_EQ(shops[0]->goods(snacks + 1), snack);
+}
+
 TEST_F(AnimalGameAnswersTest, ResaleWeightsFromTheEconomy) {
     EconomyConstants& k = economy_constants;
     k.resale_rating_weight = 0.25f;

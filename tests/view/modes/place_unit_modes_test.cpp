@@ -16,6 +16,7 @@
 #include "units/zoo_units.h"
 #include "view/adoption_side.h"
 #include "view/career_animals_side.h"
+#include "view/facility_panel_side.h"
 #include "view/modes/performer_mode.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
@@ -47,7 +48,6 @@ public:
     }
     void tutorial_state(int& number, int& step) override { number = tutorial, step = 0; }
     int tutorial = 0;
-    uint32_t last_show_item() override { return 77; }
     std::vector<std::string> log;
     int32_t selected = 0;
 };
@@ -59,6 +59,12 @@ public:
     int32_t career_selected_animal() override { return panels.selected; }
     void set_career_selected_animal(int32_t index) override { panels.selected = index; }
     PlacePanels& panels;
+};
+
+// The facility panels' answer: the show panel last showed stage 77.
+class PlaceFacilityPanels : public FacilityPanelSide {
+public:
+    uint32_t last_show_item() override { return 77; }
 };
 
 // The adoption panel's answers, logged with the panels'.
@@ -89,6 +95,7 @@ protected:
         install_tutorial_side(&place_panels);
         install_adoption_side(&place_adoption);
         install_career_animals_side(&place_career_animals);
+        install_facility_panel_side(&place_facility_panels);
         test::build_item_catalogue({{"STAGE", 30, item_type_animal_theater, 2, 2}});
         item_res.get_item_info(1)->max_inside_count = 12;
         make_park();
@@ -134,6 +141,7 @@ protected:
         model_species_res.deinit();
         species_res.deinit();
         game_clock = GameClock();
+        install_facility_panel_side(nullptr);
         install_career_animals_side(nullptr);
         install_adoption_side(nullptr);
         install_view_panels(nullptr);
@@ -193,6 +201,7 @@ protected:
     PlacePanels place_panels;
     PlaceAdoption place_adoption{place_panels};
     PlaceCareerAnimals place_career_animals{place_panels};
+    PlaceFacilityPanels place_facility_panels;
     std::unique_ptr<test::SmallZoo> units;
     Firm* firm_record = nullptr;
 };
