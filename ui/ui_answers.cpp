@@ -7,16 +7,16 @@
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/staff_panel.h"
 #include "ui/facility/facility_calls.h"
+#include "ui/front/face_calls.h"
 #include "ui/front/front_calls.h"
 #include "ui/front/progress_frame.h"
-#include "ui/front/face_calls.h"
-#include "ui/park/rename_calls.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/park/animal_panel.h"
 #include "ui/park/bot_menu_bar.h"
 #include "ui/park/item_detail_panel.h"
 #include "ui/park/message_panel.h"
+#include "ui/park/rename_calls.h"
 #include "ui/park/research_popup.h"
 #include "ui/park/save_load_exhibit_panel.h"
 #include "ui/ui_question_box.h"
@@ -134,9 +134,7 @@ bool UiScreenSide::menu_scene_open() const {
 
 bool UiScreenSide::setup_panel_open() const { return open(GamePanel::free_game_panel); }
 
-void UiScreenSide::face_head_turn(void* widget, plane& mesh) {
-    turn_selection_head(widget, mesh);
-}
+void UiScreenSide::face_head_turn(void* widget, plane& mesh) { turn_selection_head(widget, mesh); }
 
 void UiFlowScreens::close_panels() { close_park_panels(0, 0); }
 

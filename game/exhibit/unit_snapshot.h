@@ -1,7 +1,7 @@
 #pragma once
 // Everything that makes one staff member that person (kind, looks, names, attributes, skills, morale,
-// salary, a manager's research slots, a keeper's or specialist's exhibits), taken from a live unit or read from a zoo map's staff entry and
-// written into a newly made unit of the same kind.
+// salary, a manager's research slots, a keeper's or specialist's exhibits), taken from a live unit or read from a zoo
+// map's staff entry and written into a newly made unit of the same kind.
 //
 /// A snapshot owns its name copy and its research slots.
 #include "people/staff/manager.h"

@@ -110,10 +110,8 @@ TEST(FaceEyes, ClosedEyesAppendATwoToTheGendersHead) {
         uint8_t gender;
         bool closed;
         const char* texture;
-    } rows[] = {{'M', false, "MaleHead"},
-                {'M', true, "MaleHead2"},
-                {'F', false, "Female_head"},
-                {'F', true, "Female_head2"}};
+    } rows[] = {
+        {'M', false, "MaleHead"}, {'M', true, "MaleHead2"}, {'F', false, "Female_head"}, {'F', true, "Female_head2"}};
     for (const Row& r : rows) {
         EXPECT_STREQ(FaceWidget::eye_texture(r.gender, r.closed), r.texture);
         EXPECT_EQ(FaceWidget::eyes_of_texture(r.texture), r.closed ? 1 : 0) << "the swap finds its own texture again";

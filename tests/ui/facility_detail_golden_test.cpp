@@ -54,15 +54,6 @@ protected:
         game_app.draw_frame();
         return test::read_back(device_object.device, out);
     }
-    // The first item of the shown park made from that ITEM record.
-    static Item* first_item(const char* record, int16_t zoo_id) {
-        for (int64_t id = 1; id <= item_array.slot_count(); ++id) {
-            Item* it = item_array.item(uint32_t(id));
-            const ItemInfo* info = it ? it->info() : nullptr;
-            if (info && it->zoo_id == zoo_id && std::strcmp(info->name, record) == 0) return it;
-        }
-        return nullptr;
-    }
 };
 
 TEST_P(FacilityDetailFrame, MatchesItsReference) {

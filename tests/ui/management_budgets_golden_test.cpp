@@ -47,7 +47,8 @@ protected:
         resource_set_list.select(resource_set_list.find("STD"));
         media_res.init();
         resource_set_list.close_set();
-        set_up_centre({{&infocen_sprites, "INFOCEN"}, {&repomana_sprites, "REPOMANA"}, {&animgood_sprites, "ANIMGOOD"}});
+        set_up_centre(
+            {{&infocen_sprites, "INFOCEN"}, {&repomana_sprites, "REPOMANA"}, {&animgood_sprites, "ANIMGOOD"}});
     }
     void TearDown() override {
         if (residents_ready) {

@@ -77,15 +77,6 @@ protected:
         game_app.draw_frame();
         return test::read_back(device_object.device, out);
     }
-    // The first item of the park made from that ITEM record.
-    static Item* first_item(const char* record, int16_t zoo_id) {
-        for (int64_t id = 1; id <= item_array.slot_count(); ++id) {
-            Item* it = item_array.item(uint32_t(id));
-            const ItemInfo* info = it ? it->info() : nullptr;
-            if (info && it->zoo_id == zoo_id && std::strcmp(info->name, record) == 0) return it;
-        }
-        return nullptr;
-    }
     // The park's first animal of that subspecies code.
     static UAnimal* first_animal(Zoo& zoo, const char* code) {
         const uint16_t subspecies = species_res.find_subspecies(code);

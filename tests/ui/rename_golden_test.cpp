@@ -9,13 +9,13 @@
 #include "engine/text/game_text.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
+#include "render3d/textures/texture_manager.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/park/rename_panel.h"
 #include "ui/ui_install.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "render3d/textures/texture_manager.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

@@ -44,8 +44,8 @@ PersonName person(const char* name, int16_t country, bool first, char gender) {
 // Country 1 has a man's and a woman's first name and a surname; country 2 only a man's first name and a
 // surname.
 const std::vector<PersonName> two_countries = {
-    person("Tom", 1, true, 'M'),  person("Ann", 1, true, 'F'),   person("Berg", 1, false, 'M'),
-    person("Jan", 2, true, 'M'),  person("Holm", 2, false, 'M'),
+    person("Tom", 1, true, 'M'), person("Ann", 1, true, 'F'),   person("Berg", 1, false, 'M'),
+    person("Jan", 2, true, 'M'), person("Holm", 2, false, 'M'),
 };
 
 class RenameBox : public test::OverlayBench {
@@ -79,7 +79,8 @@ protected:
         OverlayBench::TearDown();
     }
     int16_t saved_maxdname = 0;
-    template <class U> U* add_unit() {
+    template <class U>
+    U* add_unit() {
         auto* u = new U;
         EXPECT_NE(unit_array.add(u), 0);
         return u;

@@ -24,8 +24,8 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/zoo_units.h"
-#include "world/thought_bubble.h"
 #include "world/park/zoo.h"
+#include "world/thought_bubble.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ protected:
         advice_res.init();
         resource_set_list.close_set();
         load_game_texts();
-        set_up_centre({{&infocen_sprites, "INFOCEN"}, {&repolist_sprites, "REPOLIST"}, {&animgood_sprites, "ANIMGOOD"}});
+        set_up_centre(
+            {{&infocen_sprites, "INFOCEN"}, {&repolist_sprites, "REPOLIST"}, {&animgood_sprites, "ANIMGOOD"}});
     }
     void TearDown() override {
         if (residents_ready) {
@@ -150,13 +151,12 @@ TEST_P(ListsFrame, MatchesItsReference) {
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ListsFrame,
-                         ::testing::Values(ListsFrameCase{"lists_stars_800", 800, 600, ReportListPanel::star_kind},
-                                           ListsFrameCase{"lists_ranking_800", 800, 600, ReportListPanel::ranking_kind},
-                                           ListsFrameCase{"lists_balloons_800", 800, 600,
-                                                          ReportListPanel::balloon_kind},
-                                           ListsFrameCase{"lists_ranking_1024", 1024, 768,
-                                                          ReportListPanel::ranking_kind}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ListsFrame,
+    ::testing::Values(ListsFrameCase{"lists_stars_800", 800, 600, ReportListPanel::star_kind},
+                      ListsFrameCase{"lists_ranking_800", 800, 600, ReportListPanel::ranking_kind},
+                      ListsFrameCase{"lists_balloons_800", 800, 600, ReportListPanel::balloon_kind},
+                      ListsFrameCase{"lists_ranking_1024", 1024, 768, ReportListPanel::ranking_kind}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,12 +4,12 @@
 // staff-type box following the choice, the facilities grid, and picture names kept to bare names.
 #include "data/living/human_res.h"
 #include "data/park/item_res.h"
-#include "game/shell/message_log.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
 #include "game/economy/firm.h"
 #include "game/shell/game.h"
+#include "game/shell/message_log.h"
 #include "people/staff/marine_spec.h"
 #include "people/staff/staff.h"
 #include "people/staff/zoo_keeper.h"
@@ -368,8 +368,8 @@ TEST_F(EmployeePage, AnExhibitItsCarerCannotReachIsReportedOnceWhenAssigned) {
     constexpr int unreachable = 61;
     struct Case {
         const char* name;
-        bool tank;       // a tank for a marine specialist, else a cage for a keeper
-        bool no_access;  // the cage's doors or the tank's stairs taken away first
+        bool tank;      // a tank for a marine specialist, else a cage for a keeper
+        bool no_access; // the cage's doors or the tank's stairs taken away first
         int reports;
     } const cases[] = {{"a cage with a door", false, false, 0},
                        {"a tank with a stair", true, false, 0},
@@ -384,7 +384,8 @@ TEST_F(EmployeePage, AnExhibitItsCarerCannotReachIsReportedOnceWhenAssigned) {
         if (c.no_access) {
             std::vector<Item*> ways;
             for (int32_t k = 1; k <= zoo->list(list_fence_doors).count; ++k)
-                if (FenceDoor* d = zoo->fence_door(k); d && cage && (d->side_cages[0] == cage || d->side_cages[1] == cage))
+                if (FenceDoor* d = zoo->fence_door(k);
+                    d && cage && (d->side_cages[0] == cage || d->side_cages[1] == cage))
                     ways.push_back(d);
             for (int32_t k = 1; k <= zoo->list(list_tank_stairs).count; ++k)
                 if (TankStair* t = zoo->item208(k); t && tank) {

@@ -29,12 +29,15 @@
 #include "units/units_install.h"
 #include "view/view_install.h"
 #include "view/zoo_view.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
 #include "world/world_install.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace test {
@@ -140,6 +143,16 @@ protected:
         out = cropped(whole, uint32_t(main_view.x0), uint32_t(main_view.y0), uint32_t(main_view.x1 - main_view.x0 + 1),
                       uint32_t(main_view.y1 - main_view.y0 + 1));
         return true;
+    }
+
+    // The first item of the park made from that ITEM record, or null.
+    static Item* first_item(const char* record, int16_t zoo_id) {
+        for (int64_t id = 1; id <= item_array.slot_count(); ++id) {
+            Item* it = item_array.item(uint32_t(id));
+            const ItemInfo* info = it ? it->info() : nullptr;
+            if (info && it->zoo_id == zoo_id && std::strcmp(info->name, record) == 0) return it;
+        }
+        return nullptr;
     }
 
     // The display the application opens; a test sets another before SetUp.

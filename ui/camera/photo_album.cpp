@@ -500,9 +500,9 @@ int32_t PhotoAlbum::draw() {
     const bool photos = mode == mode_photos;
     font_verdana_12_bold_italic.draw_text(x1 + 7, y1 + 9, t_basic.get_in_section("PHOTOALB", photos ? 2 : 3), white);
     if (photos)
-        font_verdana_10_bold.draw_text_right(
-            x1 + source_label_right, y1 + 12, t_basic.get_in_section("PHOTOALB", source == source_collection ? 1 : 2),
-            white);
+        font_verdana_10_bold.draw_text_right(x1 + source_label_right, y1 + 12,
+                                             t_basic.get_in_section("PHOTOALB", source == source_collection ? 1 : 2),
+                                             white);
     move_widgets();
     for (int i = previous_button; i <= video_tab; ++i) buttons[i].draw();
     buttons[close_button].draw();

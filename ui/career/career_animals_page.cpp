@@ -9,19 +9,19 @@
 #include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
-#include "units/zoo_units.h"
-#include "world/park/zoo.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
 #include "render3d/textures/texture_manager.h"
 #include "ui/panel_skins.h"
-#include "ui/park_view_calls.h"
 #include "ui/park/park_panels.h"
+#include "ui/park_view_calls.h"
+#include "units/zoo_units.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
+#include "world/park/zoo.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,22 +4,22 @@
 #include "data/living/animation_res.h"
 #include "data/living/model_human_res.h"
 #include "data/media/model_res.h"
-#include "game/career/player_profile.h"
-#include "people/human.h"
-#include "render3d/mesh/material.h"
-#include "render3d/mesh/model_handle.h"
-#include "render3d/textures/texture.h"
-#include "render3d/textures/texture_manager.h"
 #include "engine/app_globals.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
+#include "game/career/player_profile.h"
+#include "people/human.h"
 #include "render3d/geometry.h"
+#include "render3d/mesh/material.h"
+#include "render3d/mesh/model_handle.h"
 #include "render3d/scene/actor.h"
 #include "render3d/scene/light.h"
 #include "render3d/scene/main_view.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
+#include "render3d/textures/texture.h"
+#include "render3d/textures/texture_manager.h"
 #include "ui/front/character_creation_panel.h"
 #include "ui/front/scenario_panel.h"
 #include "ui/front/scenario_path_panel.h"
@@ -28,9 +28,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <strings.h>
-#include <cstring>
 
 namespace {
 
@@ -129,9 +129,8 @@ int FaceWidget::head_variant(int stars, int variants) { return variants < 1 ? 0 
 
 bool FaceWidget::shadow_floor_wanted() {
     return character_creation_panel.is_open || scenario_path_panel.is_open ||
-           (scenario_panel.is_open &&
-            (scenario_panel.step == ScenarioPanel::reputation_page_step ||
-             scenario_panel.step == ScenarioPanel::final_grade_step));
+           (scenario_panel.is_open && (scenario_panel.step == ScenarioPanel::reputation_page_step ||
+                                       scenario_panel.step == ScenarioPanel::final_grade_step));
 }
 
 void FaceWidget::load_head(const PlayerProfile* profile) {
@@ -340,8 +339,8 @@ void FaceWidget::process() {
         const bool large = current_display.width >= 1024;
         const int32_t ax = large ? x2 - 140 : x2 - 45, ay = large ? y1 + 167 : y1 + 127;
         float yaw = 0, roll = 0;
-        head_angles_toward(input.mouse_x, input.mouse_y, ax, ay, current_display.width / 2,
-                           current_display.height / 2, yaw, roll);
+        head_angles_toward(input.mouse_x, input.mouse_y, ax, ay, current_display.width / 2, current_display.height / 2,
+                           yaw, roll);
         set_head_angles(yaw, roll);
     }
     if (scenario_panel.is_open) show_eyes();

@@ -27,7 +27,6 @@
 #include "ui/park/zoo_open_panel.h"
 #include "ui/shell_panel.h"
 
-
 extern BotMenuBar bot_menu_bar;
 // The floating amounts over the park: not a panel, set up at its own step.
 extern ActionCostDisplay action_cost_display;

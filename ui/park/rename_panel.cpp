@@ -167,7 +167,7 @@ void RenamePanel::apply_name() {
 }
 
 std::vector<std::pair<uint16_t, uint16_t>> RenamePanel::suggest_person_names(uint16_t country, uint8_t gender,
-                                                                              int pairs) {
+                                                                             int pairs) {
     std::vector<uint16_t> firsts, lasts;
     auto gather = [&](bool by_country) {
         firsts.clear();

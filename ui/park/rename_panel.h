@@ -21,7 +21,12 @@ class Unit;
 
 class RenamePanel : public ShellPanel {
 public:
-    enum SubjectKind : uint8_t { animal_subject = 0, person_subject = 1, other_person_subject = 2, facility_subject = 3 };
+    enum SubjectKind : uint8_t {
+        animal_subject = 0,
+        person_subject = 1,
+        other_person_subject = 2,
+        facility_subject = 3
+    };
     static constexpr int32_t box_width = 333, box_height = 144;
     static constexpr int32_t entry_height = 21, shown_entries = 6, suggested_pairs = 20;
 
@@ -59,8 +64,7 @@ public:
     // Up to `pairs` random (first, last) name pairs of the unit name table (1-based indices) for a country
     // (0: any) and a gender letter. When the country has no first name of the gender or no last name,
     // every country serves; with no such names at all there are none.
-    static std::vector<std::pair<uint16_t, uint16_t>> suggest_person_names(uint16_t country, uint8_t gender,
-                                                                           int pairs);
+    static std::vector<std::pair<uint16_t, uint16_t>> suggest_person_names(uint16_t country, uint8_t gender, int pairs);
     // The scroll bar's range for that many entries: 0 up to six, else the count less five.
     static int32_t dropdown_range(int32_t entries) { return entries < shown_entries + 1 ? 0 : entries - 5; }
 
