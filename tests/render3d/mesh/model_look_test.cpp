@@ -130,6 +130,9 @@ void PrintTo(const LookCase& c, std::ostream* os) { *os << c.source; }
 std::vector<LookCase> look_cases() {
     std::vector<LookCase> out;
     for (const tools::SheetModel& m : tools::game_models(test::game_data_dir())) {
+        // The rare animals' models are copies of their kin's, written into the game folder by the game (and by
+        // the pictures tool, for their portraits): they have no source of their own.
+        if (m.name.rfind("Rare", 0) == 0) continue;
         std::string folder = m.folder;
         std::replace(folder.begin(), folder.end(), '\\', '/');
         out.push_back({m, "content/" + folder + m.name + (m.skinned ? ".AM1" : ".SMO") + ".mdl.txt"});
