@@ -30,6 +30,7 @@ protected:
     void SetUp() override {
         UiGame::SetUp();
         if (HasFatalFailure()) return;
+        load_game_texts(); // the sell and release questions
         zoo_view.zoo_id = zoo->zoo_id;
         ASSERT_EQ(zoo_view.current_zoo(), zoo);
         for (int16_t k = 1; k <= zoo->list(list_animals).count; ++k)
@@ -46,6 +47,7 @@ protected:
         game.scenario_level = 0;
         game.game_kind = 0;
         player_profile.animals.clear();
+        free_game_texts();
         UiGame::TearDown();
     }
     static AnimalPanel& panel() { return animal_panel; }
