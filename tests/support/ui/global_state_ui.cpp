@@ -10,6 +10,7 @@
 #include "render3d/screen_side.h"
 #include "tests/support/ui/centre_state.h"
 #include "ui/fade_io_box.h"
+#include "ui/front/scenario_panel.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/popup_box.h"
@@ -86,6 +87,8 @@ std::vector<GlobalRow> ui_globals() {
                          "the interface's answers left installed");
          }},
         {"modal boxes", reset_boxes, boxes_left},
+        {"scenario game start", [] { scenario_panel.start_game = nullptr; },
+         [] { return when(scenario_panel.start_game != nullptr, "a test's own game start left in place"); }},
         {"information centre", forget_centre_state, centre_state_left},
         {"action_cost_display", [] { roster_cost_display().deinit(); },
          [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
