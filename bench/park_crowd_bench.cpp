@@ -3,8 +3,8 @@
 // in groups of three strolling its paths. The counter per_visitor is the pass's CPU time over the visitors
 // in the park, so that its growth with the crowd reads off one run. The game folder (TW_GAME_DIR) is copied
 // first: start-up writes into it.
-#include "app/folder_installs.h"
 #include "bench/crowded_park_run.h"
+#include "bench/folder_bench_main.h"
 #include "game/shell/park_run.h"
 #include "people/visitors/visitor.h"
 #include "units/zoo_units.h"
@@ -36,11 +36,4 @@ BENCHMARK(park_crowd_pass)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMil
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    install_folders();
-    benchmark::RunSpecifiedBenchmarks();
-    uninstall_folders();
-    return 0;
-}
+int main(int argc, char** argv) { return run_benchmarks_with_folders(argc, argv); }

@@ -1,7 +1,7 @@
 // The simulation's figure: tw_park_run's game days per second, the demo park from the game folder
 // (TW_GAME_DIR) run at speed 4 in passes of 33 ms of virtual time, and the same with a save and load half-way.
 // Each iteration starts the game anew and ends with the save and load the digest is taken of.
-#include "app/folder_installs.h"
+#include "bench/folder_bench_main.h"
 #include "game/shell/park_run.h"
 
 #include <benchmark/benchmark.h>
@@ -38,11 +38,4 @@ BENCHMARK(park_run_days)->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMilliseco
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    install_folders();
-    benchmark::RunSpecifiedBenchmarks();
-    uninstall_folders();
-    return 0;
-}
+int main(int argc, char** argv) { return run_benchmarks_with_folders(argc, argv); }

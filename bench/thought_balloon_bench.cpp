@@ -1,8 +1,8 @@
 // The lists page's thought-balloon count on the living demo park with a crowd of 2,000 visitors: one count
 // step (one need per side asked of every unit's advice) beside a plain pass that reads one need field of
 // every unit. The counter ratio is the count step's time over the plain pass's (aim: within 3).
-#include "app/folder_installs.h"
 #include "bench/crowded_park_run.h"
+#include "bench/folder_bench_main.h"
 #include "people/visitors/visitor.h"
 #include "ui/centre/centre_panels.h"
 #include "units/unit_array.h"
@@ -57,11 +57,4 @@ BENCHMARK(thought_balloon_count)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    install_folders();
-    benchmark::RunSpecifiedBenchmarks();
-    uninstall_folders();
-    return 0;
-}
+int main(int argc, char** argv) { return run_benchmarks_with_folders(argc, argv); }

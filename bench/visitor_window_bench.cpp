@@ -3,9 +3,9 @@
 // (without a device, so the drawing is its layout work), beside a plain sort of the visitors' ids by their
 // names, each name read once. The ratio of the two is printed; the window aims to stay within three times
 // the plain sort.
-#include "app/folder_installs.h"
 #include "bench/cpu_time.h"
 #include "bench/crowded_park_run.h"
+#include "bench/folder_bench_main.h"
 #include "engine/files/resource_set_list.h"
 #include "gx2d/sprite_set.h"
 #include "people/visitors/visitor.h"
@@ -89,12 +89,4 @@ BENCHMARK(visitor_list_frame)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    install_folders();
-    benchmark::RunSpecifiedBenchmarks();
-    uninstall_folders();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return run_benchmarks_with_folders(argc, argv); }

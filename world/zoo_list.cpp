@@ -21,10 +21,6 @@ Zoo* ZooList::add(const char* map_source, uint16_t group_id, int width, int dept
     return z;
 }
 
-Zoo* ZooList::zoo(int64_t k) const {
-    return k >= 1 && k <= static_cast<int64_t>(zoos.size()) ? zoos[static_cast<size_t>(k - 1)] : nullptr;
-}
-
 void ZooList::remove_last() {
     if (zoos.empty()) return;
     Zoo* z = zoos.back();

@@ -17,7 +17,9 @@ public:
     // the zoo refuses the size. The zoo's firm and the map file are the game's to add.
     Zoo* add(const char* map_source, uint16_t group_id, int width, int depth);
     // The k-th zoo (1-based), null outside the list.
-    Zoo* zoo(int64_t k) const;
+    Zoo* zoo(int64_t k) const {
+        return k >= 1 && k <= static_cast<int64_t>(zoos.size()) ? zoos[static_cast<size_t>(k - 1)] : nullptr;
+    }
     int32_t count() const { return static_cast<int32_t>(zoos.size()); }
     // Takes the last zoo away whole (a zoo whose building failed): its items and decor leave their lists,
     // then the zoo is released and destroyed.

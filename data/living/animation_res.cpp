@@ -8,6 +8,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,10 +42,34 @@ AnimTemplate* AnimationMapping::get_animation() const {
     return e ? e->get_animation() : nullptr;
 }
 
+namespace {
+
+// The three codes in the high 48 bits, the mapping's index in the low 16: sorted, the first mapping of equal
+// codes comes first.
+uint64_t code_key(int action, int condition, int condition2) {
+    return (uint64_t{static_cast<uint16_t>(action)} << 48) | (uint64_t{static_cast<uint16_t>(condition)} << 32) |
+           (uint64_t{static_cast<uint16_t>(condition2)} << 16);
+}
+
+bool fits_code(int code) { return code >= INT16_MIN && code <= INT16_MAX; }
+
+} // namespace
+
 int16_t AnimationGroup::find(int action, int condition, int condition2) const {
-    for (const AnimationMapping& m : mappings)
-        if (m.action == action && m.condition == condition && m.condition2 == condition2) return m.position;
-    return 0;
+    if (!fits_code(action) || !fits_code(condition) || !fits_code(condition2)) return 0;
+    if (indexed_count != mappings.size() || sorted_codes.size() != mappings.size()) {
+        sorted_codes.clear();
+        for (size_t k = 0; k < mappings.size() && k <= UINT16_MAX; ++k) {
+            const AnimationMapping& m = mappings[k];
+            sorted_codes.push_back(code_key(m.action, m.condition, m.condition2) | k);
+        }
+        std::sort(sorted_codes.begin(), sorted_codes.end());
+        indexed_count = mappings.size();
+    }
+    const uint64_t key = code_key(action, condition, condition2);
+    const auto it = std::lower_bound(sorted_codes.begin(), sorted_codes.end(), key);
+    if (it == sorted_codes.end() || (*it & ~uint64_t{0xFFFF}) != key) return 0;
+    return mappings[static_cast<size_t>(*it & 0xFFFF)].position;
 }
 
 AnimationRes::~AnimationRes() { deinit(); }

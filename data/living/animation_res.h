@@ -47,6 +47,12 @@ struct AnimationGroup {
     int16_t mapping_count() const { return static_cast<int16_t>(mappings.size()); }
     // The 1-based position of the first mapping equal in all three codes, 0 for none.
     int16_t find(int action, int condition, int condition2) const;
+
+private:
+    // The mappings' three codes and their index, sorted, so that find does not walk the mappings; made
+    // again when the mappings grew or shrank since.
+    mutable std::vector<uint64_t> sorted_codes;
+    mutable size_t indexed_count = 0;
 };
 
 class AnimationRes : public AnimationNames {

@@ -137,6 +137,9 @@ CONDITION COND_SICK
 CODE EAT_EAT
 CONDITION COND_DEFAULT
 CONDITION2 COND_DEFAULT
+CODE WALK
+CONDITION COND_SICK
+CODE NOT_AN_ACTION
 )"},
           {"AGEmpty", "// nothing mapped\n"}});
     const MappingCase& c = GetParam();
@@ -154,11 +157,25 @@ INSTANTIATE_TEST_SUITE_P(AnimationRes, MappingLookUp,
                          ::testing::Values(MappingCase{"ExactMatch", walk, cond_sick, 0, 3},
                                            MappingCase{"FirstConditionDropped", walk, cond_happy, 0, 2},
                                            MappingCase{"BothConditionsDropped", eat_eat, cond_default, cond_swim, 4},
+                                           MappingCase{"UnknownActionName", -1, 0, 0, 6},
+                                           MappingCase{"ActionBeyondTheCodes", 0x10001, 0, 0, 1},
                                            MappingCase{"UnmappedActionSickTakesFirst", sleeping, cond_sick, 0, 1},
                                            MappingCase{"UnmappedActionSwimTakesFirst", sleeping, 0, cond_swim, 1},
                                            MappingCase{"EmptyGroupIsNull", walk, 0, 0, -1},
                                            MappingCase{"UnknownGroupIsNull", walk, 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimationGroups, MappingsAddedAfterALookUpAreFound) {
+    read({{"AGTest", "CODE IDLE\nCODE WALK\n"}});
+    AnimationGroup& g = animation_res.groups[0];
+    EXPECT_EQ(g.find(eat_eat, 0, 0), 0);
+    AnimationMapping m;
+    m.action = eat_eat;
+    m.position = 3;
+    g.mappings.push_back(m);
+    EXPECT_EQ(g.find(eat_eat, 0, 0), 3);
+    EXPECT_EQ(g.find(walk, 0, 0), 2);
+}
 
 TEST(AnimationCatalogue, LoadsFilesAndGroupsAndAnswersTheEngine) {
     test::TempGameDir dir;
