@@ -380,9 +380,7 @@ protected:
         resource_set_list.deinit();
     }
     // A talk under way, the walk up to the partner included.
-    static bool talking(const Unit& u) {
-        return u.task.task == talk || u.task.task == base_task::walk_to_other;
-    }
+    static bool talking(const Unit& u) { return u.task.task == talk || u.task.task == base_task::walk_to_other; }
     // A visitor strolling in the park with nothing queued.
     UVisitor& strolling(int x, char gender) {
         UVisitor& v = park.add_visitor(x, 10, gender);
