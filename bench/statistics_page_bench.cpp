@@ -13,6 +13,8 @@
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
+#include "gx2d/help_text.h"
+#include "tests/support/game/opinion_guest.h"
 #include "ui/centre/report_panel.h"
 #include "ui/centre/report_report_panel.h"
 #include "units/unit_constants.h"
@@ -32,17 +34,6 @@ namespace {
 constexpr int goods_count = 200;
 constexpr int opinion_count = 2000;
 
-// A visitor of the bench zoo as the opinion list sees it.
-struct Guest : OpinionVisitor {
-    uint16_t id = 0;
-    std::vector<uint16_t> lists[2];
-    OpinionFirm* zoo_firm = nullptr;
-    uint16_t unit_id() const override { return id; }
-    std::vector<uint16_t>& opinion_ids(int list) override { return lists[list]; }
-    OpinionFirm* firm() override { return zoo_firm; }
-    const void* expression_context() const override { return nullptr; }
-};
-
 // An animal a complaint names.
 struct Subject : OpinionSubject {
     std::string name;
@@ -52,7 +43,7 @@ struct Subject : OpinionSubject {
 
 struct Page {
     Firm* firm = nullptr;
-    std::vector<Guest> guests;
+    std::vector<test::OpinionGuest> guests;
     std::vector<Subject> subjects;
     size_t next_guest = 0;
 
@@ -134,6 +125,7 @@ struct Page {
         p.process();
         p.draw_sales();
         p.draw_complaints();
+        help_text.clear_areas(); // as the frame's end does once the help is drawn
     }
 
     // One plain pass over the same data: each goods type's sales in the period, each opinion's kind and
