@@ -96,7 +96,15 @@ float AnimalProfileAnswers::reputation(const UnitBody* unit) {
     return a ? a->get_reputation() : 0.0f;
 }
 
-AnimalAdvice::AnimalAdvice(const UAnimal& a) : animal(a), name(a.get_display_name()) {}
+AnimalAdvice::AnimalAdvice(const UAnimal& a) : animal(a) {}
+
+const char* AnimalAdvice::display_name() const {
+    if (!name_read) {
+        name = animal.get_display_name();
+        name_read = true;
+    }
+    return name.c_str();
+}
 
 char AnimalAdvice::gender() const { return animal.get_gender(); }
 const void* AnimalAdvice::expression_context() const { return static_cast<const Unit*>(&animal); }

@@ -47,7 +47,8 @@ class AnimalAdvice : public AdviceUnit {
 public:
     explicit AnimalAdvice(const UAnimal& a);
     int advice_kind() const override { return advice_animal; }
-    const char* display_name() const override { return name.c_str(); }
+    // Read when first asked: the thought-balloon counts ask many animals for no name.
+    const char* display_name() const override;
     char gender() const override;
     const void* expression_context() const override;
     int subspecies() const override;
@@ -57,5 +58,6 @@ public:
 
 private:
     const UAnimal& animal;
-    std::string name;
+    mutable std::string name;
+    mutable bool name_read = false;
 };

@@ -39,6 +39,37 @@ const char* subspecies_title(int s) {
     return info ? info->title : "";
 }
 
+// What the wish-list entries read of an animal: its subspecies and model records and whether it is housed
+// (in a cage, or a tank for a marine model, or either, a walled tank, for an amphibious one).
+struct AdviceHome {
+    const SubspeciesInfo* info = nullptr;
+    const SpeciesModelInfo* model = nullptr;
+    bool housed = false;
+};
+
+AdviceHome advice_home(const AdviceUnit& unit) {
+    AdviceHome h;
+    if (unit.advice_kind() != advice_animal) return h;
+    const int s = unit.subspecies();
+    h.info = s ? species_res.get_subspecies(s) : nullptr;
+    h.model = model_species_res.get(unit.species_model());
+    if (h.model && h.model->marine) h.housed = unit.in_tank();
+    else if (h.model && h.model->amphibious) h.housed = unit.in_cage() || (unit.in_tank() && unit.tank_kind() == 0);
+    else h.housed = unit.in_cage();
+    return h;
+}
+
+// Whether a wish-list entry gives the housed animal at least one line.
+bool wish_unmet(const AdviceEntry& e, const AdviceUnit& unit, const AdviceHome& home) {
+    if (!home.housed || !home.info) return false;
+    if (e.sub_kind == advice_like_terrain) return unit.terrain_comfort() <= 80.0f;
+    for (int k = 0; k < home.info->liked_item_count && k < SubspeciesInfo::max_liked_items; ++k)
+        if (unit.enclosure_lacks_item_type(home.info->liked_items[k].item_type())) return true;
+    return false;
+}
+
+bool is_wish_list(const AdviceEntry& e) { return e.sub_kind == advice_like_item || e.sub_kind == advice_like_terrain; }
+
 } // namespace
 
 int32_t advice_kind_of(const char* word) {
@@ -107,12 +138,48 @@ std::string AdviceRes::format_text(int index, const AdviceArgs& args) const {
     return format_text_va(e->text.c_str(), args.data(), n);
 }
 
+void AdviceRes::line_order(int kind, int bubble, std::vector<uint16_t>& entries) const {
+    entries.clear();
+    for (int i = table.count(); i >= 1; --i) {
+        const AdviceEntry& e = *table.get(i);
+        if (e.kind == kind && !e.text.empty() && (bubble == 0 || e.bubble == bubble)) entries.push_back(uint16_t(i));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [this](uint16_t a, uint16_t b) { return table.get(a)->priority > table.get(b)->priority; });
+}
+
+int8_t AdviceRes::first_level(const AdviceUnit& unit, int bubble) const {
+    std::vector<uint16_t> entries;
+    line_order(unit.advice_kind(), bubble, entries);
+    return first_level(unit, entries);
+}
+
+int8_t AdviceRes::first_level(const AdviceUnit& unit, const std::vector<uint16_t>& entries) const {
+    bool home_read = false;
+    AdviceHome home;
+    for (uint16_t i : entries) {
+        const AdviceEntry* e = table.get(i);
+        if (!e) continue;
+        if (!is_wish_list(*e)) {
+            if (const int8_t level = highest_true_condition(*e, unit.expression_context()); level >= 0) return level;
+            continue;
+        }
+        if (!home_read) {
+            home = advice_home(unit);
+            home_read = true;
+        }
+        if (wish_unmet(*e, unit, home)) return 0;
+    }
+    return -1;
+}
+
 void AdviceRes::collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& unit, int bubble, bool no_text) const {
     int kind = unit.advice_kind();
     bool animal = kind == advice_animal;
     int s = animal ? unit.subspecies() : 0;
-    const SubspeciesInfo* info = s ? species_res.get_subspecies(s) : nullptr;
-    const SpeciesModelInfo* model = animal ? model_species_res.get(unit.species_model()) : nullptr;
+    const AdviceHome home = advice_home(unit);
+    const SubspeciesInfo* info = home.info;
+    const SpeciesModelInfo* model = home.model;
 
     // The ten arguments; argument 3 is set per entry.
     std::string name = unit.display_name() ? unit.display_name() : "";
@@ -141,13 +208,7 @@ void AdviceRes::collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& 
                        FormatArg(slot1 && slot2 ? 1 : 0), FormatArg(short_of_water),
                        FormatArg(int(best_water)),        FormatArg(height_class)};
 
-    // Housed: in a cage, or a tank for a marine model, or either (a walled tank) for an amphibious one.
-    bool housed = false;
-    if (animal) {
-        if (model && model->marine) housed = unit.in_tank();
-        else if (model && model->amphibious) housed = unit.in_cage() || (unit.in_tank() && unit.tank_kind() == 0);
-        else housed = unit.in_cage();
-    }
+    const bool housed = home.housed;
 
     std::vector<AdviceLine> found;
     auto add = [&](const AdviceEntry& e, int level, const std::string& text) {
@@ -178,7 +239,7 @@ void AdviceRes::collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& 
                 add(e, 0, no_text ? std::string() : format_text(e.index, four));
             }
         } else if (e.sub_kind == advice_like_terrain) {
-            if (!housed || !info || unit.terrain_comfort() > 80.0f) continue;
+            if (!wish_unmet(e, unit, home)) continue;
             std::string text;
             if (!no_text) {
                 AdviceArgs four(args.begin(), args.begin() + 4);

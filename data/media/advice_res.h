@@ -100,6 +100,14 @@ public:
     std::string format_text(int index, const AdviceArgs& args) const;
     // The sorted advice for the unit: only entries of that bubble unless it is 0; empty texts in no-text mode.
     void collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& unit, int bubble, bool no_text) const;
+    // The entries that give a unit of that kind lines for the bubble (0: any), in the order collect_advice
+    // sorts their lines in no-text mode: the higher priority first, then the last entry first.
+    void line_order(int kind, int bubble, std::vector<uint16_t>& entries) const;
+    // The level of the first line collect_advice gives in no-text mode, -1 when it gives none; read without
+    // making the lines, their texts or their arguments. The second form takes the entries of line_order
+    // for the unit's kind and the bubble, so that many units can share them.
+    int8_t first_level(const AdviceUnit& unit, int bubble) const;
+    int8_t first_level(const AdviceUnit& unit, const std::vector<uint16_t>& entries) const;
 
     CatalogueTable<AdviceEntry> table;
 };

@@ -251,6 +251,7 @@ int Firm::read(File& file, uint16_t slot) {
                 return 0;
         }
     }
+    opinion_stamp = fresh_opinion_stamp();
     return read_tables(file) && get_id_list(file, message_ids) && get_id_list(file, opinion_ids) ? 1 : 0;
 }
 

@@ -73,6 +73,7 @@ void Firm::release() {
     for (StaffApplicantList& list : applicant_lists) list.clear();
     message_ids.clear();
     opinion_ids.clear();
+    opinion_stamp = fresh_opinion_stamp();
 }
 
 StaffApplicantList* Firm::applicants(int human_type) {
@@ -266,7 +267,13 @@ void Firm::add_opinion(uint16_t opinion_id) {
 void Firm::remove_opinion(int i) {
     if (i < 1 || i > opinion_count()) return;
     opinion_ids.erase(opinion_ids.begin() + (i - 1));
+    opinion_stamp = fresh_opinion_stamp();
     dirty_b |= dirty_opinions;
+}
+
+uint32_t Firm::fresh_opinion_stamp() {
+    static uint32_t last = 0;
+    return ++last;
 }
 
 Opinion* Firm::opinion(int i) const {

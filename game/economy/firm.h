@@ -146,6 +146,10 @@ public:
     void remove_opinion(int i);
     Opinion* opinion(int i) const;
     int opinion_count() const { return static_cast<int>(opinion_ids.size()); }
+    // Renewed, never to repeat in the process, whenever an opinion leaves the list or the list is replaced;
+    // an append keeps it. A reader that has read the first n ids and finds the same stamp need only read
+    // the ones after them.
+    uint32_t opinion_rewrites() const { return opinion_stamp; }
 
     // As the visitors' opinions see the firm.
     uint16_t firm_id() const override { return id; }
@@ -223,6 +227,8 @@ public:
     StaffApplicantList applicant_lists[staff_types];
 
 private:
+    static uint32_t fresh_opinion_stamp();
+    uint32_t opinion_stamp = fresh_opinion_stamp();
     template <class Record>
     friend bool read_fitting_image(ByteReader& in, uint16_t slot, Record& target);
     void load_image(ByteReader& in);

@@ -110,14 +110,22 @@ inline UWorker* as_UWorker(Unit* unit) {
 // A staff member as the advice reads it: its kind, name, gender and human type; the conditions read the member.
 class StaffAdvice : public AdviceUnit {
 public:
-    explicit StaffAdvice(const UStaff& s) : member(s), name(s.get_display_name()) {}
+    explicit StaffAdvice(const UStaff& s) : member(s) {}
     int advice_kind() const override { return advice_staff; }
-    const char* display_name() const override { return name.c_str(); }
+    // Read when first asked: the thought-balloon counts ask every member for no name.
+    const char* display_name() const override {
+        if (!name_read) {
+            name = member.get_display_name();
+            name_read = true;
+        }
+        return name.c_str();
+    }
     char gender() const override { return member.get_gender(); }
     const void* expression_context() const override { return static_cast<const Unit*>(&member); }
     int human_type() const override { return member.type; }
 
 private:
     const UStaff& member;
-    std::string name;
+    mutable std::string name;
+    mutable bool name_read = false;
 };

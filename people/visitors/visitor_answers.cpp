@@ -71,7 +71,15 @@ OpinionVisitor* VisitorAnswers::opinion_visitor(uint16_t unit_id) {
     return v ? &v->opinion_side : nullptr;
 }
 
-VisitorAdvice::VisitorAdvice(const UVisitor& v) : visitor(v), name(v.get_display_name()) {}
+VisitorAdvice::VisitorAdvice(const UVisitor& v) : visitor(v) {}
+
+const char* VisitorAdvice::display_name() const {
+    if (!name_read) {
+        name = visitor.get_display_name();
+        name_read = true;
+    }
+    return name.c_str();
+}
 
 char VisitorAdvice::gender() const { return visitor.get_gender(); }
 

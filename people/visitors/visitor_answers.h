@@ -35,11 +35,13 @@ class VisitorAdvice : public AdviceUnit {
 public:
     explicit VisitorAdvice(const UVisitor& v);
     int advice_kind() const override { return advice_visitor; }
-    const char* display_name() const override { return name.c_str(); }
+    // Read when first asked: the thought-balloon counts ask every visitor for no name.
+    const char* display_name() const override;
     char gender() const override;
     const void* expression_context() const override;
 
 private:
     const UVisitor& visitor;
-    std::string name;
+    mutable std::string name;
+    mutable bool name_read = false;
 };

@@ -2,13 +2,16 @@
 // honours and ordinals, the tabs and the chosen row, the thought balloons' counts, diet rules, levels and
 // help keys (also through the park view's balloon help), and the animal preview's distance and lifetime.
 #include "animals/animal.h"
+#include "animals/animal_answers.h"
 #include "data/living/species_res.h"
 #include "data/media/advice_res.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
 #include "gx2d/help_text.h"
+#include "people/staff/staff.h"
 #include "people/visitors/visitor.h"
+#include "people/visitors/visitor_answers.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/centre_panels.h"
 #include "units/unit_array.h"
@@ -22,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -291,6 +297,81 @@ TEST_F(ListsPage, BalloonCountsFollowTheUnits) {
     const auto& animal_codes = page().animal_column.need_codes;
     for (int16_t hidden : {4, 8, 9, 10, 12})
         EXPECT_TRUE(std::find(animal_codes.begin(), animal_codes.end(), hidden) == animal_codes.end()) << hidden;
+}
+
+// A need counted apart: each unit of the code's side asked for all its advice lines of the code, the first
+// of them counted at its level (a hungry animal only when its diet fits the code).
+std::array<int16_t, 3> count_apart(int16_t code, bool animals, std::vector<int16_t>* units = nullptr) {
+    std::array<int16_t, 3> n = {0, 0, 0};
+    std::vector<AdviceLine> lines;
+    const int32_t asked = animals && (code == 2 || code == 3) ? 1 : code;
+    for (int32_t id = 1; id <= unit_array.count(); ++id) {
+        Unit* u = unit_array.get(id);
+        if (!u || u->is_animal() != animals) continue;
+        if (u->is_animal()) advice_res.collect_advice(lines, AnimalAdvice(static_cast<UAnimal&>(*u)), asked, true);
+        else if (UVisitor* v = as_UVisitor(u)) advice_res.collect_advice(lines, VisitorAdvice(*v), asked, true);
+        else if (UStaff* st = as_UStaff(u)) advice_res.collect_advice(lines, StaffAdvice(*st), asked, true);
+        if (lines.empty() || (animals && asked == 1 && !diet_counts(u->subspecies(), code))) continue;
+        ++n[lines[0].level];
+        if (units) units->push_back(int16_t(id));
+    }
+    return n;
+}
+
+// The counts of the three needs in view on each side against counts made apart, after the three ticks that
+// visit them, and again after the units' needs changed; a chosen need lists its units, recounted each tick.
+TEST_F(ListsPage, BalloonCountsMatchACountApartAsTheUnitsChange) {
+    for (int i = 0; i < 6; ++i)
+        ASSERT_NE(zoo_add_visitor(*zoo, 45, 55 + i, i % 2 ? 'M' : 'F', nullptr, nullptr), nullptr);
+    std::vector<UVisitor*> visitors;
+    for (int32_t id = 1; id <= unit_array.count(); ++id)
+        if (UVisitor* v = as_UVisitor(unit_array.get(id))) visitors.push_back(v);
+    auto set_needs = [&](float step) {
+        for (size_t i = 0; i < visitors.size(); ++i) {
+            visitors[i]->hungry_level = std::fmod(step * float(i + 1), 100.0f);
+            visitors[i]->thirsty_level = std::fmod(step * float(i + 3), 100.0f);
+            visitors[i]->natural_call_level = std::fmod(step * float(i + 5), 100.0f);
+        }
+        for (size_t i = 0; i < animals.size(); ++i) {
+            animals[i]->block.hungry_level = std::fmod(step * float(i + 2), 100.0f);
+            animals[i]->block.thirsty_level = std::fmod(step * float(i + 4), 100.0f);
+        }
+    };
+    open_page(ReportListPanel::balloon_kind);
+    auto expect_counts_apart = [&](const char* step) {
+        for (int t = 0; t < 3; ++t) page().process();
+        for (bool animal_side : {false, true}) {
+            const ReportListPanel::BalloonColumn& col = animal_side ? page().animal_column : page().visitor_column;
+            for (int32_t k = 0; k < 3; ++k) {
+                const size_t i = size_t(col.need_bar.position + k);
+                if (i < 1 || i > col.need_codes.size()) continue;
+                const int16_t code = col.need_codes[i - 1];
+                EXPECT_EQ(page().need_counts_of(code), count_apart(code, animal_side)) << step << " code " << code;
+            }
+        }
+    };
+    set_needs(37.0f);
+    expect_counts_apart("first needs");
+    const auto hungry = page().need_counts_of(13);
+    EXPECT_GT(hungry[0] + hungry[1] + hungry[2], 0) << "some visitors are hungry";
+    set_needs(53.0f);
+    expect_counts_apart("needs changed");
+
+    // A chosen need: its units by name, recounted on every tick.
+    page().select_visitor_need(13);
+    page().process();
+    std::vector<int16_t> expected;
+    EXPECT_EQ(page().need_counts_of(13), count_apart(13, false, &expected));
+    std::vector<int16_t> listed = page().visitor_column.units;
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    const auto& units = page().visitor_column.units;
+    for (size_t i = 1; i < units.size(); ++i) EXPECT_LE(compare_units_by_name(units[i - 1], units[i]), 0) << i;
+    for (UVisitor* v : visitors) v->hungry_level = 0.0f;
+    visitors[0]->hungry_level = 99.0f;
+    page().process();
+    EXPECT_EQ(page().visitor_column.units, std::vector<int16_t>{int16_t(visitors[0]->id)});
 }
 
 // The park view's help over a unit's balloon asks the page's keys.

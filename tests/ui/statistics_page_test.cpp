@@ -8,6 +8,9 @@
 #include "engine/calendar.h"
 #include "engine/misc.h"
 #include "gx2d/help_text.h"
+#include "tests/support/engine/pack_fixtures.h"
+#include "tests/support/game/opinion_guest.h"
+#include "tests/support/units/expression_fixtures.h"
 #include "tests/ui/centre_fixture.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/report_report_panel.h"
@@ -17,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -371,6 +376,29 @@ TEST_F(SalesReport, ALongListScrollsAndItsHiddenRowsStillCount) {
     EXPECT_EQ(page().sales_slider.range, 7);
 }
 
+// Sales booked while the page is open show on its next tick, in the rows and in the section totals.
+TEST_F(SalesReport, SalesBookedWhileOpenShowOnTheNextTick) {
+    sell(1, 119, 2);
+    page().select_report(Page::sales_report);
+    page().period = Page::this_month;
+    page().process();
+    ASSERT_EQ(page().sales_lists[1].goods, std::vector<int16_t>{1});
+    for (int i = 0; i < 3; ++i) firm->add_goods_sale(1, 10, 2.5f);
+    firm->add_goods_sale(6, 8, 2);
+    page().process();
+    EXPECT_EQ(page().sold_in_period(1), 5);
+    EXPECT_EQ(page().sales_lists[1].count_total, 5);
+    EXPECT_FLOAT_EQ(page().sales_lists[1].profit_total, 5 * 10 * 0.25f);
+    EXPECT_EQ(page().sales_lists[3].goods, std::vector<int16_t>{6});
+    EXPECT_EQ(page().sales_lists[3].count_total, 1);
+    // The next month starts with nothing sold.
+    firm->goods_sold[1].roll(false);
+    firm->goods_sold[6].roll(false);
+    page().process();
+    EXPECT_EQ(page().sales_rows(), 0);
+    EXPECT_EQ(page().sold_in_period(1), 0);
+}
+
 // ---- income
 
 // A run of months booked through the firm: 300 of sales and 90 of wages each month from March 2023.
@@ -691,6 +719,126 @@ TEST_F(ComplaintsReport, GroupsSortBySeverityThenCount) {
     EXPECT_EQ(page().groups[3].severity, 50);
     for (size_t i = 1; i < page().groups.size(); ++i)
         EXPECT_FALSE(Page::compare_complaints(page().groups[i], page().groups[i - 1])) << i;
+}
+
+// Complaints the visitors report to the firm, and ones taken back, while the page is open: after each
+// change the next tick shows the groups of the firm's opinions as they are, counted apart.
+class ComplaintsWhileOpen : public StatisticsPage {
+protected:
+    void SetUp() override {
+        StatisticsPage::SetUp();
+        opinion_res.load_kinds({
+            {"UNHAPPYA", test::crlf("CLASS ANIMAL\nREQ_FREQ 1\nSTR %1s looks bored.\nSERIOUS 20\nCRITICISM 3\nCOND 1\n")},
+            {"FEE", test::crlf("CLASS PRICE\nREQ_FREQ 1\nSTR The fee is too high.\nSERIOUS 15\nCRITICISM 3\nCOND 1\n")},
+            {"NO_SEAT", test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR Nowhere to sit.\nSERIOUS 40\nCRITICISM 2\nCOND 1\n")},
+        });
+        guests.resize(40);
+        for (size_t i = 0; i < guests.size(); ++i) guests[i].id = uint16_t(100 + i);
+        page().select_report(Page::complaints_report);
+    }
+    // A new visitor of the firm's zoo reports a complaint, about the named animal for UNHAPPYA.
+    Opinion* report(const char* kind, const char* animal = "Stripes", Firm* to = nullptr) {
+        test::OpinionGuest& g = guests.at(next_guest++);
+        g.zoo_firm = to ? to : firm;
+        Subject subject;
+        subject.name = animal;
+        return opinion_list.record_opinion(opinion_kind_id(kind), g, &subject);
+    }
+    using Key = std::tuple<uint16_t, uint8_t, std::string>;
+    // The report firm's opinions counted by kind, level and text.
+    static std::map<Key, int> counted_apart() {
+        std::map<Key, int> out;
+        const Firm* f = Page::firm();
+        for (int i = 1; f && i <= f->opinion_count(); ++i)
+            if (const Opinion* o = f->opinion(i)) ++out[Key{o->kind, o->level, o->text()}];
+        return out;
+    }
+    static std::map<Key, int> shown() {
+        std::map<Key, int> out;
+        for (const Page::ComplaintGroup& g : page().groups) {
+            const Opinion* first = opinion_list.get(g.first_opinion);
+            EXPECT_NE(first, nullptr);
+            if (first) out[Key{g.kind, g.level, first->text()}] += g.count;
+        }
+        return out;
+    }
+    // The next tick, then the groups, their severities and order, and the count at the foot.
+    void expect_current(const char* step) {
+        page().process();
+        EXPECT_EQ(shown(), counted_apart()) << step;
+        EXPECT_EQ(page().groups.size(), counted_apart().size()) << step;
+        for (const Page::ComplaintGroup& g : page().groups)
+            EXPECT_EQ(g.severity, std::clamp(int(g.seriousness) * g.count, 10, 100)) << step;
+        for (size_t i = 1; i < page().groups.size(); ++i)
+            EXPECT_FALSE(Page::compare_complaints(page().groups[i], page().groups[i - 1])) << step << " " << i;
+        const Firm* f = Page::firm();
+        EXPECT_EQ(page().opinions_now, f ? f->opinion_count() : 0) << step;
+        EXPECT_EQ(page().complaints_slider.range, std::max(0, int(page().groups.size()) + 3 - 11)) << step;
+    }
+    struct Subject : OpinionSubject {
+        std::string name;
+        const char* display_name() const override { return name.c_str(); }
+        const void* expression_context() const override { return nullptr; }
+    };
+    UnitScriptsInstalled expressions;
+    std::vector<test::OpinionGuest> guests;
+    size_t next_guest = 0;
+};
+
+TEST_F(ComplaintsWhileOpen, EachTickShowsTheFirmsOpinionsAsTheyAre) {
+    for (const char* animal : {"Stripes", "Stripes", "Stripes", "Dotty"}) ASSERT_NE(report("UNHAPPYA", animal), nullptr);
+    report("FEE");
+    report("FEE");
+    expect_current("first opinions");
+
+    // New complaints join their groups or make new ones.
+    report("NO_SEAT");
+    report("FEE");
+    report("UNHAPPYA", "Dotty");
+    expect_current("more complaints");
+    expect_current("nothing changed");
+
+    // One taken back through the firm.
+    const uint16_t fee = firm->opinion(5)->id;
+    firm->withdraw_opinion(fee);
+    expect_current("a complaint withdrawn");
+
+    // The last complaint goes from the firm and the list, and a complaint of another kind takes its id and
+    // its place: the firm's ids read as before.
+    const std::vector<uint16_t> before = firm->opinion_ids;
+    Opinion* last = firm->opinion(firm->opinion_count());
+    const uint16_t id = last->id;
+    firm->withdraw_opinion(id);
+    opinion_list.remove(last);
+    Opinion* taker = report("NO_SEAT");
+    ASSERT_NE(taker, nullptr);
+    ASSERT_EQ(taker->id, id);
+    ASSERT_EQ(firm->opinion_ids, before);
+    expect_current("an id taken over");
+
+    // The list written over in place.
+    firm->opinion_ids.erase(firm->opinion_ids.begin());
+    expect_current("the first id dropped from the list in place");
+    firm->opinion_ids.push_back(firm->opinion_ids.front());
+    expect_current("an id added to the list in place");
+}
+
+TEST_F(ComplaintsWhileOpen, AnotherReportFirmShowsItsOwnComplaints) {
+    report("FEE");
+    report("UNHAPPYA", "Stripes");
+    report("NO_SEAT", "", other_firm);
+    report("NO_SEAT", "", other_firm);
+    expect_current("the first firm");
+    report_panel.report_firm = other_zoo->firm_id;
+    expect_current("the other firm");
+    ASSERT_EQ(page().groups.size(), 1u);
+    EXPECT_EQ(page().groups[0].count, 2);
+    report_panel.report_firm = zoo->firm_id;
+    report("FEE");
+    expect_current("back on the first firm");
+    report_panel.report_firm = 999;
+    expect_current("no firm");
+    EXPECT_TRUE(page().groups.empty());
 }
 
 TEST_F(ComplaintsReport, NoFirmOrNoOpinionsLeaveOnlyTheHeadings) {

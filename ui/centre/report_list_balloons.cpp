@@ -80,11 +80,17 @@ Diet diet_of(const SubspeciesInfo& sub) {
     return d;
 }
 
-void advice_of(Unit& u, int32_t filter, std::vector<AdviceLine>& lines) {
-    lines.clear();
-    if (u.is_animal()) advice_res.collect_advice(lines, AnimalAdvice(static_cast<UAnimal&>(u)), filter, true);
-    else if (UVisitor* v = as_UVisitor(&u)) advice_res.collect_advice(lines, VisitorAdvice(*v), filter, true);
-    else if (UStaff* s = as_UStaff(&u)) advice_res.collect_advice(lines, StaffAdvice(*s), filter, true);
+// The level of the unit's first advice line among the entries of its kind, -1 without one.
+int8_t first_advice_level(Unit& u, const std::vector<uint16_t> (&entries)[4]) {
+    if (u.is_animal())
+        return entries[advice_animal].empty()
+                   ? -1
+                   : advice_res.first_level(AnimalAdvice(static_cast<UAnimal&>(u)), entries[advice_animal]);
+    if (UVisitor* v = as_UVisitor(&u))
+        return entries[advice_visitor].empty() ? -1 : advice_res.first_level(VisitorAdvice(*v), entries[advice_visitor]);
+    if (UStaff* s = as_UStaff(&u))
+        return entries[advice_staff].empty() ? -1 : advice_res.first_level(StaffAdvice(*s), entries[advice_staff]);
+    return -1;
 }
 
 } // namespace
@@ -195,37 +201,58 @@ void ReportListPanel::count_needs() {
         if (col.selected_need) col.units.clear();
     }
     const int16_t V = code[0], A = code[1];
-    std::vector<AdviceLine> lines;
-    bool counted[need_code_count + 1];
+    // With a code to filter on, every line a unit gets is of that code, so only its first line is counted:
+    // the entries that can give it are found once for each kind of unit.
+    const int32_t animal_filter = A == 2 || A == 3 ? 1 : A;
+    advice_res.line_order(advice_animal, animal_filter, advice_entries[advice_animal]);
+    advice_res.line_order(advice_visitor, V, advice_entries[advice_visitor]);
+    advice_res.line_order(advice_staff, V, advice_entries[advice_staff]);
+    // A hungry animal is counted by its diet, read once a tick for each subspecies.
+    diet_fits.clear();
+    auto fits_diet = [&](int32_t subspecies) {
+        for (const auto& [s, fits] : diet_fits)
+            if (s == subspecies) return fits;
+        const bool fits = diet_counts(subspecies, A);
+        diet_fits.emplace_back(subspecies, fits);
+        return fits;
+    };
     for (int32_t id = unit_array.count(); id >= 1; --id) {
         Unit* u = unit_array.get(id);
         if (!u) continue;
         const bool animal = u->is_animal();
         if (animal ? A == 0 : V == 0) continue;
-        advice_of(*u, animal ? (A == 2 || A == 3 ? 1 : A) : V, lines);
-        std::fill(std::begin(counted), std::end(counted), false);
-        for (const AdviceLine& line : lines) {
-            const AdviceEntry* entry = advice_res.get(line.entry);
-            if (!entry) continue;
-            int32_t c = entry->bubble;
-            if (animal && c == 1) {
-                if (!diet_counts(u->subspecies(), A)) continue;
-                c = A;
-            }
-            if (c < 1 || c > need_code_count || counted[c] || line.level > 2) continue;
-            counted[c] = true;
-            ++need_counts[c - 1][line.level];
-            if (c == animal_column.selected_need && animal) animal_column.units.push_back(int16_t(id));
-            if (entry->bubble == visitor_column.selected_need && !animal) visitor_column.units.push_back(int16_t(id));
+        const int32_t asked = animal ? animal_filter : V;
+        int32_t c = asked;
+        if (animal && c == 1) {
+            if (!fits_diet(u->subspecies())) continue;
+            c = A;
         }
+        if (c < 1 || c > need_code_count) continue;
+        const int8_t level = first_advice_level(*u, advice_entries);
+        if (level < 0 || level > 2) continue;
+        ++need_counts[c - 1][level];
+        if (animal && c == animal_column.selected_need) animal_column.units.push_back(int16_t(id));
+        if (!animal && asked == visitor_column.selected_need) visitor_column.units.push_back(int16_t(id));
     }
     for (BalloonColumn* col : {&visitor_column, &animal_column}) {
         if (!col->selected_need) continue;
-        std::sort(col->units.begin(), col->units.end(),
-                  [](int16_t a, int16_t b) { return compare_units_by_name(a, b) < 0; });
+        sort_units_by_name(col->units);
         const int32_t n = int32_t(col->units.size());
         if (n > 0) col->unit_bar.set_range(n <= 10 ? 1 : n - 9);
     }
+}
+
+void ReportListPanel::sort_units_by_name(std::vector<int16_t>& units) {
+    // Each name is read once, not at every comparison.
+    named_units.resize(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const Unit* u = unit_array.get(units[i]);
+        named_units[i].first = u ? u->display_name() : std::string();
+        named_units[i].second = units[i];
+    }
+    std::sort(named_units.begin(), named_units.end(),
+              [](const auto& a, const auto& b) { return compare_names_folded(a.first, b.first) < 0; });
+    for (size_t i = 0; i < units.size(); ++i) units[i] = named_units[i].second;
 }
 
 int32_t draw_balloon_row(Button& b) {

@@ -137,6 +137,11 @@ public:
     BalloonColumn visitor_column, animal_column;
     int16_t need_counts[need_code_count][3] = {};
     uint8_t rotation = 0;
+    // The count's scratch: by advice kind of unit the entries that give the lines counted, a subspecies'
+    // diet against the code counted, and units with their names.
+    std::vector<uint16_t> advice_entries[4];
+    std::vector<std::pair<int32_t, bool>> diet_fits;
+    std::vector<std::pair<std::string, int16_t>> named_units;
     std::unique_ptr<Scene> preview_scene;
     std::unique_ptr<View3D> preview_view;
     WorldObject* preview_object = nullptr;
@@ -149,6 +154,8 @@ private:
     void release_pictures();
     void clear_rows(std::vector<std::unique_ptr<ReportListRow>>& rows);
     void draw_column_header(bool animals, bool unit_view);
+    // Unit ids put in the order of compare_units_by_name.
+    void sort_units_by_name(std::vector<int16_t>& units);
     // The preview's scene and view made and taken down with the page.
     void init_preview();
     void deinit_preview();

@@ -132,7 +132,7 @@ const char* game_month_text(int32_t month, int32_t year) {
 
 // Cheap on purpose: the kind, the level, the text's length and a few of its letters; equal keys still
 // compare their whole texts.
-size_t ReportReportPanel::GroupKeyHash::operator()(const GroupKey& k) const {
+size_t ReportReportPanel::GroupKeyHash::operator()(const GroupKeyView& k) const {
     uint64_t h = (uint64_t(k.kind) << 8 | k.level) * 0x9E3779B97F4A7C15ull ^ k.text.size() * 0xC2B2AE3D27D4EB4Full;
     const size_t n = k.text.size();
     for (size_t i : {size_t(0), n / 3, n / 2, 2 * n / 3, n - 1})
@@ -202,15 +202,17 @@ int32_t ReportReportPanel::on_deinit() {
         s.goods.clear();
         s.start_row = 0;
     }
+    sold.clear();
     groups.clear();
     groups.shrink_to_fit();
-    group_index.clear();
+    reset_grouping();
     return 1;
 }
 
 void ReportReportPanel::open() {
     if (is_open) return;
     period_list_open = 0;
+    reset_grouping(); // the first tick groups every opinion afresh
     relayout();
     Panel::open();
 }
@@ -284,12 +286,20 @@ void ReportReportPanel::period_range(int16_t p, bool for_graph, int32_t& first, 
     last = std::clamp(last, 0, 119);
 }
 
-int32_t ReportReportPanel::value_for_period(const MonthCountHistory& history) const {
-    int32_t first = 0, last = 0;
-    period_range(period, false, first, last);
+namespace {
+
+int32_t sum_months(const MonthCountHistory& history, int32_t first, int32_t last) {
     int32_t sum = 0;
     for (int32_t k = first; k <= last; ++k) sum += int16_t(history.values[k]);
     return sum;
+}
+
+} // namespace
+
+int32_t ReportReportPanel::value_for_period(const MonthCountHistory& history) const {
+    int32_t first = 0, last = 0;
+    period_range(period, false, first, last);
+    return sum_months(history, first, last);
 }
 
 int ReportReportPanel::period_options(int16_t out[4]) const {
@@ -358,7 +368,7 @@ void ReportReportPanel::process() {
     months_since_start = count_months_since_start();
     if (is_open) {
         build_sales_lists();
-        rebuild();
+        refresh_complaints();
     }
     for (int i = 0; i < report_button_count; ++i) report_buttons[i].pressed = report_kinds[i] == report ? 1 : 0;
 }
@@ -515,15 +525,25 @@ void ReportReportPanel::build_sales_lists() {
     for (SalesList& s : sales_lists) {
         s.goods.clear();
         s.start_row = 0;
+        s.count_total = 0;
+        s.profit_total = 0;
     }
     const Firm* f = firm();
-    if (f) {
-        const int n = std::min<int>(goods_res.count(), int(f->goods_sold.size()) - 1);
-        for (int g = 1; g <= n; ++g) {
-            const GoodsInfo* info = goods_res.get_goods(g);
-            if (!info || info->kind < goods_food || info->kind > goods_gift) continue;
-            if (value_for_period(f->goods_sold[size_t(g)]) != 0) sales_lists[info->kind].goods.push_back(int16_t(g));
-        }
+    const int n = f ? std::min<int>(goods_res.count(), int(f->goods_sold.size()) - 1) : 0;
+    sold.assign(size_t(std::max(n, 0)) + 1, 0);
+    const float share = uvisitor_bgoods_money_pct;
+    int32_t first = 0, last = 0;
+    period_range(period, false, first, last);
+    for (int g = 1; g <= n; ++g) {
+        const GoodsInfo* info = goods_res.get_goods(g);
+        if (!info || info->kind < goods_food || info->kind > goods_gift) continue;
+        const int32_t count = sum_months(f->goods_sold[size_t(g)], first, last);
+        if (count == 0) continue;
+        sold[size_t(g)] = count;
+        SalesList& list = sales_lists[info->kind];
+        list.goods.push_back(int16_t(g));
+        list.count_total += count;
+        list.profit_total += float(count) * info->base_price * share;
     }
     int32_t running = 0;
     for (int s = goods_food; s <= goods_gift; ++s) {
@@ -543,19 +563,22 @@ int32_t ReportReportPanel::sales_rows() const {
     return rows;
 }
 
+int32_t ReportReportPanel::sold_in_period(int16_t goods) const {
+    return goods >= 0 && size_t(goods) < sold.size() ? sold[size_t(goods)] : 0;
+}
+
 void ReportReportPanel::draw_sales_row(int32_t y, int16_t goods, bool shown, int32_t& count_total,
                                        float& profit_total) {
     const GoodsInfo* info = goods_res.get_goods(goods);
-    const Firm* f = firm();
-    if (!info || !f || size_t(goods) >= f->goods_sold.size()) return;
-    const int32_t sold = value_for_period(f->goods_sold[size_t(goods)]);
+    if (!info || !firm()) return;
+    const int32_t count = sold_in_period(goods);
     const float share = uvisitor_bgoods_money_pct;
-    count_total += sold;
-    profit_total += float(sold) * info->base_price * share;
+    count_total += count;
+    profit_total += float(count) * info->base_price * share;
     if (!shown) return;
     const Font& bold = font_verdana_10_bold;
     bold.draw_text(257, y, info->title, white, 457);
-    bold.draw_text_centred(495, y, 555, y + 17, Misc::number_text(sold, 1), white);
+    bold.draw_text_centred(495, y, 555, y + 17, Misc::number_text(count, 1), white);
     bold.draw_text_centred(576, y, 636, y + 17, Misc::number_text(whole(info->base_price), 2), white);
     bold.draw_text_centred(642, y, 702, y + 17, Misc::number_text(whole(info->base_price * (1.0f - share)), 2), white);
     bold.draw_text_centred(708, y, 768, y + 17, Misc::number_text(whole(info->base_price * share), 2), white);
@@ -577,29 +600,28 @@ void ReportReportPanel::draw_sales() {
         const SalesList& list = sales_lists[s];
         if (list.goods.empty()) continue;
         const int32_t count = int32_t(list.goods.size());
-        int32_t count_total = 0;
-        float profit_total = 0;
-        for (int32_t r = 0; r <= count + 1; ++r) {
-            const int32_t y0 = 285 + 18 * (list.start_row + r - p);
-            const bool shown = y0 >= 285 && y0 <= 465;
-            const int32_t y = y0 + dy;
+        // Only the rows in view are visited; the totals over every row were taken with the lists.
+        const int32_t r_first = std::max(0, p - list.start_row), r_last = std::min(count + 1, p + 10 - list.start_row);
+        for (int32_t r = r_first; r <= r_last; ++r) {
+            const int32_t y = 285 + 18 * (list.start_row + r - p) + dy;
             if (r == 0) {
-                if (!shown) continue;
                 draw_band(y, "bgbar05");
                 bold.draw_text(226, y + 3, t_report.get(36 + s), white);
                 continue;
             }
             static const char* const stripes[4] = {"bgbar06", "bgbar07", "bgbar08", "bgbar09"};
-            if (shown) draw_band(y, stripes[r % 4]);
+            draw_band(y, stripes[r % 4]);
             if (r <= count) {
-                draw_sales_row(y, list.goods[size_t(r - 1)], shown, count_total, profit_total);
-            } else if (shown) {
+                int32_t unused_count = 0;
+                float unused_profit = 0;
+                draw_sales_row(y, list.goods[size_t(r - 1)], true, unused_count, unused_profit);
+            } else {
                 bold.draw_text(226, y + 4, t_report.get(41), white);
-                bold.draw_text_centred(515, y, 535, y + 17, Misc::number_text(count_total, 1), white);
-                bold.draw_text_centred(718, y, 758, y + 17, Misc::number_text(whole(profit_total), 2), white);
+                bold.draw_text_centred(515, y, 535, y + 17, Misc::number_text(list.count_total, 1), white);
+                bold.draw_text_centred(718, y, 758, y + 17, Misc::number_text(whole(list.profit_total), 2), white);
             }
         }
-        grand += profit_total;
+        grand += list.profit_total;
     }
     draw_band(533 + dy, "bgbar10");
     font_verdana_12_bold.draw_text(226, 533 + dy, t_report.get(42), white);
@@ -813,25 +835,38 @@ void ReportReportPanel::collect_complaints() {
     if (!f) return;
     gathered.clear();
     const int n = f->opinion_count();
-    for (int i = 1; i <= n; ++i)
-        if (const Opinion* o = f->opinion(i)) gathered.push_back(o);
-    group_opinions(gathered.data(), gathered.size());
+    for (int i = 1; i <= n; ++i) gathered.push_back(f->opinion(i)); // a lost id keeps its place, unread
+    add_to_groups(gathered.data(), gathered.size(), 0);
     gathered.clear();
+    grouped_firm = f;
+    grouped_stamp = f->opinion_rewrites();
+    grouped_ids = f->opinion_ids;
 }
 
-void ReportReportPanel::group_opinions(const Opinion* const* list, size_t n) {
+void ReportReportPanel::reset_grouping() {
     group_index.clear();
+    found_groups.clear();
+    grouped_firm = nullptr;
+    grouped_stamp = 0;
+    grouped_ids.clear();
+}
+
+bool ReportReportPanel::add_to_groups(const Opinion* const* list, size_t n, uint32_t first) {
+    bool changed = false;
     for (size_t i = 0; i < n; ++i) {
         const Opinion* o = list[i];
+        if (!o) continue;
+        changed = true;
         // Opinion::text is empty, never null, for a level without a record.
-        const GroupKey key{o->kind, o->level, std::string_view(o->text())};
-        auto [it, added] = group_index.try_emplace(key, groups.size());
-        if (!added) {
-            ComplaintGroup& g = groups[it->second];
+        const GroupKeyView key{o->kind, o->level, std::string_view(o->text())};
+        if (auto it = group_index.find(key); it != group_index.end()) {
+            ComplaintGroup& g = found_groups[it->second];
             if (g.count < 65535) ++g.count;
             continue;
         }
+        group_index.emplace(GroupKey{key.kind, key.level, std::string(key.text)}, uint32_t(found_groups.size()));
         ComplaintGroup g;
+        g.found_at = first + uint32_t(i);
         g.first_opinion = o->id;
         g.kind = o->kind;
         g.level = o->level;
@@ -841,29 +876,65 @@ void ReportReportPanel::group_opinions(const Opinion* const* list, size_t n) {
         g.seriousness = level ? level->seriousness : 0;
         g.criticism = level ? level->criticism : 0;
         g.section = level ? complaint_section(o->kind) : int8_t(-1);
-        groups.push_back(g);
+        found_groups.push_back(g);
     }
-    group_index.clear();
-    for (ComplaintGroup& g : groups) {
+    return changed;
+}
+
+void ReportReportPanel::publish_groups() {
+    for (ComplaintGroup& g : found_groups) {
         if (!g.has_level) continue;
         g.severity = uint16_t(Misc::clamp(int32_t(g.seriousness) * g.count, 10, 100));
         g.second_severity = uint16_t(Misc::clamp(int32_t(g.criticism) * g.count, 0, 100));
     }
+    groups.assign(found_groups.begin(), found_groups.end());
+    std::sort(groups.begin(), groups.end(), compare_complaints);
+}
+
+void ReportReportPanel::group_opinions(const Opinion* const* list, size_t n) {
+    reset_grouping();
+    add_to_groups(list, n, 0);
+    publish_groups();
 }
 
 bool ReportReportPanel::compare_complaints(const ComplaintGroup& a, const ComplaintGroup& b) {
     if (a.severity != b.severity) return a.severity > b.severity;
-    return a.count > b.count;
+    if (a.count != b.count) return a.count > b.count;
+    return a.found_at < b.found_at;
+}
+
+void ReportReportPanel::set_complaint_range() {
+    const int32_t rows = int32_t(groups.size()) + 3;
+    complaints_slider.set_range(rows > visible_rows ? rows - visible_rows : 0);
+    complaints_slider.set_position(complaints_slider.position);
 }
 
 void ReportReportPanel::rebuild() {
     count_opinions();
-    groups.clear();
+    reset_grouping();
     collect_complaints();
-    std::sort(groups.begin(), groups.end(), compare_complaints);
-    const int32_t rows = int32_t(groups.size()) + 3;
-    complaints_slider.set_range(rows > visible_rows ? rows - visible_rows : 0);
-    complaints_slider.set_position(complaints_slider.position);
+    publish_groups();
+    set_complaint_range();
+}
+
+void ReportReportPanel::refresh_complaints() {
+    const Firm* f = firm();
+    const size_t known = grouped_ids.size();
+    // The ids already grouped must still lead the list: the stamp tells of removals through the firm, the
+    // comparison of any other rewrite.
+    if (!f || f != grouped_firm || f->opinion_rewrites() != grouped_stamp || f->opinion_ids.size() < known ||
+        !std::equal(grouped_ids.begin(), grouped_ids.end(), f->opinion_ids.begin())) {
+        rebuild();
+        return;
+    }
+    count_opinions();
+    if (f->opinion_ids.size() == known) return;
+    gathered.clear();
+    for (size_t i = known; i < f->opinion_ids.size(); ++i) gathered.push_back(f->opinion(int(i) + 1));
+    grouped_ids.assign(f->opinion_ids.begin(), f->opinion_ids.end());
+    if (add_to_groups(gathered.data(), gathered.size(), uint32_t(known))) publish_groups();
+    gathered.clear();
+    set_complaint_range();
 }
 
 void ReportReportPanel::section_totals(int section, int32_t& n, int32_t& occurrences) const {

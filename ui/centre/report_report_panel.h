@@ -47,13 +47,17 @@ public:
     // The plot of the chart.
     static constexpr int32_t plot_x1 = 274, plot_y1 = 282, plot_x2 = 776, plot_y2 = 414;
 
-    // Goods indices of one section of the sales report (records 2, 3, 4: food, drinks, gifts).
+    // Goods indices of one section of the sales report (records 2, 3, 4: food, drinks, gifts), with the
+    // section's totals over all its rows, shown or not.
     struct SalesList {
         int16_t start_row = 0;
         std::vector<int16_t> goods;
+        int32_t count_total = 0;
+        float profit_total = 0;
     };
     // Opinions of one kind, level and text: the first one's id and what it is, how many, and how serious.
     struct ComplaintGroup {
+        uint32_t found_at = 0; // the first opinion's place in the list grouped, which breaks ties
         uint16_t first_opinion = 0;
         uint16_t kind = 0;
         uint8_t level = 0;
@@ -121,6 +125,8 @@ public:
     void build_sales_lists();
     void draw_sales();
     void draw_sales_row(int32_t y, int16_t goods, bool shown, int32_t& count_total, float& profit_total);
+    // The number of goods of that type sold in the period, as the lists were last built.
+    int32_t sold_in_period(int16_t goods) const;
     int32_t sales_rows() const;
     // Income.
     static void income_figures(const Firm& firm, int16_t period, int16_t months_since_start, IncomeFigures& out);
@@ -138,9 +144,13 @@ public:
     // Complaints.
     void count_opinions();
     void collect_complaints();
-    // Appends the groups of these opinions (in list order) with their severities.
+    // The groups of these opinions (in list order) with their severities, in place of any before.
     void group_opinions(const Opinion* const* list, size_t n);
+    // Severity, then count, both descending; then the group found first.
     static bool compare_complaints(const ComplaintGroup& a, const ComplaintGroup& b);
+    // The tick's upkeep of the groups: the opinions the firm gained since the last pass are added to them,
+    // and only a list that lost or changed opinions (or another firm) is grouped anew.
+    void refresh_complaints();
     void draw_complaints();
     // The groups and occurrences of a section, over the groups with a level record.
     void section_totals(int section, int32_t& groups, int32_t& occurrences) const;
@@ -166,18 +176,51 @@ public:
     int16_t dy = 0;
 
 private:
-    // The grouping's index while groups are gathered: kind, level and text to a group.
-    struct GroupKey {
+    // The grouping's index: kind, level and text to a group of found_groups. The index keeps its own copy
+    // of each text and is searched with views of the opinions' texts.
+    struct GroupKeyView {
         uint16_t kind;
         uint8_t level;
         std::string_view text;
-        bool operator==(const GroupKey& o) const { return kind == o.kind && level == o.level && text == o.text; }
+    };
+    struct GroupKey {
+        uint16_t kind;
+        uint8_t level;
+        std::string text;
     };
     struct GroupKeyHash {
-        size_t operator()(const GroupKey& k) const;
+        using is_transparent = void;
+        size_t operator()(const GroupKeyView& k) const;
+        size_t operator()(const GroupKey& k) const { return (*this)(GroupKeyView{k.kind, k.level, k.text}); }
     };
-    std::unordered_map<GroupKey, size_t, GroupKeyHash> group_index;
+    struct GroupKeyEqual {
+        using is_transparent = void;
+        static GroupKeyView view(const GroupKey& k) { return {k.kind, k.level, k.text}; }
+        static GroupKeyView view(const GroupKeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const GroupKeyView x = view(a), y = view(b);
+            return x.kind == y.kind && x.level == y.level && x.text == y.text;
+        }
+    };
+    // Forgets the groups found so far.
+    void reset_grouping();
+    // Adds these opinions, the list's from place `first` on, to the groups found so far; whether any group
+    // grew or was found.
+    bool add_to_groups(const Opinion* const* list, size_t n, uint32_t first);
+    // The groups found so far, with their severities, as the sorted list drawn.
+    void publish_groups();
+    void set_complaint_range();
+
+    std::unordered_map<GroupKey, uint32_t, GroupKeyHash, GroupKeyEqual> group_index;
+    std::vector<ComplaintGroup> found_groups; // in the order found
     std::vector<const Opinion*> gathered;
+    // What the groups were made from: the firm, its stamp and its opinion ids read so far.
+    const Firm* grouped_firm = nullptr;
+    uint32_t grouped_stamp = 0;
+    std::vector<uint16_t> grouped_ids;
+    // Each goods type's count in the period, as the sales lists were last built.
+    std::vector<int32_t> sold;
     int32_t series[months] = {};
 };
 

@@ -304,6 +304,81 @@ INSTANTIATE_TEST_SUITE_P(Habitats, AdviceHoused,
                                            HousedCase{"Loose", 1, false, false, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The level of the first line without texts, as the thought-balloon counts read it, against the list
+// itself: priorities, ties in the visiting order (last entry first), the bubble filter and wish lists.
+struct FirstLineCase {
+    const char* name;
+    std::vector<test::TableRow> rows;
+    int bubble;
+    bool housed;
+    float terrain_comfort;
+    int level; // -1: no line
+};
+
+class AdviceFirstLine : public Advice, public ::testing::WithParamInterface<FirstLineCase> {};
+
+TEST_P(AdviceFirstLine, IsTheFirstLineOfTheList) {
+    // FOOD is the thought-bubble catalogue's category 1, PLAY its category 2.
+    thought_bubble_res.categories = std::make_unique<BubbleCategory[]>(2);
+    std::strcpy(thought_bubble_res.categories[0].name, "FOOD");
+    std::strcpy(thought_bubble_res.categories[1].name, "PLAY");
+    thought_bubble_res.category_count = 2;
+    load(GetParam().rows);
+    thought_bubble_res.deinit();
+    SubspeciesInfo* z = species_res.get_subspecies(1);
+    z->liked_item_count = 1;
+    z->liked_items[0].type_and_count = 2;
+    z->liked_terrain_count = 1;
+    z->liked_terrains[0] = {1, 1.0f};
+    zebra.lacking_items = {1};
+    zebra.lacking_terrains = {1};
+    zebra.cage = GetParam().housed;
+    zebra.comfort = GetParam().terrain_comfort;
+    const std::vector<AdviceLine> list = collect(zebra, GetParam().bubble, true);
+    EXPECT_EQ(list.empty() ? -1 : list[0].level, GetParam().level);
+    EXPECT_EQ(advice_res.first_level(zebra, GetParam().bubble), GetParam().level);
+}
+
+test::TableRow advice_row(const char* priority, std::map<std::string, std::string> more) {
+    test::TableRow r = {{"KIND", "ANIMAL"}, {"TEXT1", "t"}, {"PRIORITY", priority}};
+    for (auto& [k, v] : more) r[k] = v;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AdviceFirstLine,
+    ::testing::Values(
+        FirstLineCase{"NoneHolds", {advice_row("3", {{"COND1", "0"}})}, 0, true, 90, -1},
+        FirstLineCase{"HighestPriorityFirst",
+                      {advice_row("5", {{"COND1", "1"}, {"COND2", "1"}, {"COND3", "1"}}), advice_row("2", {{"COND1", "1"}})},
+                      0, true, 90, 2},
+        FirstLineCase{"AHigherPriorityThatFailsIsPassed",
+                      {advice_row("2", {{"COND1", "1"}, {"COND2", "1"}}), advice_row("7", {{"COND1", "0"}})}, 0, true, 90, 1},
+        FirstLineCase{"EqualPrioritiesTakeTheLastEntry",
+                      {advice_row("4", {{"COND1", "1"}, {"COND2", "1"}}), advice_row("4", {{"COND1", "1"}})}, 0, true, 90, 0},
+        FirstLineCase{"BubbleFilter",
+                      {advice_row("1", {{"COND1", "1"}, {"BUBBLE", "FOOD"}}),
+                       advice_row("9", {{"COND1", "1"}, {"COND2", "1"}, {"BUBBLE", "PLAY"}})},
+                      1, true, 90, 0},
+        FirstLineCase{"AnEmptyTextGivesNoLine",
+                      {advice_row("1", {{"COND1", "1"}}), {{"KIND", "ANIMAL"}, {"PRIORITY", "9"}, {"COND1", "1"}}}, 0,
+                      true, 90, 0},
+        FirstLineCase{"AnotherKindGivesNoLine", {{{"KIND", "VISITOR"}, {"TEXT1", "v"}, {"COND1", "1"}}}, 0, true,
+                      90, -1},
+        FirstLineCase{"AWishListOfAHousedAnimal",
+                      {advice_row("1", {{"COND1", "1"}, {"COND2", "1"}}), advice_row("6", {{"SUBKIND", "LikeItem"}})}, 0, true,
+                      90, 0},
+        FirstLineCase{"NoWishListForALooseAnimal",
+                      {advice_row("1", {{"COND1", "1"}, {"COND2", "1"}}), advice_row("6", {{"SUBKIND", "LikeItem"}})}, 0, false,
+                      90, 1},
+        FirstLineCase{"TerrainWishWhenComfortIsLow",
+                      {advice_row("1", {{"COND1", "1"}, {"COND2", "1"}}), advice_row("6", {{"SUBKIND", "LikeTxtu"}})}, 0, true,
+                      80, 0},
+        FirstLineCase{"NoTerrainWishWhenComfortIsHigh",
+                      {advice_row("1", {{"COND1", "1"}, {"COND2", "1"}}), advice_row("6", {{"SUBKIND", "LikeTxtu"}})}, 0, true,
+                      80.5f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Advice, StaffTakeTheirHumanTypeAndVisitorsNothing) {
     load({row("VISITOR", "[%4s]%9d", "1", {{"COND1", "1"}})});
     Unit visitor;
