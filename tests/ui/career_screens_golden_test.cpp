@@ -14,7 +14,11 @@
 #include "game/career/player_profile.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/sprite_set.h"
+#include "render3d/mesh/material.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
+#include "render3d/textures/texture.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/front/character_creation_panel.h"
 #include "ui/front/character_select_panel.h"
@@ -22,6 +26,7 @@
 #include "ui/front/scenario_panel.h"
 #include "ui/ui_install.h"
 #include "units/unit_array.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
@@ -123,15 +128,30 @@ TEST_P(CareerFrame, MatchesItsReference) {
         game_app.draw_frame();
     }
     ASSERT_TRUE(scenario_panel.is_drawn) << "the frame drew the flow";
-    if (c.step == ScenarioPanel::creation_step) {
-        const FaceWidget& face = character_creation_panel.face;
-        EXPECT_TRUE(face.has_head());
-        ASSERT_NE(face.sector, nullptr);
-        EXPECT_NE(face.sector->mesh, nullptr) << "the head's shadow falls on a floor";
-    } else {
-        EXPECT_TRUE(character_select_panel.face.has_head());
-        EXPECT_EQ(character_select_panel.face.sector->mesh, nullptr) << "no floor on the player selection";
+    const bool creation = c.step == ScenarioPanel::creation_step;
+    const FaceWidget& face = creation ? character_creation_panel.face : character_select_panel.face;
+    ASSERT_TRUE(face.has_head());
+    ASSERT_NE(face.sector, nullptr);
+    if (creation) EXPECT_NE(face.sector->mesh, nullptr) << "the head's shadow falls on a floor";
+    else EXPECT_EQ(face.sector->mesh, nullptr) << "no floor on the player selection";
+    // The head of the shown player's gender (a man is created, the selection shows a woman), fully lit by
+    // the ambient light with no highlight.
+    const plane* head = face.head_owner->actor ? face.head_owner->actor->mesh : nullptr;
+    ASSERT_NE(head, nullptr);
+    int eyes = -1;
+    for (const Material& m : head->materials) {
+        uint32_t ambient = 0, specular = 1;
+        m.ambient.to_argb(ambient);
+        m.specular.to_argb(specular);
+        EXPECT_EQ(ambient, 0xFFFFFFFFu);
+        EXPECT_EQ(specular, 0u);
+        EXPECT_EQ(m.power, 0.0f);
+        if (m.textures[0] && FaceWidget::eyes_of_texture(m.textures[0]->name) >= 0) {
+            eyes = FaceWidget::eyes_of_texture(m.textures[0]->name);
+            EXPECT_STREQ(m.textures[0]->name, FaceWidget::eye_texture(creation ? 'M' : 'F', eyes == 1));
+        }
     }
+    EXPECT_GE(eyes, 0) << "the head shows its eyes";
     ASSERT_TRUE(test::read_back(device_object.device, image));
     ASSERT_EQ(image.width, c.width);
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");

@@ -359,10 +359,10 @@ int32_t CharacterSelectPanel::draw() {
     if (profile_changed) load_shown();
 
     character_creation_panel.draw_box(lx(20), ly(80), lx(274));
-    // Shown only as text, centred in its box.
+    // Shown only as text, centred in its box, in the box's dark ink.
     const int32_t name_width = font_verdana_12.text_width(shown_profile.name(), -1, 0, 0, 1.0f);
     font_verdana_12.draw_text(std::max(lx(24), (lx(20) + lx(274) - name_width) / 2), ly(86), shown_profile.name(),
-                              white, lx(270));
+                              box_ink, lx(270));
     previous_button.draw();
     next_button.draw();
     const bool keeper = shown_profile.character != 'M';

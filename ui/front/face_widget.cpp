@@ -172,10 +172,11 @@ void FaceWidget::load_head(const PlayerProfile* profile) {
     if (view) view->set_camera(fresh);
     actor->set_position(0.0f, 0.0f, -sphere.centre.z);
     if (actor->mesh) {
+        // Fully lit by the ambient light, no highlight.
         for (Material& m : actor->mesh->materials) {
-            m.diffuse = Colour{255, 255, 255, 255};
-            m.ambient = Colour{0, 0, 0, 0};
+            m.ambient = Colour{255, 255, 255, 255};
             m.specular = Colour{0, 0, 0, 0};
+            m.power = 0.0f;
         }
         actor->mesh->set_changed(plane::changed_materials);
     }
