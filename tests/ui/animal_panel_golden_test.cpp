@@ -3,6 +3,7 @@
 // four, is compared with its committed reference image in tests/ui/data/, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
 #include "animals/animal.h"
+#include "data/media/advice_res.h"
 #include "data/living/species_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
@@ -36,6 +37,9 @@ protected:
         video_height = 600;
         ResidentsFrameGl::SetUp();
         if (IsSkipped() || !residents_ready) return;
+        resource_set_list.select(resource_set_list.find("STD"));
+        advice_res.init(); // the consultant's lines
+        resource_set_list.close_set();
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         for (const InterfaceSpriteTable& t : interface_sprite_tables) t.set->load(t.table);
         resource_set_list.close_set();
@@ -57,6 +61,7 @@ protected:
             firm_array.clear();
             group_array.clear();
             free_game_texts();
+            advice_res.deinit();
             for (const InterfaceSpriteTable& t : interface_sprite_tables) t.set->free();
         }
         ResidentsFrameGl::TearDown();
