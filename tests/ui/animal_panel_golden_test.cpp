@@ -78,14 +78,8 @@ TEST_P(AnimalPanelFrame, MatchesItsReference) {
     if (!residents_ready) GTEST_SKIP() << "no GL";
     const AnimalPanelCase& c = GetParam();
     misc.set_seed(2468);
-    Zoo* zoo = show_demo_park();
+    Zoo* zoo = show_demo_park_with_firm();
     ASSERT_NE(zoo, nullptr);
-    firm_array.clear();
-    group_array.clear();
-    zoo->group_id = group_array.add(48250.0f);
-    Firm* firm = firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo");
-    ASSERT_NE(firm, nullptr);
-    zoo->firm_id = uint16_t(firm->id);
 
     const uint16_t zebra_code = species_res.find_subspecies("ZEBRA");
     int16_t index = 0;
