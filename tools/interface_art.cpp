@@ -124,6 +124,7 @@ struct Style {
     bool has_box = true;
     int radius = 6;
     int shadow = 0;
+    int notch_w = 0, notch_h = 0; // the lower left corner cut away, in texels
     Rgba ink = from_hex(0xFFFFFF, false), accent = from_hex(0xF0B030, false);
     std::vector<std::string> states{""};
     Cut cut = Cut::none;
@@ -160,15 +161,15 @@ struct StateLook {
     float alpha = 1;
 };
 
-// A state's suffix as the look it names: "u", "o", "d" or "di" (also "ou", "ov", "do", and "n" or "dis" for
-// disabled; any case, any leading '_').
+// A state's suffix as the look it names: "u", "o", "d" or "di" (also "ou", "ov", "do", and "n", "i" or "dis"
+// for disabled; any case, any leading '_').
 std::string state_key(const std::string& state) {
     std::string st = state;
     for (char& c : st) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!st.empty() && st[0] == '_') st.erase(0, 1);
     if (st == "ov") return "o";
     if (st == "do") return "d";
-    if (st == "n" || st == "dis") return "di";
+    if (st == "n" || st == "i" || st == "dis") return "di";
     return st;
 }
 
@@ -199,15 +200,25 @@ void draw_box(Canvas& cv, int ox, const Style& s, const StateLook& k) {
     const float x0 = 0, y0 = 0, x1 = float(s.w - s.shadow), y1 = float(s.h - s.shadow);
     const float r = s.pattern == "round" ? float(std::min(s.w, s.h)) : float(s.radius);
     const bool tab = s.pattern == "tab";
+    // The outline less the notch, whose inner corner is rounded as the box's corners are.
+    auto outline = [&](float px, float py) {
+        float d = box_distance(px, py, x0, y0, x1, y1, r, tab);
+        if (s.notch_w > 0 && s.notch_h > 0) {
+            const float far = float(s.w + s.h);
+            d = std::max(d, -box_distance(px, py, x0 - far, y1 - float(s.notch_h), x0 + float(s.notch_w), y1 + far,
+                                          r, false));
+        }
+        return d;
+    };
     for (int y = 0; y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
             float px = float(x) + 0.5f, py = float(y) + 0.5f;
             if (s.shadow > 0) {
-                float d = box_distance(px - float(s.shadow), py - float(s.shadow), x0, y0, x1, y1, r, tab);
+                float d = outline(px - float(s.shadow), py - float(s.shadow));
                 float soft = std::clamp(0.5f - d / float(s.shadow), 0.0f, 1.0f);
                 cv.over(ox + x, y, {0.02f, 0.08f, 0.1f, 0.45f * k.alpha}, soft * soft);
             }
-            float d = box_distance(px, py, x0, y0, x1, y1, r, tab);
+            float d = outline(px, py);
             float c = coverage(d);
             if (c <= 0) continue;
             float depth = -d; // texels inside the outline
@@ -730,6 +741,10 @@ bool generate_interface_art(const std::string& description, InterfaceArt& out, s
                 return bad("bevel wants two colours or none");
         } else if (key == "radius") {
             if (!(words >> s.radius) || s.radius < 0) return bad("radius wants a number");
+        } else if (key == "notch") {
+            if (!(words >> s.notch_w >> s.notch_h) || s.notch_w < 0 || s.notch_h < 0 || s.notch_w >= s.w ||
+                s.notch_h >= s.h)
+                return bad("notch wants a width and a height inside the size");
         } else if (key == "shadow") {
             if (!(words >> s.shadow) || s.shadow < 0 || s.shadow > 16) return bad("shadow wants a number 0..16");
         } else if (key == "ink" || key == "accent") {

@@ -15,6 +15,7 @@
 //   bevel 7FC8C8 08303A the light (top, left) and dark (bottom, right) rims inside the frame (none: no rims)
 //   radius 6            the rounding of the corners (0: square)
 //   shadow 3            a soft shadow this far below and to the right
+//   notch 24 82         the lower left corner cut away this wide and high, framed like the rest (after size)
 //   ink FFFFFF          the colour of the shapes and the text
 //   states U O D Di     the suffixes of the states (up, mouse over, pressed, disabled), drawn side by side;
 //                       a single suffix draws the up state alone

@@ -134,7 +134,25 @@ TEST(InterfaceArt, EveryDisabledSuffixDrawsTheGreyedLook) {
     const std::vector<uint32_t> greyed = disabled_piece("Di"), normal = disabled_piece("U");
     ASSERT_FALSE(greyed.empty());
     ASSERT_NE(greyed, normal);
-    for (const char* suffix : {"N", "dis", "_di", "DI"}) EXPECT_EQ(disabled_piece(suffix), greyed) << suffix;
+    for (const char* suffix : {"N", "dis", "_di", "DI", "I", "_I"}) EXPECT_EQ(disabled_piece(suffix), greyed) << suffix;
+}
+
+// A notch leaves the lower left corner clear (where the bottom bar's buttons show through) and frames its
+// two edges like the box's own.
+TEST(InterfaceArt, ANotchClearsTheLowerLeftCornerAndFramesItsEdges) {
+    tools::InterfaceArt art;
+    std::string error;
+    ASSERT_TRUE(tools::generate_interface_art(
+        "pattern bar\nsize 40 40\nfill 808080\nborder FF0000 2\nbevel none\nradius 0\nnotch 10 12\n", art, error))
+        << error;
+    const tools::Picture& p = art.drawing;
+    EXPECT_EQ(p.at(3, 35) >> 24, 0u);     // inside the notch
+    EXPECT_EQ(p.at(10, 35), 0xFFFF0000u); // its right edge
+    EXPECT_EQ(p.at(4, 27), 0xFFFF0000u);  // its top edge
+    EXPECT_EQ(p.at(4, 20), 0xFF808080u);  // the face above it
+    EXPECT_EQ(p.at(20, 35), 0xFF808080u); // the face beside it
+    EXPECT_EQ(p.at(20, 39), 0xFFFF0000u); // the bottom edge goes on beside it
+    EXPECT_FALSE(tools::generate_interface_art("pattern bar\nsize 40 40\nnotch 40 10\n", art, error));
 }
 
 TEST(InterfaceArt, ABarWithoutRimsIsEvenSoItStretchesCleanly) {

@@ -100,14 +100,8 @@ TEST_P(ResidentsFrame, MatchesItsReference) {
     ASSERT_NE(stand, nullptr);
     const uint16_t stand_type = stand->item_type;
     if (c.shown == show_toys) stand->item_type = Shop::toy_shop_type;
-    Zoo* zoo = show_demo_park();
+    Zoo* zoo = show_demo_park_with_firm();
     ASSERT_NE(zoo, nullptr);
-    firm_array.clear();
-    group_array.clear();
-    zoo->group_id = group_array.add(48250.0f);
-    Firm* firm = firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo");
-    ASSERT_NE(firm, nullptr);
-    zoo->firm_id = uint16_t(firm->id);
     // Names of their own: the name tables are not read here.
     static const char* const names[] = {"Pip",  "Juno", "Rufus", "Kiri", "Moss", "Tansy", "Otto",
                                         "Wren", "Bea",  "Hugo",  "Lark", "Nia",  "Sol",   "Tova"};

@@ -8,6 +8,8 @@
 #include "data/living/order_res.h"
 #include "data/living/species_res.h"
 #include "game/economy/economy_install.h"
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "people/people_install.h"
@@ -62,6 +64,18 @@ protected:
             species_res.deinit();
         }
         ParkFrameGl::TearDown();
+    }
+    // The demo park shown, with a firm of its own and a group with money behind it (null without the park).
+    Zoo* show_demo_park_with_firm() {
+        Zoo* zoo = show_demo_park();
+        if (!zoo) return nullptr;
+        firm_array.clear();
+        group_array.clear();
+        zoo->group_id = group_array.add(48250.0f);
+        Firm* firm = firm_array.add(int16_t(zoo->zoo_id), "Harbour Zoo");
+        if (!firm) return nullptr;
+        zoo->firm_id = uint16_t(firm->id);
+        return zoo;
     }
     bool residents_ready = false;
 };

@@ -780,8 +780,9 @@ void AnimalPanel::draw_consultant() {
     consultant_slider.set_range(lines > consultant_lines ? lines - consultant_lines : 0);
     consultant_slider.visible = lines > consultant_lines ? 1 : 0;
     if (consultant_slider.visible) consultant_slider.draw();
-    font_verdana_12.draw_wrapped(440, Y + 46, 772, Y + 152, text.c_str(), white, 0, consultant_slider.position, 1, 1, 2,
-                                 0, 1.0f, 1.0f, 0, -1, 0);
+    // The advice lies on the pale area, not on a row: written in the frame's teal to be read.
+    font_verdana_12.draw_wrapped(440, Y + 46, 772, Y + 152, text.c_str(), pale_area_ink, 0, consultant_slider.position,
+                                 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
 }
 
 void AnimalPanel::draw_preferences() {
