@@ -68,6 +68,7 @@ protected:
             if (p->is_open) p->close();
         if (terrain_editor.is_open) terrain_editor.close();
         if (adopt_animal_panel.is_open) adopt_animal_panel.close();
+        adopt_animal_panel.list.first_row = 1; // the steps scroll the candidates to the giraffe
         if (animal_panel.is_open) animal_panel.close();
         if (popup_box.is_open) popup_box.close();
         if (tutorial_panel.is_open) tutorial_panel.close();
