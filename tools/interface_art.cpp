@@ -205,8 +205,8 @@ void draw_box(Canvas& cv, int ox, const Style& s, const StateLook& k) {
         float d = box_distance(px, py, x0, y0, x1, y1, r, tab);
         if (s.notch_w > 0 && s.notch_h > 0) {
             const float far = float(s.w + s.h);
-            d = std::max(d, -box_distance(px, py, x0 - far, y1 - float(s.notch_h), x0 + float(s.notch_w), y1 + far,
-                                          r, false));
+            d = std::max(
+                d, -box_distance(px, py, x0 - far, y1 - float(s.notch_h), x0 + float(s.notch_w), y1 + far, r, false));
         }
         return d;
     };

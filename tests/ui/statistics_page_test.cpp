@@ -728,9 +728,11 @@ protected:
     void SetUp() override {
         StatisticsPage::SetUp();
         opinion_res.load_kinds({
-            {"UNHAPPYA", test::crlf("CLASS ANIMAL\nREQ_FREQ 1\nSTR %1s looks bored.\nSERIOUS 20\nCRITICISM 3\nCOND 1\n")},
+            {"UNHAPPYA",
+             test::crlf("CLASS ANIMAL\nREQ_FREQ 1\nSTR %1s looks bored.\nSERIOUS 20\nCRITICISM 3\nCOND 1\n")},
             {"FEE", test::crlf("CLASS PRICE\nREQ_FREQ 1\nSTR The fee is too high.\nSERIOUS 15\nCRITICISM 3\nCOND 1\n")},
-            {"NO_SEAT", test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR Nowhere to sit.\nSERIOUS 40\nCRITICISM 2\nCOND 1\n")},
+            {"NO_SEAT",
+             test::crlf("CLASS FACILITY\nREQ_FREQ 1\nSTR Nowhere to sit.\nSERIOUS 40\nCRITICISM 2\nCOND 1\n")},
         });
         guests.resize(40);
         for (size_t i = 0; i < guests.size(); ++i) guests[i].id = uint16_t(100 + i);
@@ -786,7 +788,8 @@ protected:
 };
 
 TEST_F(ComplaintsWhileOpen, EachTickShowsTheFirmsOpinionsAsTheyAre) {
-    for (const char* animal : {"Stripes", "Stripes", "Stripes", "Dotty"}) ASSERT_NE(report("UNHAPPYA", animal), nullptr);
+    for (const char* animal : {"Stripes", "Stripes", "Stripes", "Dotty"})
+        ASSERT_NE(report("UNHAPPYA", animal), nullptr);
     report("FEE");
     report("FEE");
     expect_current("first opinions");

@@ -87,7 +87,8 @@ int8_t first_advice_level(Unit& u, const std::vector<uint16_t> (&entries)[4]) {
                    ? -1
                    : advice_res.first_level(AnimalAdvice(static_cast<UAnimal&>(u)), entries[advice_animal]);
     if (UVisitor* v = as_UVisitor(&u))
-        return entries[advice_visitor].empty() ? -1 : advice_res.first_level(VisitorAdvice(*v), entries[advice_visitor]);
+        return entries[advice_visitor].empty() ? -1
+                                               : advice_res.first_level(VisitorAdvice(*v), entries[advice_visitor]);
     if (UStaff* s = as_UStaff(&u))
         return entries[advice_staff].empty() ? -1 : advice_res.first_level(StaffAdvice(*s), entries[advice_staff]);
     return -1;
