@@ -475,7 +475,8 @@ bool parse_picture_list(const std::string& text, PictureList& out, std::string& 
             e.name = w[1];
             e.ground = w[2];
             if (!picture_name_ok(e.name)) return fault("\"" + e.name + "\" is no picture name");
-            if (!ground_path_ok(e.ground)) return fault("\"" + e.ground + "\" is no texture description below the list");
+            if (!ground_path_ok(e.ground))
+                return fault("\"" + e.ground + "\" is no texture description below the list");
             for (const PictureList::Entry& other : out.entries)
                 if (strcasecmp(other.name.c_str(), e.name.c_str()) == 0) return fault("\"" + e.name + "\" twice");
             out.entries.push_back(e);

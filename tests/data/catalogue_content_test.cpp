@@ -312,8 +312,8 @@ TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
 }
 
 TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
-    const char* names[] = {"Grass",  "Dirt",    "Sand",  "Rock",    "Seabed", "RedSand", "Mud",
-                           "Ice",    "Meadow",  "Savanna", "Beach", "Pebbles", "Snow",   "Forest"};
+    const char* names[] = {"Grass", "Dirt",   "Sand",    "Rock",  "Seabed",  "RedSand", "Mud",
+                           "Ice",   "Meadow", "Savanna", "Beach", "Pebbles", "Snow",    "Forest"};
     ASSERT_EQ(terrain_res.terrain_count(), 14);
     for (int i = 1; i <= 14; ++i) {
         TerrainInfo& t = *terrain_res.get_terrain(i);

@@ -70,34 +70,32 @@ TEST_P(PictureListFaults, AreNamedWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureListFaults,
-    ::testing::Values(BadList{"Empty", "; nothing\n", "no pictures"},
-                      BadList{"SizeTooSmall", "size 8\npicture MODEL\\A\\x.SMO\n", "line 1: the size is 16 to 256"},
-                      BadList{"SizeNotANumber", "size 7O\n", "line 1: the size is 16 to 256"},
-                      BadList{"SizeAfterPictures", "picture MODEL\\A\\x.SMO\nsize 64\n",
-                              "line 2: the size comes before the pictures"},
-                      BadList{"OutsideTheModels", "picture TEXTURE\\x.SMO\n",
-                              "line 1: \"TEXTURE\\x.SMO\" is no model file under MODEL\\"},
-                      BadList{"ClimbsOut", "picture MODEL\\..\\x.SMO\n",
-                              "line 1: \"MODEL\\..\\x.SMO\" is no model file under MODEL\\"},
-                      BadList{"NoModelFile", "picture MODEL\\A\\x.TGA\n",
-                              "line 1: \"MODEL\\A\\x.TGA\" is no model file under MODEL\\"},
-                      BadList{"NameWithSlash", "picture MODEL\\A\\x.SMO a/b\n", "line 1: \"a/b\" is no picture name"},
-                      BadList{"NameTwice", "picture MODEL\\A\\x.SMO\npicture MODEL\\B\\X.AM1\n", "line 2: \"X\" twice"},
-                      BadList{"UnknownWord", "colour red\n", "line 1: unknown word \"colour\""},
-                      BadList{"AnimationWithSlash", "picture MODEL\\A\\x.AM1 anim=a/b\n",
-                              "line 1: \"a/b\" is no animation name"},
-                      BadList{"AnimationAndTwoNames", "picture MODEL\\A\\x.AM1 a b anim=c\n",
-                              "line 1: picture takes a model, an optional name and an optional anim="},
-                      BadList{"GroundWithoutDescription", "ground Grass\n",
-                              "line 1: ground takes a name and a texture description"},
-                      BadList{"GroundNotADescription", "ground Grass ../TERRAIN/Grass.DDS\n",
-                              "line 1: \"../TERRAIN/Grass.DDS\" is no texture description below the list"},
-                      BadList{"GroundFromTheRoot", "ground Grass /TERRAIN/Grass.DDS.tex\n",
-                              "line 1: \"/TERRAIN/Grass.DDS.tex\" is no texture description below the list"},
-                      BadList{"GroundWithBackslash", "ground Grass ..\\TERRAIN\\Grass.DDS.tex\n",
-                              "line 1: \"..\\TERRAIN\\Grass.DDS.tex\" is no texture description below the list"},
-                      BadList{"GroundNameTwice", "picture MODEL\\A\\Sand.SMO\nground sand Sand.DDS.tex\n",
-                              "line 2: \"sand\" twice"}),
+    ::testing::Values(
+        BadList{"Empty", "; nothing\n", "no pictures"},
+        BadList{"SizeTooSmall", "size 8\npicture MODEL\\A\\x.SMO\n", "line 1: the size is 16 to 256"},
+        BadList{"SizeNotANumber", "size 7O\n", "line 1: the size is 16 to 256"},
+        BadList{"SizeAfterPictures", "picture MODEL\\A\\x.SMO\nsize 64\n",
+                "line 2: the size comes before the pictures"},
+        BadList{"OutsideTheModels", "picture TEXTURE\\x.SMO\n",
+                "line 1: \"TEXTURE\\x.SMO\" is no model file under MODEL\\"},
+        BadList{"ClimbsOut", "picture MODEL\\..\\x.SMO\n",
+                "line 1: \"MODEL\\..\\x.SMO\" is no model file under MODEL\\"},
+        BadList{"NoModelFile", "picture MODEL\\A\\x.TGA\n",
+                "line 1: \"MODEL\\A\\x.TGA\" is no model file under MODEL\\"},
+        BadList{"NameWithSlash", "picture MODEL\\A\\x.SMO a/b\n", "line 1: \"a/b\" is no picture name"},
+        BadList{"NameTwice", "picture MODEL\\A\\x.SMO\npicture MODEL\\B\\X.AM1\n", "line 2: \"X\" twice"},
+        BadList{"UnknownWord", "colour red\n", "line 1: unknown word \"colour\""},
+        BadList{"AnimationWithSlash", "picture MODEL\\A\\x.AM1 anim=a/b\n", "line 1: \"a/b\" is no animation name"},
+        BadList{"AnimationAndTwoNames", "picture MODEL\\A\\x.AM1 a b anim=c\n",
+                "line 1: picture takes a model, an optional name and an optional anim="},
+        BadList{"GroundWithoutDescription", "ground Grass\n", "line 1: ground takes a name and a texture description"},
+        BadList{"GroundNotADescription", "ground Grass ../TERRAIN/Grass.DDS\n",
+                "line 1: \"../TERRAIN/Grass.DDS\" is no texture description below the list"},
+        BadList{"GroundFromTheRoot", "ground Grass /TERRAIN/Grass.DDS.tex\n",
+                "line 1: \"/TERRAIN/Grass.DDS.tex\" is no texture description below the list"},
+        BadList{"GroundWithBackslash", "ground Grass ..\\TERRAIN\\Grass.DDS.tex\n",
+                "line 1: \"..\\TERRAIN\\Grass.DDS.tex\" is no texture description below the list"},
+        BadList{"GroundNameTwice", "picture MODEL\\A\\Sand.SMO\nground sand Sand.DDS.tex\n", "line 2: \"sand\" twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureList, AGroundEntryNamesItsDescriptionAndNoModel) {
@@ -162,7 +160,8 @@ TEST(GroundPictures, WritesTheThreeCardsOfADescription) {
     const Picture empty = tools::picture_card(Picture(), 20, CardState::up);
     int sandy = 0;
     for (uint32_t y = 3; y < 17; ++y)
-        for (uint32_t x = 3; x < 17; ++x) sandy += ((card.at(x, y) >> 16) & 0xFF) > ((empty.at(x, y) >> 16) & 0xFF) + 40;
+        for (uint32_t x = 3; x < 17; ++x)
+            sandy += ((card.at(x, y) >> 16) & 0xFF) > ((empty.at(x, y) >> 16) & 0xFF) + 40;
     EXPECT_EQ(sandy, 14 * 14);
 
     list.entries[0].ground = "TERRAIN/Mud.DDS.tex";
