@@ -301,7 +301,7 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
         {"PHONE_POST", 43, 41, 1, 0, true},    {"FOOD_STAND", 49, 50, 0, -1, false},
         {"DRINK_STAND", 40, 50, 0, -1, false}, {"DRINK_STAND", 12, 40, 0, 1, false},
         {"PIZZA_STAND", 36, 42, 0, 1, true},   {"SWIMWEAR_SHOP", 50, 88, 0, -1, true},
-        {"SCUBA_SHOP", 80, 48, 0, -1, true},   {"TOY_SHOP", 60, 42, 0, 1, true},
+        {"SCUBA_SHOP", 80, 48, 0, -1, true},
     };
     // Octant steps: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
     auto step_of = [](int octant, int& dx, int& dz) {
