@@ -18,6 +18,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "tools/font_gen.h"
 #include "tools/pack_writer.h"
+#include "tools/texture_gen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -361,6 +362,25 @@ bool picture_name_ok(const std::string& name) {
     return true;
 }
 
+// "../TERRAIN/Grass.DDS.tex": plain names (or "..") joined by '/', a texture description file.
+bool ground_path_ok(const std::string& path) {
+    if (!has_suffix(path, ".TEX") || path.front() == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part != ".." && (part.empty() || part == "." || part.find('\\') != std::string::npos ||
+                             std::any_of(part.begin(), part.end(), [](char c) {
+                                 return !std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' &&
+                                        c != '.';
+                             })))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // "MODEL\ANIMAL\zebra.AM1": folders under MODEL\ of plain names, a .SMO or .AM1 file.
 bool model_path(const std::string& path, SheetModel& out) {
     size_t cut = path.rfind('\\');
@@ -449,6 +469,17 @@ bool parse_picture_list(const std::string& text, PictureList& out, std::string& 
             for (const PictureList::Entry& other : out.entries)
                 if (strcasecmp(other.name.c_str(), e.name.c_str()) == 0) return fault("\"" + e.name + "\" twice");
             out.entries.push_back(e);
+        } else if (w[0] == "ground") {
+            if (w.size() != 3) return fault("ground takes a name and a texture description");
+            PictureList::Entry e;
+            e.name = w[1];
+            e.ground = w[2];
+            if (!picture_name_ok(e.name)) return fault("\"" + e.name + "\" is no picture name");
+            if (!ground_path_ok(e.ground))
+                return fault("\"" + e.ground + "\" is no texture description below the list");
+            for (const PictureList::Entry& other : out.entries)
+                if (strcasecmp(other.name.c_str(), e.name.c_str()) == 0) return fault("\"" + e.name + "\" twice");
+            out.entries.push_back(e);
         } else {
             return fault("unknown word \"" + w[0] + "\"");
         }
@@ -500,19 +531,45 @@ Picture picture_card(const Picture& shot, uint32_t size, CardState state) {
     return card;
 }
 
+Picture ground_shot(const Picture& tile, uint32_t side) {
+    Picture shot;
+    shot.width = shot.height = side;
+    shot.argb.assign(size_t(side) * side, ModelShot::background);
+    if (tile.width == 0 || tile.height == 0 || tile.argb.size() < size_t(tile.width) * tile.height) return shot;
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            uint32_t p = tile.at(x % tile.width, y % tile.height) | 0xFF000000u;
+            // The ground is drawn whole: a texel of the backdrop's colour is moved off it by one step.
+            if (p == ModelShot::background) p ^= 1u;
+            shot.at(x, y) = p;
+        }
+    return shot;
+}
+
 bool write_model_pictures(const PictureList& list, const std::string& folder, std::string& error) {
     const uint32_t shot_size = list.size * 3;
     for (const PictureList::Entry& e : list.entries) {
-        ModelShot shot;
         Picture picture;
-        if (!shot.load(e.model)) {
-            error = e.model.folder + e.model.name + ": cannot be read";
-            return false;
-        }
-        shot.pose_mid_action();
-        if (!shot.draw(shot_size, picture)) {
-            error = e.model.folder + e.model.name + ": cannot be drawn";
-            return false;
+        if (!e.ground.empty()) {
+            const std::string path = list.source_folder + "/" + e.ground;
+            std::string text;
+            TextureDescription tile;
+            if (!read_host_file(path, text, error) || !generate_texture(text, tile, error)) {
+                error = e.ground + ": " + error;
+                return false;
+            }
+            picture = ground_shot(tile.picture, shot_size);
+        } else {
+            ModelShot shot;
+            if (!shot.load(e.model)) {
+                error = e.model.folder + e.model.name + ": cannot be read";
+                return false;
+            }
+            shot.pose_mid_action();
+            if (!shot.draw(shot_size, picture)) {
+                error = e.model.folder + e.model.name + ": cannot be drawn";
+                return false;
+            }
         }
         for (CardState state : {CardState::up, CardState::over, CardState::down}) {
             const std::string path = folder + "/_" + e.name + card_letter(state) + ".TGA";

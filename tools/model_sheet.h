@@ -77,14 +77,20 @@ bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_
 //                                        ("MODEL\ANIMAL\zebra.AM1"); the name defaults to the file's;
 //                                        anim: posed by the animation ANIM\<A>.AM2 (a model written from
 //                                        another one, which has no animation of its own)
+//   ground <name> <description>          a card of a tiling texture instead of a model: the texture
+//                                        description (tools/texture_gen.h) at a path relative to the
+//                                        list's folder, plain names joined by '/', shown at a third of
+//                                        its scale (the ground thumbnails of the terrain pickers)
 // Another content list adds its pictures by writing its own .pictures file in the folder its pictures belong
 // in; the names must not repeat within a list.
 struct PictureList {
     struct Entry {
         SheetModel model;
-        std::string name; // the cards are "_" + name + "U", "O", "D"
+        std::string name;   // the cards are "_" + name + "U", "O", "D"
+        std::string ground; // a ground entry's description path ("" for a model)
     };
     uint32_t size = 70;
+    std::string source_folder; // the host folder of the list, which ground paths start from
     std::vector<Entry> entries;
 };
 
@@ -99,6 +105,10 @@ enum class CardState { up, over, down };
 Picture picture_card(const Picture& shot, uint32_t size, CardState state);
 // The letter of the state in the card's name: "U", "O", "D".
 const char* card_letter(CardState state);
+
+// A square shot of side × side cut from a tiling picture at its top left corner, repeating it where the
+// picture is smaller: a ground card's shot.
+Picture ground_shot(const Picture& tile, uint32_t side);
 
 // Draws every entry of the list (a model shot at three times the card's size, reduced) and writes its three
 // cards into the host folder; needs the started device (start_sheet_device). False, naming the model, when a

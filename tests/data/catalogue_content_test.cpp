@@ -312,9 +312,10 @@ TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
 }
 
 TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
-    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand", "Mud", "Ice"};
-    ASSERT_EQ(terrain_res.terrain_count(), 8);
-    for (int i = 1; i <= 8; ++i) {
+    const char* names[] = {"Grass", "Dirt",   "Sand",    "Rock",  "Seabed",  "RedSand", "Mud",
+                           "Ice",   "Meadow", "Savanna", "Beach", "Pebbles", "Snow",    "Forest"};
+    ASSERT_EQ(terrain_res.terrain_count(), 14);
+    for (int i = 1; i <= 14; ++i) {
         TerrainInfo& t = *terrain_res.get_terrain(i);
         EXPECT_STREQ(t.name, names[i - 1]);
         EXPECT_EQ(terrain_res.find_terrain_by_name(names[i - 1]), i);
@@ -548,3 +549,102 @@ TEST_F(DemoCatalogue, ThoughtBubblesOfAnimalsAndVisitorsWithTheirPictures) {
 }
 
 } // namespace
+
+namespace {
+
+// The value of a FREEGAME key, trimmed; "" when the key is missing.
+std::string free_game_value(const char* key) {
+    const GamePlaySection* section = game_play_res.section("FREEGAME");
+    const GamePlayEntry* entry = section ? section->value(key) : nullptr;
+    if (!entry) return "";
+    std::string v = entry->value;
+    v.erase(0, v.find_first_not_of(" \t"));
+    v.erase(v.find_last_not_of(" \t") + 1);
+    return v;
+}
+
+} // namespace
+
+// Every choice of the free-game set-up names what the catalogues hold: the entrances items of the entrance
+// type, each wall style a wall and a post of the park-wall type whose names carry the style letter eighth,
+// every ground a terrain offered in the terrain panel.
+TEST_F(DemoCatalogue, TheFreeGameChoicesNameWhatTheCataloguesHold) {
+    const std::string entrance = free_game_value("ENTRANC1");
+    ASSERT_NE(item_res.find_item_info(entrance.c_str()), 0) << entrance;
+    const int entrance_type = item_res.get_item_info(item_res.find_item_info(entrance.c_str()))->item_type;
+    for (int n = 2; n <= 4; ++n) {
+        const std::string name = free_game_value(("ENTRANC" + std::to_string(n)).c_str());
+        if (name.empty()) continue;
+        const int record = item_res.find_item_info(name.c_str());
+        ASSERT_NE(record, 0) << name;
+        EXPECT_EQ(item_res.get_item_info(record)->item_type, entrance_type) << name;
+    }
+    const std::string styles = "TSHI";
+    for (int n = 1; n <= 4; ++n) {
+        const std::string stem = free_game_value(("WALL" + std::to_string(n)).c_str());
+        ASSERT_EQ(stem.size(), 8u) << n;
+        EXPECT_EQ(stem[7], styles[size_t(n - 1)]) << stem;
+        for (const char* piece : {"-8", "-P"}) {
+            const int record = item_res.find_item_info((stem + piece).c_str());
+            ASSERT_NE(record, 0) << stem + piece;
+            const ItemInfo& info = *item_res.get_item_info(record);
+            EXPECT_EQ(info.item_type, 37) << stem + piece;
+            EXPECT_EQ(info.item_class, 12) << stem + piece;
+        }
+    }
+    int terrains = 0;
+    for (int n = 1; n <= 55; ++n) {
+        const std::string code = free_game_value(("TERRA" + std::to_string(n)).c_str());
+        if (code.empty()) continue;
+        ++terrains;
+        const int t = terrain_res.find_terrain(code.c_str());
+        ASSERT_NE(t, 0) << code;
+        EXPECT_TRUE(terrain_res.get_terrain(t)->flags & terrain_in_panel) << code;
+    }
+    EXPECT_EQ(terrains, terrain_res.terrain_count());
+}
+
+// The enrichment shop offers something the zebra or the dolphin likes on each of its five tabs.
+TEST_F(DemoCatalogue, EachEnrichmentTabHasAnItemTheZebraOrTheDolphinLikes) {
+    const SubspeciesInfo& zebra = sub("ZEBRA");
+    const SubspeciesInfo& dolphin = sub("DOLPHIN");
+    auto liked = [&](int type) {
+        for (const SubspeciesInfo* s : {&zebra, &dolphin}) {
+            for (int k = 0; k < s->shelter_count; ++k)
+                if (s->shelters[k] == type) return true;
+            for (int k = 0; k < s->liked_item_count; ++k)
+                if (s->liked_items[k].item_type() == type) return true;
+        }
+        return false;
+    };
+    for (const char* tab : {"SHELTE", "TOY", "EEOBJ", "FLORA", "ROCK"}) {
+        std::vector<std::string> offered;
+        for (int i = 1; i <= item_res.items.count(); ++i) {
+            const ItemInfo* item = item_res.get_item_info(i);
+            const ItemType* type = item ? item_res.get_item_type(item->item_type) : nullptr;
+            if (type && (item->more_flags & item_enrichment) && type->menu_code == tab && liked(item->item_type))
+                offered.push_back(item->name);
+        }
+        EXPECT_FALSE(offered.empty()) << tab;
+    }
+    // The new items are liked by some animal, and only as a pleasure: a like without a need changes no
+    // animal's comfort, so the zebra's tree keeps its whole weight.
+    for (const char* name : {"SHADE_SHELTER", "SALT_LICK", "HAY_RACK", "FLOATING_BALL", "ROCK_PILE"}) {
+        const int record = item_res.find_item_info(name);
+        ASSERT_NE(record, 0) << name;
+        const int type = item_res.get_item_info(record)->item_type;
+        int admirers = 0;
+        for (int s = 1; s <= species_res.subspecies_count(); ++s) {
+            const SubspeciesInfo* info = species_res.get_subspecies(s);
+            if (!info || info->reserved()) continue;
+            admirers += info->find_shelter(type) != 0;
+            for (int k = 0; k < info->liked_item_count; ++k)
+                if (info->liked_items[k].item_type() == type) {
+                    ++admirers;
+                    EXPECT_EQ(info->liked_items[k].amount, 0.0f) << name;
+                }
+        }
+        EXPECT_GT(admirers, 0) << name;
+    }
+    EXPECT_NE(zebra.find_shelter(item_res.find_item_type("SHADESHL")), 0);
+}

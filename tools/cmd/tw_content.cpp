@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
         tools::PictureList list;
         if (!tools::read_host_file(argv[3], text, error)) return fail(error);
         if (!tools::parse_picture_list(text, list, error)) return fail(std::string(argv[3]) + ": " + error);
+        list.source_folder = std::filesystem::absolute(argv[3]).parent_path().string();
         std::error_code ec;
         std::filesystem::create_directories(argv[4], ec);
         if (!tools::start_sheet_device(std::filesystem::absolute(argv[2]).string(), error)) return fail(error);

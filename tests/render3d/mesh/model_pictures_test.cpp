@@ -9,6 +9,7 @@
 #include "tools/image_writer.h"
 #include "tools/model_sheet.h"
 #include "tools/pack_writer.h"
+#include "tools/texture_gen.h"
 
 #include <gtest/gtest.h>
 
@@ -69,25 +70,104 @@ TEST_P(PictureListFaults, AreNamedWithTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureListFaults,
-    ::testing::Values(BadList{"Empty", "; nothing\n", "no pictures"},
-                      BadList{"SizeTooSmall", "size 8\npicture MODEL\\A\\x.SMO\n", "line 1: the size is 16 to 256"},
-                      BadList{"SizeNotANumber", "size 7O\n", "line 1: the size is 16 to 256"},
-                      BadList{"SizeAfterPictures", "picture MODEL\\A\\x.SMO\nsize 64\n",
-                              "line 2: the size comes before the pictures"},
-                      BadList{"OutsideTheModels", "picture TEXTURE\\x.SMO\n",
-                              "line 1: \"TEXTURE\\x.SMO\" is no model file under MODEL\\"},
-                      BadList{"ClimbsOut", "picture MODEL\\..\\x.SMO\n",
-                              "line 1: \"MODEL\\..\\x.SMO\" is no model file under MODEL\\"},
-                      BadList{"NoModelFile", "picture MODEL\\A\\x.TGA\n",
-                              "line 1: \"MODEL\\A\\x.TGA\" is no model file under MODEL\\"},
-                      BadList{"NameWithSlash", "picture MODEL\\A\\x.SMO a/b\n", "line 1: \"a/b\" is no picture name"},
-                      BadList{"NameTwice", "picture MODEL\\A\\x.SMO\npicture MODEL\\B\\X.AM1\n", "line 2: \"X\" twice"},
-                      BadList{"UnknownWord", "colour red\n", "line 1: unknown word \"colour\""},
-                      BadList{"AnimationWithSlash", "picture MODEL\\A\\x.AM1 anim=a/b\n",
-                              "line 1: \"a/b\" is no animation name"},
-                      BadList{"AnimationAndTwoNames", "picture MODEL\\A\\x.AM1 a b anim=c\n",
-                              "line 1: picture takes a model, an optional name and an optional anim="}),
+    ::testing::Values(
+        BadList{"Empty", "; nothing\n", "no pictures"},
+        BadList{"SizeTooSmall", "size 8\npicture MODEL\\A\\x.SMO\n", "line 1: the size is 16 to 256"},
+        BadList{"SizeNotANumber", "size 7O\n", "line 1: the size is 16 to 256"},
+        BadList{"SizeAfterPictures", "picture MODEL\\A\\x.SMO\nsize 64\n",
+                "line 2: the size comes before the pictures"},
+        BadList{"OutsideTheModels", "picture TEXTURE\\x.SMO\n",
+                "line 1: \"TEXTURE\\x.SMO\" is no model file under MODEL\\"},
+        BadList{"ClimbsOut", "picture MODEL\\..\\x.SMO\n",
+                "line 1: \"MODEL\\..\\x.SMO\" is no model file under MODEL\\"},
+        BadList{"NoModelFile", "picture MODEL\\A\\x.TGA\n",
+                "line 1: \"MODEL\\A\\x.TGA\" is no model file under MODEL\\"},
+        BadList{"NameWithSlash", "picture MODEL\\A\\x.SMO a/b\n", "line 1: \"a/b\" is no picture name"},
+        BadList{"NameTwice", "picture MODEL\\A\\x.SMO\npicture MODEL\\B\\X.AM1\n", "line 2: \"X\" twice"},
+        BadList{"UnknownWord", "colour red\n", "line 1: unknown word \"colour\""},
+        BadList{"AnimationWithSlash", "picture MODEL\\A\\x.AM1 anim=a/b\n", "line 1: \"a/b\" is no animation name"},
+        BadList{"AnimationAndTwoNames", "picture MODEL\\A\\x.AM1 a b anim=c\n",
+                "line 1: picture takes a model, an optional name and an optional anim="},
+        BadList{"GroundWithoutDescription", "ground Grass\n", "line 1: ground takes a name and a texture description"},
+        BadList{"GroundNotADescription", "ground Grass ../TERRAIN/Grass.DDS\n",
+                "line 1: \"../TERRAIN/Grass.DDS\" is no texture description below the list"},
+        BadList{"GroundFromTheRoot", "ground Grass /TERRAIN/Grass.DDS.tex\n",
+                "line 1: \"/TERRAIN/Grass.DDS.tex\" is no texture description below the list"},
+        BadList{"GroundWithBackslash", "ground Grass ..\\TERRAIN\\Grass.DDS.tex\n",
+                "line 1: \"..\\TERRAIN\\Grass.DDS.tex\" is no texture description below the list"},
+        BadList{"GroundNameTwice", "picture MODEL\\A\\Sand.SMO\nground sand Sand.DDS.tex\n", "line 2: \"sand\" twice"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureList, AGroundEntryNamesItsDescriptionAndNoModel) {
+    PictureList list;
+    std::string error;
+    ASSERT_TRUE(tools::parse_picture_list("size 66\npicture MODEL\\ITEM\\stand.SMO\n"
+                                          "ground RedSand ../TERRAIN/Red-Sand_2.DDS.tex\n",
+                                          list, error))
+        << error;
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].ground, "");
+    EXPECT_EQ(list.entries[1].name, "RedSand");
+    EXPECT_EQ(list.entries[1].ground, "../TERRAIN/Red-Sand_2.DDS.tex");
+    EXPECT_EQ(list.entries[1].model.name, "");
+}
+
+// The shot repeats a tile smaller than itself, and a texel of the backdrop's colour is kept as ground
+// (the card would otherwise paint its shaded backdrop there).
+TEST(GroundShot, RepeatsTheTileAndKeepsEveryTexel) {
+    Picture tile;
+    tile.width = 2;
+    tile.height = 3;
+    tile.argb = {0xFF102030u, 0xFF405060u, 0xFF708090u, tools::ModelShot::background, 0x80A0B0C0u, 0xFFD0E0F0u};
+    const Picture shot = tools::ground_shot(tile, 6);
+    ASSERT_EQ(shot.width, 6u);
+    ASSERT_EQ(shot.argb.size(), 36u);
+    EXPECT_EQ(shot.at(0, 0), 0xFF102030u);
+    EXPECT_EQ(shot.at(5, 0), 0xFF405060u); // column 5 is the tile's column 1
+    EXPECT_EQ(shot.at(0, 4), 0xFF708090u); // row 4 is the tile's row 1
+    EXPECT_EQ(shot.at(4, 5), 0xFFA0B0C0u); // the tile's (0, 2), made opaque
+    EXPECT_NE(shot.at(1, 1), tools::ModelShot::background);
+    const Picture card = tools::picture_card(shot, 2, CardState::over);
+    for (uint32_t p : card.argb) EXPECT_EQ(p >> 24, 0xFFu);
+    // An empty tile gives the plain backdrop, which the card turns into its empty ground.
+    const Picture empty = tools::ground_shot(Picture(), 6);
+    EXPECT_EQ(empty.at(3, 3), tools::ModelShot::background);
+}
+
+// A ground list needs no device: its three cards are the description's picture in the state's frame, and
+// a description that cannot be read is named.
+TEST(GroundPictures, WritesTheThreeCardsOfADescription) {
+    test::TempGameDir source;
+    test::TempGameDir out;
+    source.write("TERRAIN/Sand.DDS.tex", "size 32 32\npattern sand\ncolour d8c090\ncolour2 b09060\nseed 3\n");
+    PictureList list;
+    std::string error;
+    ASSERT_TRUE(tools::parse_picture_list("size 20\nground Sand TERRAIN/Sand.DDS.tex\n", list, error)) << error;
+    list.source_folder = source.path();
+    ASSERT_TRUE(tools::write_model_pictures(list, out.path(), error)) << error;
+    std::string up, down;
+    ASSERT_TRUE(tools::read_host_file(out.path() + "/_SandU.TGA", up, error)) << error;
+    ASSERT_TRUE(tools::read_host_file(out.path() + "/_SandO.TGA", down, error)) << error;
+    ASSERT_TRUE(tools::read_host_file(out.path() + "/_SandD.TGA", down, error)) << error;
+    EXPECT_GT(up.size(), 20u * 20u * 4u);
+    EXPECT_NE(up, down);
+    // The card's middle is sand, not the empty card's shaded ground.
+    std::string text;
+    ASSERT_TRUE(tools::read_host_file(source.path() + "/TERRAIN/Sand.DDS.tex", text, error));
+    tools::TextureDescription tile;
+    ASSERT_TRUE(tools::generate_texture(text, tile, error)) << error;
+    const Picture card = tools::picture_card(tools::ground_shot(tile.picture, 60), 20, CardState::up);
+    const Picture empty = tools::picture_card(Picture(), 20, CardState::up);
+    int sandy = 0;
+    for (uint32_t y = 3; y < 17; ++y)
+        for (uint32_t x = 3; x < 17; ++x)
+            sandy += ((card.at(x, y) >> 16) & 0xFF) > ((empty.at(x, y) >> 16) & 0xFF) + 40;
+    EXPECT_EQ(sandy, 14 * 14);
+
+    list.entries[0].ground = "TERRAIN/Mud.DDS.tex";
+    EXPECT_FALSE(tools::write_model_pictures(list, out.path(), error));
+    EXPECT_EQ(error.rfind("TERRAIN/Mud.DDS.tex: ", 0), 0u) << error;
+}
 
 // A 6 x 6 shot for cards of 2: the left half background, the right half a red model.
 Picture half_red_shot() {

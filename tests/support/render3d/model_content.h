@@ -178,6 +178,23 @@ inline constexpr ModelCase model_cases[] = {
     {"SEA_GRASS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"REEF_PIECE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"SEA_ROCK", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TOY_SHOP", "MODEL\\ITEM\\", false, 2, 2, nullptr, nullptr, 90.0f},
+    {"SHADE_SHELTER", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"SALT_LICK", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"HAY_RACK", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FLOATING_BALL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"ROCK_PILE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"STONE_ARCH", "MODEL\\ITEM\\", false, 4, 2, nullptr, nullptr, 101.0f},
+    {"BAMBOO_GATE", "MODEL\\ITEM\\", false, 4, 2, nullptr, nullptr, 101.0f},
+    {"HARBOUR_GATE", "MODEL\\ITEM\\", false, 4, 2, nullptr, nullptr, 101.0f},
+    {"ZOOWALLT-8", "MODEL\\ITEM\\", false, 9, 1, nullptr},
+    {"ZOOWALLT-P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"ZOOWALLH-8", "MODEL\\ITEM\\", false, 9, 1, nullptr},
+    {"ZOOWALLH-P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"ZOOWALLS-8", "MODEL\\ITEM\\", false, 9, 1, nullptr},
+    {"ZOOWALLS-P", "MODEL\\ITEM\\", false, 1, 1, nullptr, nullptr, 90.0f},
+    {"ZOOWALLI-8", "MODEL\\ITEM\\", false, 9, 1, nullptr},
+    {"ZOOWALLI-P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
