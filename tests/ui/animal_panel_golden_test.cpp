@@ -3,8 +3,8 @@
 // four, is compared with its committed reference image in tests/ui/data/, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
 #include "animals/animal.h"
-#include "data/media/advice_res.h"
 #include "data/living/species_res.h"
+#include "data/media/advice_res.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
 #include "engine/text/game_text.h"
