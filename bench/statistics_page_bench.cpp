@@ -69,8 +69,8 @@ struct Page {
                 if (k == opinion_unhappy_animal)
                     std::snprintf(level.text, sizeof level.text, "%%1s looks unhappy, level %d.", l + 1);
                 else
-                    std::snprintf(level.text, sizeof level.text,
-                                  "Complaint %d, level %d: something is not right here.", k, l + 1);
+                    std::snprintf(level.text, sizeof level.text, "Complaint %d, level %d: something is not right here.",
+                                  k, l + 1);
                 if (l == k % 3) level.condition = make_condition(ExpressionProvider::zoo, "1");
                 kind.levels.push_back(std::move(level));
             }
