@@ -109,6 +109,7 @@ protected:
         scenario_panel.start_game = record_start;
     }
     void TearDown() override {
+        scenario_panel.start_game = nullptr;
         scenario_panel.deinit();
         character_select_panel.deinit();
         character_creation_panel.deinit();

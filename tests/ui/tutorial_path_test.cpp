@@ -66,9 +66,7 @@ protected:
     }
 };
 
-// Held back: alone it passes, but after some other tests of the same process the first Go starts no
-// tutorial; the state those tests leave behind is still to be found.
-TEST_F(TutorialPath, DISABLED_FromTheMenuEachTutorialWonOpensTheNext) {
+TEST_F(TutorialPath, FromTheMenuEachTutorialWonOpensTheNext) {
     using Status = ScenarioPathPanel::RowStatus;
     const struct {
         const char* park;

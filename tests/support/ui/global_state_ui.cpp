@@ -10,6 +10,7 @@
 #include "render3d/screen_side.h"
 #include "tests/support/ui/centre_state.h"
 #include "ui/fade_io_box.h"
+#include "ui/front/scenario_panel.h"
 #include "ui/panel_roster.h"
 #include "ui/park/action_cost_display.h"
 #include "ui/popup_box.h"
@@ -124,6 +125,8 @@ std::vector<GlobalRow> ui_globals() {
         panel_row<GamePanel::edu_center_panel>("edu_center_panel"),
         panel_row<GamePanel::animal_enrichment_panel>("animal_enrichment_panel"),
         panel_row<GamePanel::scenario_panel>("scenario_panel"),
+        {"scenario_panel's game start", [] { scenario_panel.start_game = nullptr; },
+         [] { return when(scenario_panel.start_game != nullptr, "a test's game start left in place of the game's"); }},
         panel_row<GamePanel::character_creation_panel>("character_creation_panel"),
         panel_row<GamePanel::rename_panel>("rename_panel"),
         panel_row<GamePanel::tutorial_panel>("tutorial_panel"),
