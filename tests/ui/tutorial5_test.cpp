@@ -13,6 +13,7 @@
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/report_management_panel.h"
 #include "ui/centre/report_panel.h"
+#include "ui/centre/research_panel.h"
 #include "ui/front/option_menu.h"
 #include "ui/guests/visitor_panel.h"
 #include "ui/park/park_panels.h"
@@ -77,6 +78,7 @@ protected:
         if (add_item_visitor_panel.is_open) add_item_visitor_panel.close();
         if (visitor_panel2.is_open) visitor_panel2.close();
         if (zoo_open_panel.is_open) zoo_open_panel.close();
+        if (research_panel.is_open) research_panel.close();
         if (report_panel.is_open) report_panel.close();
         zoo_view.set_mode(0, 1);
     }
@@ -440,6 +442,31 @@ TEST_F(FifthTutorial, OnlyTheStepsTargetPassesAndIsPointedAt) {
         mouse_on(b);
         EXPECT_EQ(passes(), r.passes);
         EXPECT_EQ(pointer_at(b), r.pointed);
+    }
+}
+
+// At the career step the centre may be toured page by page: a research picker left open over another page
+// than research is closed, over the research page it stays; only the centre's close button is held back.
+TEST_F(FifthTutorial, TheCareerStepClosesAPickerLeftOverAnotherPage) {
+    const struct {
+        ReportPanel::Page page;
+        bool picker_stays;
+    } rows[] = {{ReportPanel::research_page, true},
+                {ReportPanel::management_page, false},
+                {ReportPanel::statistics_page, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "page " << r.page);
+        close_panels();
+        at(21);
+        report_panel.open();
+        report_panel.current_page = r.page;
+        research_panel.open();
+        ASSERT_TRUE(research_panel.is_open);
+        mouse_on(report_panel.tabs[ReportPanel::lists_page]);
+        EXPECT_TRUE(passes());
+        EXPECT_EQ(research_panel.is_open, r.picker_stays);
+        mouse_on(report_panel.close_button);
+        EXPECT_FALSE(passes());
     }
 }
 

@@ -1,15 +1,18 @@
 // The whole tutorial path in one run, from the main menu: its tutorial button opens the list of the six
-// tutorials, each tutorial starts from the list on its own park with its box at the first step, its
-// complete button ends it, and once its park has been won as a scenario the list opens on the next one.
+// tutorials, each shown with a picture of its own park; each tutorial starts from the list on its own park
+// with its box at the first step, its complete button ends it, and once its park has been won as a scenario
+// the list opens on the next one.
 // Each tutorial's own play from its first step to the complete button is its own test's.
 #include "data/career/scenario_res.h"
 #include "engine/display_preset.h"
 #include "game/career/player_profile.h"
 #include "game/shell/game.h"
+#include "gx2d/sprite_set.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/running_tutorial.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/front/main_menu.h"
+#include "ui/front/scenario_detail.h"
 #include "ui/front/scenario_panel.h"
 #include "ui/front/scenario_path_panel.h"
 #include "ui/tutorial/tutorial_panel.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 
 namespace {
@@ -72,6 +76,7 @@ TEST_F(TutorialPath, FromTheMenuEachTutorialWonOpensTheNext) {
         const char* park;
         int steps;
     } tutorials[6] = {{"TUTOR1", 18}, {"TUTOR2", 16}, {"TUTOR3", 11}, {"TUTOR4", 18}, {"TUTOR5", 24}, {"TUTOR6", 26}};
+    std::set<std::string> pictures;
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(testing::Message() << "tutorial " << n);
         game.open_main_menu(true);
@@ -88,6 +93,13 @@ TEST_F(TutorialPath, FromTheMenuEachTutorialWonOpensTheNext) {
             else EXPECT_EQ(status(k), Status::locked);
         }
         EXPECT_EQ(scenario_path_panel.selection, n * 3 - 1) << "the list opens on the tutorial to play";
+        // Beside the list, the picture of its own park.
+        const ScenarioInfo* shown = scenario_path_panel.selected_record();
+        ASSERT_NE(shown, nullptr);
+        char picture[8];
+        preview_sprite_name(*shown, picture);
+        EXPECT_NE(spreview_sprites.find(picture), nullptr) << "no picture " << picture;
+        EXPECT_TRUE(pictures.insert(picture).second) << picture << " shown for an earlier tutorial too";
 
         // Go starts it on its own park, the box at its first step.
         scenario_panel.run_process();
