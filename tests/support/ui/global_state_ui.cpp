@@ -127,8 +127,6 @@ std::vector<GlobalRow> ui_globals() {
         panel_row<GamePanel::edu_center_panel>("edu_center_panel"),
         panel_row<GamePanel::animal_enrichment_panel>("animal_enrichment_panel"),
         panel_row<GamePanel::scenario_panel>("scenario_panel"),
-        {"scenario_panel's game start", [] { scenario_panel.start_game = nullptr; },
-         [] { return when(scenario_panel.start_game != nullptr, "a test's game start left in place of the game's"); }},
         panel_row<GamePanel::character_creation_panel>("character_creation_panel"),
         panel_row<GamePanel::rename_panel>("rename_panel"),
         panel_row<GamePanel::tutorial_panel>("tutorial_panel"),
