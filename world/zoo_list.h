@@ -1,7 +1,7 @@
 #pragma once
 // Every park in play. The list owns its zoos; a zoo's id is its 1-based place in the list.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class File;
