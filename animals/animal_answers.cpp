@@ -99,11 +99,7 @@ float AnimalProfileAnswers::reputation(const UnitBody* unit) {
 AnimalAdvice::AnimalAdvice(const UAnimal& a) : animal(a) {}
 
 const char* AnimalAdvice::display_name() const {
-    if (!name_read) {
-        name = animal.get_display_name();
-        name_read = true;
-    }
-    return name.c_str();
+    return name.get([this] { return animal.get_display_name(); });
 }
 
 char AnimalAdvice::gender() const { return animal.get_gender(); }

@@ -58,6 +58,5 @@ public:
 
 private:
     const UAnimal& animal;
-    mutable std::string name;
-    mutable bool name_read = false;
+    AdviceNameOnce name;
 };

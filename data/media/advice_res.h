@@ -30,6 +30,24 @@ enum AdviceSubKind : int32_t {
 int32_t advice_kind_of(const char* word);
 int32_t advice_sub_kind_of(const char* word);
 
+// A unit's shown name for its advice, read on the first ask only: the thought-balloon counts ask every unit
+// and want no name.
+class AdviceNameOnce {
+public:
+    template <class Read>
+    const char* get(Read read) const {
+        if (!was_read) {
+            name = read();
+            was_read = true;
+        }
+        return name.c_str();
+    }
+
+private:
+    mutable std::string name;
+    mutable bool was_read = false;
+};
+
 // What advice reads of the unit being inspected; installed by the owners of units, cages and tanks. The
 // defaults answer for a unit without that part (a visitor has no subspecies, a unit outside an enclosure).
 class AdviceUnit {

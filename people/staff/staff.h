@@ -114,11 +114,7 @@ public:
     int advice_kind() const override { return advice_staff; }
     // Read when first asked: the thought-balloon counts ask every member for no name.
     const char* display_name() const override {
-        if (!name_read) {
-            name = member.get_display_name();
-            name_read = true;
-        }
-        return name.c_str();
+        return name.get([this] { return member.get_display_name(); });
     }
     char gender() const override { return member.get_gender(); }
     const void* expression_context() const override { return static_cast<const Unit*>(&member); }
@@ -126,6 +122,5 @@ public:
 
 private:
     const UStaff& member;
-    mutable std::string name;
-    mutable bool name_read = false;
+    AdviceNameOnce name;
 };

@@ -74,11 +74,7 @@ OpinionVisitor* VisitorAnswers::opinion_visitor(uint16_t unit_id) {
 VisitorAdvice::VisitorAdvice(const UVisitor& v) : visitor(v) {}
 
 const char* VisitorAdvice::display_name() const {
-    if (!name_read) {
-        name = visitor.get_display_name();
-        name_read = true;
-    }
-    return name.c_str();
+    return name.get([this] { return visitor.get_display_name(); });
 }
 
 char VisitorAdvice::gender() const { return visitor.get_gender(); }

@@ -42,6 +42,5 @@ public:
 
 private:
     const UVisitor& visitor;
-    mutable std::string name;
-    mutable bool name_read = false;
+    AdviceNameOnce name;
 };
