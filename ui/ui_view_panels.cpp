@@ -12,10 +12,10 @@
 #include "ui/front/front_calls.h"
 #include "ui/guests/visitor_calls.h"
 #include "ui/panel_roster.h"
-#include "ui/park/action_cost_display.h"
-#include "ui/park/animal_panel.h"
+#include "ui/park/animals/animal_panel.h"
+#include "ui/park/build/action_cost_display.h"
 #include "ui/park/docked_panel.h"
-#include "ui/park/message_panel.h"
+#include "ui/park/news/message_panel.h"
 #include "ui/park_view_calls.h"
 #include "view/tutorial_side.h"
 

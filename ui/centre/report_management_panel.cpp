@@ -22,7 +22,7 @@
 #include "ui/centre/line_graph.h"
 #include "ui/centre/report_management_tools.h"
 #include "ui/centre/report_panel.h"
-#include "ui/park/zoo_open_panel.h"
+#include "ui/park/news/zoo_open_panel.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 

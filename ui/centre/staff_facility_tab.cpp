@@ -12,7 +12,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/panel_skins.h"
-#include "ui/park/facility_catalogue.h"
+#include "ui/park/build/facility_catalogue.h"
 #include "ui/park_view_calls.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"

@@ -8,9 +8,9 @@
 /// never pointers to units or applicants.
 #include "gx2d/button.h"
 #include "gx2d/scroll_bar.h"
-#include "ui/park/advice_box.h"
+#include "ui/park/build/entry_strip.h"
 #include "ui/park/docked_panel.h"
-#include "ui/park/entry_strip.h"
+#include "ui/park/news/advice_box.h"
 
 #include <cstdint>
 #include <string>

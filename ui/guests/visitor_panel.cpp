@@ -12,7 +12,7 @@
 #include "ui/guests/visitor_calls.h"
 #include "ui/guests/visitor_window_look.h"
 #include "ui/panel_skins.h"
-#include "ui/park/facility_catalogue.h"
+#include "ui/park/build/facility_catalogue.h"
 #include "ui/park/park_panels.h"
 #include "ui/park_view_calls.h"
 #include "units/unit_array.h"

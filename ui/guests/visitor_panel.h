@@ -9,8 +9,8 @@
 /// buttons, bars and complaint entries and keeps unit ids and list positions, never unit pointers.
 #include "gx2d/button.h"
 #include "gx2d/scroll_bar.h"
-#include "ui/park/advice_box.h"
 #include "ui/park/docked_panel.h"
+#include "ui/park/news/advice_box.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // zoo-name cursor and the zoo-open box's question: put back as a new program has it, and what a test left
 // changed.
 #include "ui/centre/centre_panels.h"
-#include "ui/park/zoo_open_panel.h"
+#include "ui/park/news/zoo_open_panel.h"
 
 #include <algorithm>
 #include <iterator>

@@ -12,7 +12,7 @@
 #include "ui/fade_io_box.h"
 #include "ui/front/scenario_panel.h"
 #include "ui/panel_roster.h"
-#include "ui/park/action_cost_display.h"
+#include "ui/park/build/action_cost_display.h"
 #include "ui/popup_box.h"
 #include "ui/ui_install.h"
 #include "view/info_centre_side.h"
