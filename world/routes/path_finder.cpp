@@ -214,7 +214,7 @@ void PathFinder::begin_search() {
     improved_open = 0;
 }
 
-PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
+inline PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
     if (node_count >= pool_size) {
         overflow = true;
         return nullptr;
@@ -242,7 +242,7 @@ PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
     return n;
 }
 
-void PathFinder::insert_open(PathNode* n) {
+inline void PathFinder::insert_open(PathNode* n) {
     const int32_t bucket = std::min(n->f, static_cast<int32_t>(sorted_bucket));
     used_low = std::min(used_low, bucket);
     used_high = std::max(used_high, bucket);
@@ -261,7 +261,7 @@ void PathFinder::insert_open(PathNode* n) {
     high_bucket = sorted_bucket;
 }
 
-PathNode* PathFinder::take_best() {
+inline PathNode* PathFinder::take_best() {
     for (int k = low_bucket; k <= high_bucket; ++k) {
         PathNode** link = &buckets[k];
         if (!*link) continue;
@@ -301,7 +301,7 @@ bool PathFinder::propagate(PathNode* node) {
     }
 }
 
-bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
+inline bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
     if (node->parent && node->parent->x == nx && node->parent->z == nz) return true;
     int g = node->g + 1;
     if (g > INT16_MAX) { // the step count would not fit a node
