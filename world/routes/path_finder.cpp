@@ -302,7 +302,7 @@ bool PathFinder::propagate(PathNode* node) {
 }
 
 inline bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
-    if (node->parent && node->parent->x == nx && node->parent->z == nz) return true;
+    // The step back to the parent is never tried: expand_by leaves out the direction it came from.
     int g = node->g + 1;
     if (g > INT16_MAX) { // the step count would not fit a node
         overflow = true;
@@ -375,7 +375,8 @@ bool PathFinder::expand_by(PathNode* node, const Direction* heading) {
         PathNode* existing = visited(nx, nz);
         if (!existing) {
             bool pass = true;
-            switch (dir) {
+            if (width == 1 && depth == 1) pass = passes<kind>(nx, nz, unit); // the one cell entered
+            else switch (dir) {
             case 0:
                 for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z - 1, unit);
                 break;
