@@ -375,20 +375,23 @@ bool PathFinder::expand_by(PathNode* node, const Direction* heading) {
         PathNode* existing = visited(nx, nz);
         if (!existing) {
             bool pass = true;
-            if (width == 1 && depth == 1) pass = passes<kind>(nx, nz, unit); // the one cell entered
-            else switch (dir) {
-            case 0:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z - 1, unit);
-                break;
-            case 2:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x + width, cz, unit);
-                break;
-            case 4:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z + depth, unit);
-                break;
-            default:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x - 1, cz, unit);
-                break;
+            if (width == 1 && depth == 1) {
+                pass = passes<kind>(nx, nz, unit); // the one cell entered
+            } else {
+                switch (dir) {
+                case 0:
+                    for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z - 1, unit);
+                    break;
+                case 2:
+                    for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x + width, cz, unit);
+                    break;
+                case 4:
+                    for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z + depth, unit);
+                    break;
+                default:
+                    for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x - 1, cz, unit);
+                    break;
+                }
             }
             if (!pass) continue;
         }
