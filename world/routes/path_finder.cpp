@@ -214,7 +214,7 @@ void PathFinder::begin_search() {
     improved_open = 0;
 }
 
-PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
+inline PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
     if (node_count >= pool_size) {
         overflow = true;
         return nullptr;
@@ -242,7 +242,7 @@ PathNode* PathFinder::new_node(int x, int z, int g, PathNode* parent) {
     return n;
 }
 
-void PathFinder::insert_open(PathNode* n) {
+inline void PathFinder::insert_open(PathNode* n) {
     const int32_t bucket = std::min(n->f, static_cast<int32_t>(sorted_bucket));
     used_low = std::min(used_low, bucket);
     used_high = std::max(used_high, bucket);
@@ -261,7 +261,7 @@ void PathFinder::insert_open(PathNode* n) {
     high_bucket = sorted_bucket;
 }
 
-PathNode* PathFinder::take_best() {
+inline PathNode* PathFinder::take_best() {
     for (int k = low_bucket; k <= high_bucket; ++k) {
         PathNode** link = &buckets[k];
         if (!*link) continue;
@@ -301,8 +301,8 @@ bool PathFinder::propagate(PathNode* node) {
     }
 }
 
-bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
-    if (node->parent && node->parent->x == nx && node->parent->z == nz) return true;
+inline bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing) {
+    // The step back to the parent is never tried: expand_by leaves out the direction it came from.
     int g = node->g + 1;
     if (g > INT16_MAX) { // the step count would not fit a node
         overflow = true;
@@ -375,19 +375,23 @@ bool PathFinder::expand_by(PathNode* node, const Direction* heading) {
         PathNode* existing = visited(nx, nz);
         if (!existing) {
             bool pass = true;
-            switch (dir) {
-            case 0:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z - 1, unit);
-                break;
-            case 2:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x + width, cz, unit);
-                break;
-            case 4:
-                for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z + depth, unit);
-                break;
-            default:
-                for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x - 1, cz, unit);
-                break;
+            if (width == 1 && depth == 1) {
+                pass = passes<kind>(nx, nz, unit); // the one cell entered
+            } else {
+                switch (dir) {
+                case 0:
+                    for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z - 1, unit);
+                    break;
+                case 2:
+                    for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x + width, cz, unit);
+                    break;
+                case 4:
+                    for (int cx = x; pass && cx < x + width; ++cx) pass = passes<kind>(cx, z + depth, unit);
+                    break;
+                default:
+                    for (int cz = z; pass && cz < z + depth; ++cz) pass = passes<kind>(x - 1, cz, unit);
+                    break;
+                }
             }
             if (!pass) continue;
         }
