@@ -260,7 +260,7 @@ TEST_F(DemoStands, TwoRidersBoardTheSkyTowerRideItAndComeOut) {
 
 // Strolling visitors choose the new stands and attractions themselves (nobody sends them): within four game
 // days most of them have been used. (Which ones depends on where the groups' leaders stroll: the coin ride
-// is offered to children only, and few children lead a group.)
+// is offered to children only, and its seat lies in a block without a path, where no stroll stops.)
 TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemselves) {
     const char* const names[] = {"PIZZA_STAND",  "WISHING_FOUNTAIN", "SHARK_CATCH", "ANIMAL_DISPLAY",
                                  "PETTING_POOL", "MECHANICALRIDE1",  "LITTORAL",    "AQUARIUM_TUNNEL",
@@ -271,7 +271,10 @@ TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemse
         ASSERT_NE(it, nullptr) << name;
         items.push_back(it);
     }
-    zoo->extra_visitors = 20;
+    // A stroll stops at the first block whose items or animals draw the visitor, so the stands at the west
+    // end of the path are reached only by the few walks aimed there. The crowd is set here, not left to the
+    // park's rating: at about 30 visitors a change of a tenth of a rating point decided between 4 and 7 items.
+    zoo->extra_visitors = 60;
     const auto used = [&] {
         int n = 0;
         for (const Item* it : items) n += it->use_count > 0 ? 1 : 0;
