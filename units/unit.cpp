@@ -347,6 +347,10 @@ UnitKind Unit::unit_kind() const {
     return UnitKind::other;
 }
 
+const SpeciesModelInfo* Unit::species_model_info() const {
+    return is_animal() ? model_species_res.get(species_model()) : nullptr;
+}
+
 void Unit::remove_from_zoo(Zoo& park, bool refund) { zoo_remove_unit(park, *this, true, refund); }
 
 void Unit::place_in_moved_item(int cx, int cz, int orientation) {

@@ -239,6 +239,8 @@ public:
     // The head is the model's bone 1: its world place and height.
     bool actor_head(float& out_x, float& out_y, float& out_height) const override;
     uint32_t inside_item_id() const override { return inside_item; }
+    // The record of an animal's species model row; none for a unit that is no animal.
+    const SpeciesModelInfo* species_model_info() const override;
     // A unit shows while it has an actor; a thought icon rises from its bone 1, one of its eight effects.
     bool has_scene_model() const override { return actor != nullptr; }
     void show_thought_icon(const char* icon) override;

@@ -2,11 +2,11 @@
 // The animals of a zoo, the last listed last, and those of them not on an animal show stage (item type 92).
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"
-#include "world/unit_body.h"
-#include "world/unit_side.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ struct ZooAnimals {
         if (!zoo) return;
         const DynArray& list = grid_of(zoo)->list(list_animals);
         for (int64_t k = 1; k <= list.count; ++k) {
-            const UnitBody* u = unit_side().get(static_cast<uint16_t>(list.id_at(k)));
+            const UnitBody* u = unit_array.get(static_cast<int32_t>(list.id_at(k)));
             if (!u) continue;
             all.push_back(u);
             if (!on_stage(u)) off_stage.push_back(u);

@@ -170,6 +170,9 @@ bool ZooMapReader::read_grid(ZooMapSection variant) {
     }
     for (int32_t id = zoo.road_tiles.slot_count(); id >= 1; --id)
         if (RoadTile* t = zoo.road_tiles.tile(static_cast<uint32_t>(id))) t->recal_area(zoo);
+    // The strips were classified as the tiles came, before the outside area was known: a strip across the
+    // park's fence stayed "inside" until a load classified it again.
+    zoo.road_network.classify_nodes();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The unit base: its class queries, placement and geometry, its name, its activity text and what it
 // answers the park world.
+#include "data/living/model_species_res.h"
 #include "data/living/order_desc_res.h"
 #include "data/living/order_res.h"
 #include "data/unit_script_side.h"
@@ -256,6 +257,48 @@ TEST(UnitAnswersToTheWorld, IdsSerialsPlacesAndAnimalsAreTheUnitsOwn) {
     fish.set_standing_height(-12.0f);
     EXPECT_EQ(fish.height, -12.0f);
 }
+
+// An animal answers the species model record of its row, so the park world reads its marine and amphibious
+// flags; a unit that is no animal, or an animal whose row names no record, answers none.
+struct SpeciesModelCase {
+    const char* name;
+    UnitClass cls;
+    uint16_t row;
+    uint16_t answer; // the record's row; 0 none
+};
+
+class UnitSpeciesModel : public testing::TestWithParam<SpeciesModelCase> {
+protected:
+    UnitSpeciesModel() {
+        model_species_res.init_records(3);
+        model_species_res.get(2)->marine = 1;
+        model_species_res.get(3)->amphibious = 1;
+    }
+    ~UnitSpeciesModel() override { model_species_res.init_records(0); }
+};
+
+TEST_P(UnitSpeciesModel, AnAnimalAnswersItsOwnRecord) {
+    const SpeciesModelCase& c = GetParam();
+    SmallZoo park(8, 8);
+    FixtureUnit& u = park.add_unit(c.cls, 2, 2);
+    u.species_model_row = c.row;
+    const UnitBody& body = u;
+    EXPECT_EQ(body.species_model_info(), c.answer ? model_species_res.get(c.answer) : nullptr);
+}
+
+const SpeciesModelCase species_model_cases[] = {
+    {"land_animal", UnitClass::animal, 1, 1},
+    {"marine_animal", species_class(38), 2, 2},
+    {"amphibious_animal", UnitClass::animal, 3, 3},
+    {"animal_without_a_row", UnitClass::animal, 0, 0},
+    {"animal_past_the_table", UnitClass::animal, 4, 0},
+    {"visitor", UnitClass::visitor, 1, 0},
+    {"keeper", UnitClass::zoo_keeper, 2, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Rows, UnitSpeciesModel, testing::ValuesIn(species_model_cases),
+                         [](const testing::TestParamInfo<SpeciesModelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A unit with an actor shows; its thought icon runs as one of its effects, on its bone 1.
 TEST(UnitAnswersToTheWorld, AThoughtIconRisesFromAUnitThatShows) {

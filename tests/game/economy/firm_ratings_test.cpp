@@ -5,7 +5,9 @@
 #include "game/economy/economy_install.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/data/item_catalogue.h"
-#include "tests/support/world/fake_units.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
+#include "world/animal_profile_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -13,8 +15,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
+
+// The animals' happiness and reputation by unit (0 for one not set).
+class RatedAnimals : public AnimalProfileSide {
+public:
+    float happiness(const UnitBody* animal) override { return happy[animal]; }
+    float reputation(const UnitBody* animal) override { return fame[animal]; }
+    std::map<const UnitBody*, float> happy, fame;
+};
 
 // Item types: 1 a rated facility, 2 a second one, 3 a plain ground type, 63 droppings, 64 rubbish, 92 the
 // show stage. Items: 1 and 2 of type 1 (decor 10 and -4), 3 of type 2 (decor 6), 4 of type 3, 5 droppings,
@@ -61,7 +72,7 @@ protected:
         items.item(7, "STAGE", 1, item_type_animal_theater, 2, 2);
 
         group_array.add(1000.0f);
-        zoo = zoo_list.add(nullptr, 1, side, side);
+        zoo = &park.zoo;
         firm = firm_array.add(1, "Park");
         firm->state = 0xFF;
         firm->dirty_b = 0xFF;
@@ -69,7 +80,6 @@ protected:
     void TearDown() override {
         test::Economy::TearDown();
         item_array.clear();
-        zoo_list.clear();
         item_res.deinit();
         species_res.deinit();
         model_species_res.deinit();
@@ -85,25 +95,27 @@ protected:
         zoo->list(list_ground_items).add(&id);
         return id;
     }
-    test::FakeUnit& animal(uint16_t id, float happiness, float reputation = 0) {
-        test::FakeUnit& u = units.add(id, UnitKind::animal);
-        u.happiness = happiness;
-        u.reputation = reputation;
-        zoo->list(list_animals).add(&id);
+    // An animal of the park, in a row along z = 2.
+    test::FixtureUnit& animal(float happiness, float reputation = 0) {
+        test::FixtureUnit& u = park.add_unit(UnitClass::animal, 2 + animals++, 2);
+        rated.happy[&u] = happiness;
+        rated.fame[&u] = reputation;
         return u;
     }
 
+    test::SmallZoo park{side, side};
     Zoo* zoo = nullptr;
     Firm* firm = nullptr;
-    test::FakeUnits units;
-    test::InstalledUnits scope{units};
+    int animals = 0;
+    RatedAnimals rated;
+    test::Installed<AnimalProfileSide> rated_scope{rated};
 };
 
 TEST_F(Ratings, HappinessAndReputationAreMeansOverTheAnimalsOffTheStage) {
     const uint32_t stage = place(7, 0, 0);
-    animal(1, 30.0f, 10.0f);
-    animal(2, 60.0f, 40.0f);
-    animal(3, 99.0f, 99.0f).inside = stage;
+    test::FixtureUnit& first = animal(30.0f, 10.0f);
+    test::FixtureUnit& second = animal(60.0f, 40.0f);
+    animal(99.0f, 99.0f).inside_item = stage;
     EXPECT_FLOAT_EQ(firm->animal_happiness_rating(), 45.0f);
     EXPECT_FLOAT_EQ(firm->reputation_rating(), 25.0f);
     EXPECT_EQ(firm->animal_count_stat(), 2);
@@ -111,13 +123,13 @@ TEST_F(Ratings, HappinessAndReputationAreMeansOverTheAnimalsOffTheStage) {
     EXPECT_EQ(firm->animal_counts.current(), 2);
     EXPECT_EQ(firm->state & (Firm::dirty_happiness | Firm::dirty_reputation | Firm::dirty_animal_count), 0);
 
-    units.at(1)->happiness = 90.0f;
+    rated.happy[&first] = 90.0f;
     EXPECT_FLOAT_EQ(firm->animal_happiness_rating(), 45.0f) << "clean: the cache";
     firm->state |= Firm::dirty_happiness;
     EXPECT_FLOAT_EQ(firm->animal_happiness_rating(), 75.0f);
 
-    units.at(1)->inside = stage;
-    units.at(2)->inside = stage;
+    first.inside_item = stage;
+    second.inside_item = stage;
     firm->state |= Firm::dirty_happiness | Firm::dirty_animal_count;
     EXPECT_FLOAT_EQ(firm->animal_happiness_rating(), 0.0f) << "every animal on the stage";
     EXPECT_EQ(firm->animal_count_stat(), 0);
@@ -161,10 +173,10 @@ TEST_F(Ratings, VarietyWeighsLandAndWaterSubspeciesAndTheNumberOfAnimals) {
         m.variant = 'A';
     }
     model_species_res.get(4)->marine = 1;
-    animal(1, 0).model = model_species_res.get(1);
-    animal(2, 0).model = model_species_res.get(1);
-    animal(3, 0).model = model_species_res.get(2);
-    animal(4, 0).model = model_species_res.get(4);
+    animal(0).species_model_row = 1;
+    animal(0).species_model_row = 1;
+    animal(0).species_model_row = 2;
+    animal(0).species_model_row = 4;
     // nL 3, nW 1: wL = 3/4 x 40 = 30, wW = 1/4 x 20 = 5. land = min(2/3 x 30, 20) = 20, water = min(1 x 5, 40)
     // = 5, number = min(4 x 5, 30) = 20.
     EXPECT_FLOAT_EQ(firm->variety_rating(), 45.0f);
@@ -232,7 +244,7 @@ TEST_F(Ratings, TheFeeRatingScalesBetweenTheBoundsAndAnEmptyRangeGivesZero) {
 }
 
 TEST_F(Ratings, WithEqualWeightsTheRatingIsTheMeanOfTheSeven) {
-    animal(1, 70.0f, 35.0f);
+    animal(70.0f, 35.0f);
     firm->smoothed_satisfaction = 49.0f;
     firm->fee = 20.0f;
     firm->opinion_ids = {4, 5, 6};
@@ -256,7 +268,7 @@ TEST_F(Ratings, WithEqualWeightsTheRatingIsTheMeanOfTheSeven) {
 }
 
 TEST_F(Ratings, TheMonthsCloseRatesTheFirmBeforeTheMonthEnds) {
-    animal(1, 70.0f, 35.0f);
+    animal(70.0f, 35.0f);
     firm->smoothed_satisfaction = 49.0f;
     firm->fee = 20.0f;
     firm->monthly();
@@ -303,7 +315,7 @@ public:
 TEST_F(Ratings, TheParkViewsHeldValuesComeFirst) {
     HeldRatings view;
     test::Installed<ParkViewShell> shown(view);
-    animal(1, 70.0f);
+    animal(70.0f);
     firm->complaints = 60.0f;
     struct Held {
         float (*getter)(Firm&);

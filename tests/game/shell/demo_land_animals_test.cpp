@@ -194,7 +194,10 @@ TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
 
 // The lion pride south of the dolphin tank: a male, a female and their cub of the lion class, alone in one
 // cage with a cat rock; as the park ticks they take up lion tasks of their own and play the lions' orders,
-// a lion lies on the cat rock, and none leaves the cage.
+// a lion lies on the cat rock, and none leaves the cage. The lions' own orders come rarely: the scratching
+// post is an active and playful task, which the map's lions (activeness and playfulness 50) pass about one
+// time in four, and the pair play waits for the response rules; on the seeds tried the first came after 1.1
+// to 10.4 days.
 TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
     const std::vector<Unit*> residents = listed(*zoo, list_animals);
     ASSERT_EQ(residents.size(), static_cast<size_t>(demo_animals));
@@ -218,7 +221,7 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
     std::set<std::string> orders;
     int lion_orders = 0;
     run_until(
-        8 * passes_per_day,
+        12 * passes_per_day,
         [&] {
             for (ULion* l : pride) {
                 // The roar task hands over to the roar every animal knows, keeping itself beneath it.

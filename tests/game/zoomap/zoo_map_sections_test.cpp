@@ -325,6 +325,33 @@ TEST_F(Sections, OutsideAreaIsRecomputedBelowVersionTwenty) {
     EXPECT_FALSE(v19->cell(4, 4)->has_flag(cell_outside_area));
 }
 
+// The road strips take their area from their tiles once the outside layer is read: a row of three tiles
+// whose first lies outside the fence is mixed, a row wholly outside is outside, a row wholly inside is
+// inside. Road searches kept to the inside or the outside skip a mixed strip, so a strip left "inside"
+// until a save was loaded sent the visitors other ways after the load.
+TEST_F(Sections, RoadStripsAcrossTheFenceAreMixedOnceTheOutsideIsRead) {
+    // Three rows of three tiles, apart: z 0 with its first tile outside, z 8 wholly outside, z 16 inside.
+    tools::ZooMapSource m = flat_map(12, 20);
+    m.road_names = {"RoadAll"};
+    for (int x = 0; x < 12; ++x)
+        for (int z = 0; z < 20; ++z) {
+            if (z % 8 < 4) m.roads[m.cell_index(x, z)] = 1;
+            m.outside[m.cell_index(x, z)] = (z < 4 && x < 4) || (z >= 8 && z < 12) ? 1 : 0;
+        }
+    Zoo* zoo = load(m, 26);
+    ASSERT_NE(zoo, nullptr) << problem;
+    const struct {
+        int z;
+        uint8_t area;
+    } rows[] = {{0, RoadTile::area_mixed}, {8, RoadTile::area_outside}, {16, RoadTile::area_inside}};
+    for (const auto& row : rows) {
+        const RoadNode* node = zoo->road_network.node_at(8, row.z);
+        ASSERT_NE(node, nullptr) << row.z;
+        EXPECT_EQ(node, zoo->road_network.node_at(0, row.z)) << "one strip along the row at z " << row.z;
+        EXPECT_EQ(node->area, row.area) << row.z;
+    }
+}
+
 // A lake with a complete route of five tiles whose item asks to be open; the open flag exists only from
 // version 13, and a lake whose route is broken stays closed with its flag cleared.
 TEST_F(Sections, BoatLakeOpensFromItsFlagOnlyWithACompleteRoute) {
