@@ -12,6 +12,8 @@ const ClockSource* clock_source = nullptr;
 
 void set_clock_source(const ClockSource* source) { clock_source = source; }
 
+const ClockSource* current_clock_source() { return clock_source; }
+
 uint32_t clock_ms() {
     if (clock_source && clock_source->ms) return clock_source->ms();
     auto d = std::chrono::steady_clock::now() - start_time;

@@ -18,5 +18,7 @@ struct ClockSource {
     int64_t (*unix_seconds)() = nullptr;
 };
 void set_clock_source(const ClockSource* source);
+// The clock set in place of the system's; null while the system's runs.
+const ClockSource* current_clock_source();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 #include "tests/support/platform/global_state_rows.h"
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
@@ -28,6 +29,8 @@ std::vector<GlobalRow> platform_globals() {
              platform::fs_fail_next_writes(0);
          },
          [] { return when(platform::fs_failures_pending(), "failures still waiting"); }},
+        {"clock source", [] { platform::set_clock_source(nullptr); },
+         [] { return when(platform::current_clock_source() != nullptr, "a test's clock left in place"); }},
         {"scripted input devices", [] { dinput::script_end(); }, nullptr},
         {"audio device switches",
          [] {

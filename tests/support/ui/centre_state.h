@@ -1,8 +1,8 @@
 #pragma once
 // The state the information centre keeps across openings (the frame's page and report firm, the management
 // page's section, amounts, views, selections and drop-downs, the other pages' key state), the run-long
-// zoo-name cursor and the zoo-open box's question: put back as a new program has it, and what a test left
-// changed.
+// zoo-name cursor, the zoo-open box's question and the staff window's filter and choices: put back as a new
+// program has it, and what a test left changed.
 #include "ui/centre/centre_panels.h"
 #include "ui/park/news/zoo_open_panel.h"
 
@@ -51,6 +51,24 @@ inline std::string centre_state_left() {
                          report_goal_panel.current_tab != 0 || zoo_open_panel.callback != nullptr ||
                          zoo_open_panel.asked_zoo != 0;
     return changed ? "the information centre's state left changed" : "";
+}
+
+// The staff window's filter and choices, which its set-up keeps: a filter left by a test shows another test
+// only that type's applicants.
+inline void forget_staff_choices() {
+    staff_panel.type_filter = 0;
+    staff_panel.type_dropdown_open = 0;
+    staff_panel.selected_unit = staff_panel.selected_type = staff_panel.selected_index = 0;
+    staff_panel.selected_serial = 0;
+    staff_panel.hire_selected_type = staff_panel.hire_selected_row = 0;
+}
+
+inline std::string staff_choices_left() {
+    const StaffPanel& s = staff_panel;
+    const bool changed = s.type_filter != 0 || s.type_dropdown_open != 0 || s.selected_unit != 0 ||
+                         s.selected_type != 0 || s.selected_index != 0 || s.hire_selected_type != 0 ||
+                         s.hire_selected_row != 0;
+    return changed ? "the staff window's filter or choices left changed" : "";
 }
 
 } // namespace test

@@ -90,6 +90,7 @@ std::vector<GlobalRow> ui_globals() {
         {"scenario game start", [] { scenario_panel.start_game = nullptr; },
          [] { return when(scenario_panel.start_game != nullptr, "a test's own game start left in place"); }},
         {"information centre", forget_centre_state, centre_state_left},
+        {"staff window choices", forget_staff_choices, staff_choices_left},
         {"action_cost_display", [] { roster_cost_display().deinit(); },
          [] { return when(!roster_cost_display().entries.empty(), "floating amounts left"); }},
         panel_row<GamePanel::bot_menu_bar>("bot_menu_bar"),

@@ -1,6 +1,7 @@
 #include "tests/support/ui/ui_game.h"
 
 #include "engine/app_globals.h"
+#include "tests/support/ui/centre_state.h"
 #include "ui/ui_answers.h"
 #include "ui/ui_install.h"
 #include "view/view_install.h"
@@ -38,6 +39,8 @@ void UiGame::TearDown() {
     zoo_view.deinit();
     zoo_view.zoo_id = 0;
     install_question_box(nullptr);
+    // The game's start set up the staff window; the filter and choices a test made there go with the game.
+    forget_staff_choices();
     uninstall_ui();
     uninstall_view();
     app_quit_requested = 0;

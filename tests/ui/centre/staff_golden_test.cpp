@@ -13,6 +13,7 @@
 #include "game/economy/group.h"
 #include "gx2d/sprite_set.h"
 #include "people/staff/staff.h"
+#include "tests/support/ui/centre_state.h"
 #include "tests/view/park_frame_fixture.h"
 #include "ui/centre/centre_panels.h"
 #include "ui/ui_install.h"
@@ -59,6 +60,7 @@ protected:
         if (app_started) {
             if (staff_info_panel.initialised) staff_info_panel.deinit();
             if (staff_panel.initialised) staff_panel.deinit();
+            test::forget_staff_choices(); // the window keeps its filter and choices over a new set-up
             uninstall_ui();
             unit_array.clear(); // the hired staff and the map's residents, before their zoo goes
             firm_array.clear();

@@ -14,6 +14,7 @@
 #include "people/staff/staff.h"
 #include "people/staff/zoo_keeper.h"
 #include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/ui/centre_state.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/centre_panels.h"
 #include "units/unit_array.h"
@@ -41,10 +42,7 @@ protected:
         ASSERT_NE(firm, nullptr);
         ASSERT_TRUE(staff_panel.initialised);
         // The window is set up once per game start; what a test before left in it goes.
-        staff_panel.type_filter = 0;
-        staff_panel.selected_unit = staff_panel.selected_type = staff_panel.selected_index = 0;
-        staff_panel.hire_selected_type = staff_panel.hire_selected_row = 0;
-        staff_panel.type_dropdown_open = 0;
+        test::forget_staff_choices();
         // Only the staff the test hires (and the player's keeper, when it has one).
         for (int i = int(zoo->list(list_staff).count); i >= 1; --i)
             if (UStaff* s = zoo->staff_member(int16_t(i)); s && !s->is_player_character())

@@ -6,6 +6,7 @@
 #include "engine/misc.h"
 #include "game/app/game_app.h"
 #include "game/shell/game.h"
+#include "platform/clock.h"
 #include "render3d/camera.h"
 #include "render3d/scene/view3d.h"
 #include "tests/support/platform/image_compare.h"
@@ -27,6 +28,8 @@ struct MenuFrame {
     float yaw;
 };
 
+const platform::ClockSource fixed_clock{[] { return uint32_t(100000); }, nullptr};
+
 class TitleScreenGolden : public test::ParkFrameGl, public ::testing::WithParamInterface<MenuFrame> {
 protected:
     void SetUp() override {
@@ -41,8 +44,12 @@ protected:
         misc.set_seed(2468);
         ASSERT_NE(show_park("MAINMENU"), nullptr);
         main_menu.open();
+        // The water's texture frames and the caustics follow the real clock: a frame drawn later under load
+        // showed other frames.
+        platform::set_clock_source(&fixed_clock);
     }
     void TearDown() override {
+        platform::set_clock_source(nullptr);
         if (app_started) {
             main_menu.deinit();
             game.free_sprite_sets();
