@@ -302,10 +302,8 @@ void UHuman::process_talk() {
     }
     if (other->task.state != task.state) return;
     if (task.state == step_talk_meet) {
-        // Walking up face to face needs the meeting of the movement layer; until it has one they meet where
-        // they stand, both at once, as a finished meeting would tell them.
-        notify_task(1);
-        other->notify_task(1);
+        // Face to face with a cell between them; the meeting tells the leader 1 and the partner 2.
+        start_meeting(*other, static_cast<int16_t>(size + 1), 0, 4, 0);
         return;
     }
     queue_plain_order(*this, "ORDER_TALK");
@@ -317,7 +315,8 @@ void UHuman::talk_finished(int16_t result) {
         if (task.state == step_talk_meet || task.state == step_talk) task.state = step_talk_done;
         return;
     }
-    if (result != 1) return;
+    // A meeting's follower hears 2 where its leader hears 1.
+    if (result != 1 && !(result == 2 && task.state == step_talk_meet)) return;
     switch (task.state) {
     case step_talk_start: task.state = step_talk_meet; break;
     case step_talk_meet: task.state = step_talk; break;

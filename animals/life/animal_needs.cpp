@@ -96,8 +96,12 @@ void UAnimal::process_derived() {
 
     const Item* inside = inside_item ? item_array.item(inside_item) : nullptr;
     const ItemInfo* inside_info = inside ? inside->info() : nullptr;
+    // A baby riding its mother rests while she lies asleep: it chooses no task of its own, so it could neither
+    // sleep nor eat through her night.
+    const Unit* mother = carrying_mother();
     const bool resting = (inside_info && inside_info->item_class == shelter_class) ||
-                         (block.is_sleeping && task.task == sleep_task) || needs_resting_pose(action.kind);
+                         (block.is_sleeping && task.task == sleep_task) || needs_resting_pose(action.kind) ||
+                         (mother && mother->action.kind >= 8 && mother->action.kind <= 11);
     if (resting) {
         block.sleepy_level = moved(block.sleepy_level, -m * own->sleepiness_loss);
         block.stamina = moved(block.stamina, block.strength * own->stamina_gain * f);

@@ -184,8 +184,9 @@ public:
     void release();
     void deinit() override;
 
-    // The way in of a new group's leader (task 460, visitor_enter.cpp): it pays the admission for every
-    // member, walks in from outside the park to the entrance, and is in the park at the end.
+    // The way in of a new group's leader (task 460, visitor_enter.cpp): it walks in from outside the park to
+    // the entrance, waiting its turn where the crowd stops it, pays the admission for every member once in,
+    // and is in the park at the end.
     void begin_enter_zoo();
     void process_enter_zoo();
     void enter_zoo_finished(int16_t result);

@@ -1,5 +1,6 @@
-// A new group's way into the park: its leader pays the admission for every member and walks in from
-// outside the park to the entrance; after three failed walks it waits a while, then gives up and leaves.
+// A new group's way into the park: its leader walks in from outside the park to the entrance and, once in,
+// pays the admission for every member. A walk the crowd at the gate stops waits its turn; after three failed
+// walks it waits a while, then gives up and leaves without having paid.
 #include "data/living/opinion_res.h"
 #include "engine/misc.h"
 #include "people/visitors/visitor.h"
@@ -10,6 +11,8 @@
 #include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/world_object.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -24,6 +27,28 @@ constexpr int income_admissions = 1;
 constexpr int opinion_admission = 10;
 constexpr int entrance_reach = 5;
 constexpr int failed_walks_before_wait = 2;
+// A walk in that the crowd at the gate stopped waits its turn (1 to 3 s) and goes again, up to this many
+// times before a stop counts as a failed walk.
+constexpr uint32_t crowd_waits = 12;
+constexpr int crowd_reach = 2;
+
+// Someone of another group, or a staff member, stands within two cells of the visitor.
+bool crowded(const UVisitor& v) {
+    const ZooGrid* park = grid_of(v.zoo());
+    if (!park) return false;
+    for (ZooIdList which : {list_visitors, list_staff}) {
+        const DynArray& list = park->list(which);
+        for (int64_t k = 1; k <= list.count; ++k) {
+            const Unit* u = unit_array.get(static_cast<int32_t>(list.id_at(k)));
+            if (!u || u == &v || std::abs(u->cell_x - v.cell_x) > crowd_reach ||
+                std::abs(u->cell_z - v.cell_z) > crowd_reach)
+                continue;
+            const UVisitor* other = ::as_UVisitor(const_cast<Unit*>(u));
+            if (!other || !v.group || other->group != v.group) return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -55,6 +80,10 @@ void UVisitor::process_enter_zoo() {
         return;
     }
     case enter_walk: {
+        if (task.parameter > 0) { // waiting its turn in the crowd
+            task.parameter -= static_cast<int32_t>(world_frame_game_ms);
+            return;
+        }
         const ZooCell* here = park ? park->cell(cell_x, cell_z) : nullptr;
         if (!here || !here->has_flag(cell_outside_area)) {
             notify_task(1);
@@ -102,9 +131,10 @@ void UVisitor::process_enter_zoo() {
 void UVisitor::enter_zoo_finished(int16_t result) {
     if (result == 1) {
         switch (task.state) {
-        case enter_start: task.state = enter_pay; break;
-        case enter_pay: task.state = enter_walk; break;
-        case enter_walk: task.state = enter_done; break;
+        // Paid at the gate once in: a group the crowd turns back has paid nothing.
+        case enter_start: task.state = enter_walk; break;
+        case enter_walk: task.state = enter_pay; break;
+        case enter_pay: task.state = enter_done; break;
         case enter_wait:
             task.state = enter_give_up;
             park_tally.add("groups gave up");
@@ -112,6 +142,12 @@ void UVisitor::enter_zoo_finished(int16_t result) {
         case enter_done: end_task(1); break;
         default: break;
         }
+        return;
+    }
+    if (result == 0 && task.state == enter_walk && task.counter <= failed_walks_before_wait &&
+        task.value < crowd_waits && crowded(*this)) {
+        ++task.value;
+        task.parameter = misc.random_range(1000, 3000);
         return;
     }
     if (result == 0 && task.state == enter_walk && ++task.counter > failed_walks_before_wait) {

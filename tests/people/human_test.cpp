@@ -10,6 +10,7 @@
 #include "tests/support/people/people_fixtures.h"
 #include "tests/support/world/order_fixtures.h"
 #include "units/orders/unit_order_names.h"
+#include "units/tasks/generic_tasks.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -524,7 +527,10 @@ TEST(WalkAround, AWalkGoesWithinTwentyCellsOnRoadsAtTheFirstTryAndArrivingEndsTh
 class Talk : public testing::Test {
 protected:
     void SetUp() override {
+        bind_unit_tasks(); // the meeting
         test::add_order("ORDER_TALK", {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
+        a.heading.set_octant(4); // facing away from b: the meeting turns it round
+        b.heading.set_octant(0);
         a.set_partner(&b);
         b.set_partner(&a);
         a.set_task(talk, 0);
@@ -532,29 +538,53 @@ protected:
     }
     void TearDown() override { order_res.deinit(); }
 
+    // One tick of each person's task; a walk or turn it was given is done at once, as is its talk.
+    void tick() {
+        for (UHuman* u : {&a, &b}) {
+            if (gone.count(u)) continue;
+            u->process_task();
+            if (u->task.task == base_task::walk_to_other) met.insert(u);
+            if (test::finish_order_at_once(*u, "ORDER_TALK")) ++talks[u];
+        }
+    }
+
     test::PeoplePark park;
     UHuman& a = park.add_person(1, 10, 10);
-    UHuman& b = park.add_person(1, 12, 10);
+    UHuman& b = park.add_person(1, 16, 11);
+    std::set<UHuman*> met, gone;
+    std::map<UHuman*, int> talks;
 };
 
-TEST_F(Talk, BothMeetTalkAndPart) {
-    EXPECT_EQ(a.task.state, UHuman::step_talk_start);
-    a.process_task();
-    b.process_task();
-    EXPECT_EQ(a.task.state, UHuman::step_talk_meet);
-    a.process_task(); // both meet
-    EXPECT_EQ(a.task.state, UHuman::step_talk);
-    EXPECT_EQ(b.task.state, UHuman::step_talk);
-    a.process_task();
-    EXPECT_TRUE(a.is_data_order_queued("ORDER_TALK", 1));
-    EXPECT_TRUE(b.is_data_order_queued("ORDER_TALK", 1));
-    finish_order(a, 1);
-    finish_order(b, 1);
-    EXPECT_EQ(a.task.state, UHuman::step_talk_done);
-    a.process_task();
-    b.process_task();
+// They first walk face to face with a cell between them (the meeting's leader hears 1, its partner 2), then both
+// talk once and part.
+TEST_F(Talk, BothMeetFaceToFaceTalkOnceAndPart) {
+    for (int k = 0; k < 60 && (a.task.task == talk || b.task.task == talk || a.saved_task_count > 0); ++k) tick();
+    EXPECT_EQ(met.size(), 2u) << "both walked to the other";
+    EXPECT_EQ(talks[&a], 1);
+    EXPECT_EQ(talks[&b], 1);
+    for (UHuman* u : {&a, &b}) {
+        EXPECT_EQ(u->task.task, 0u);
+        EXPECT_EQ(u->saved_task_count, 0);
+        ASSERT_GE(u->history_count, 1);
+        EXPECT_EQ(u->history[u->history_count - 1].task, talk);
+    }
+    // Facing each other along one axis, two cells apart.
+    EXPECT_EQ(std::abs(a.cell_x - b.cell_x) + std::abs(a.cell_z - b.cell_z), 2);
+    EXPECT_TRUE(a.cell_x == b.cell_x || a.cell_z == b.cell_z);
+    EXPECT_EQ((a.heading.get_octant() + 4) & 7, b.heading.get_octant());
+}
+
+// A meeting that fails (the partner gone on the way) ends the talk through its last step without a word.
+TEST_F(Talk, AFailedMeetingEndsTheTalkWithoutTalking) {
+    for (int k = 0; k < 10 && met.empty(); ++k) tick();
+    ASSERT_FALSE(met.empty());
+    gone.insert(&b);
+    unit_array.remove(b.id);
+    for (int k = 0; k < 20 && (a.task.task != 0 || a.saved_task_count > 0); ++k) tick();
     EXPECT_EQ(a.task.task, 0u);
-    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(talks[&a], 0);
+    ASSERT_GE(a.history_count, 1);
+    EXPECT_EQ(a.history[a.history_count - 1].task, talk);
 }
 
 TEST_F(Talk, APartnerGoneOrTurnedToAnotherEndsThroughTheLastStep) {

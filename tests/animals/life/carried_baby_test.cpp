@@ -115,6 +115,36 @@ TEST_F(CarriedBaby, AMotherTakesHerBabyUpThroughTheOrders) {
     EXPECT_TRUE(marked(mother));
 }
 
+// A riding baby rests while its mother lies asleep (she sleeps through the night with it on her back, and it
+// chooses nothing of its own): no hunger or thirst, its sleepiness falls; awake she carries a baby whose needs
+// grow.
+TEST_F(CarriedBaby, ARidingBabyRestsWhileItsMotherSleeps) {
+    UAnteater& mother = anteater(2, 2, true);
+    UAnteater& baby = anteater(4, 2, false);
+    riding(mother, baby);
+    SubspeciesInfo& kind = *species_res.get_subspecies(anteaters);
+    kind.hunger_per_minute = 0.25f;
+    kind.thirst_per_minute = 0.5f;
+    kind.sleepiness_gain = 0.5f;
+    kind.sleepiness_loss = 1.0f;
+    const struct {
+        uint16_t mother_pose;
+        bool rests;
+    } cases[] = {{8, true}, {11, true}, {0, false}, {12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mother_pose);
+        world.clock.minute = 100.0f;
+        baby.block.last_update_minute = 80.0f;
+        baby.block.hungry_level = baby.block.thirsty_level = 30.0f;
+        baby.block.sleepy_level = 50.0f;
+        mother.action.kind = c.mother_pose;
+        baby.process_derived();
+        EXPECT_FLOAT_EQ(baby.block.hungry_level, c.rests ? 30.0f : 35.0f);
+        EXPECT_FLOAT_EQ(baby.block.thirsty_level, c.rests ? 30.0f : 40.0f);
+        EXPECT_FLOAT_EQ(baby.block.sleepy_level, c.rests ? 30.0f : 60.0f);
+    }
+}
+
 // A take-up whose adult order fails leaves no baby riding uncarried: both links cleared and the baby marked
 // on the map again where it stands; the tasks end through their last steps.
 TEST_F(CarriedBaby, AFailedTakeUpGivesTheBabyItsPlaceBack) {

@@ -121,17 +121,22 @@ TEST_F(DemoVisitors, GroupsArriveAtTheEntranceAndTheirLeadersPayAndHeadIn) {
     EXPECT_EQ(zoo.visitor_count, 1);
     const int members = leader->group ? leader->group->count : 1;
 
-    // A few ticks on: the leader has paid for the group and walks toward the entrance.
+    // A few ticks on: the leader walks toward the entrance, not yet having paid.
     for (int k = 0; k < 4; ++k) tick(zoo);
     const Firm& firm = *firm_array.get(zoo.firm_id);
-    EXPECT_FLOAT_EQ(leader->admission_paid, static_cast<float>(members) * firm.fee);
-    EXPECT_GE(firm.admitted.current(), static_cast<uint16_t>(members));
+    EXPECT_FLOAT_EQ(leader->admission_paid, 0);
     const Item* gate = zoo.entrance_item();
     ASSERT_NE(gate, nullptr);
     const CellRect near_gate = gate->footprint().grown(6, 6);
     ASSERT_GT(leader->order_count, 0);
     const UnitOrder& walk = leader->orders[0].unit_order;
     EXPECT_TRUE(near_gate.contains(walk.x, walk.z)) << walk.x << "," << walk.z;
+    // Its walk in done (nothing walks units here), it pays for the group.
+    leader->clear_orders();
+    leader->report_order_result(1);
+    for (int k = 0; k < 2; ++k) tick(zoo);
+    EXPECT_FLOAT_EQ(leader->admission_paid, static_cast<float>(members) * firm.fee);
+    EXPECT_GE(firm.admitted.current(), static_cast<uint16_t>(members));
 
     // The park fills up to its target of groups, one group a tick, and no further.
     int16_t highest_target = 0;

@@ -193,18 +193,44 @@ TEST_F(DemoResidentDay, APenguinSlidesOnItsIceAndASeaLionSwimsInItsTank) {
         EXPECT_EQ(s->cell_cage_id(), 0) << s->id;
     }
 
+    // Ice under the penguin's footprint and under it moved one to three cells on along its heading turned to
+    // an axis, all in the enclosure and free of other animals: room for both belly steps and a slide.
+    const auto ice_run_ahead = [&](const UAnimal& p) {
+        const auto* pg = static_cast<const UPenguin*>(const_cast<UAnimal&>(p).as_UPenguin());
+        static const int steps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const int* d = steps[(p.heading.get_octant() & ~1) / 2];
+        for (int k = 0; k <= 3; ++k) {
+            const int x1 = p.cell_x + k * d[0], z1 = p.cell_z + k * d[1];
+            if (k > 0 && !p.can_occupy(x1, z1, x1 + p.size - 1, z1 + p.size - 1, false)) return false;
+            for (int x = x1; x < x1 + p.size; ++x)
+                for (int z = z1; z < z1 + p.size; ++z) {
+                    const ZooCell* c = zoo->cell(x, z);
+                    const int16_t kind = pg->terrain_kind(x, z);
+                    if (!c || c->cage_id() != ice->id || (kind != 7 && kind != 14)) return false;
+                }
+        }
+        return true;
+    };
+    const AnimalTaskEntry* slide = penguins.front()->task_entry(penguin_task::slide);
+    ASSERT_NE(slide, nullptr);
     bool slid = false, swam = false;
     run_until(
         passes_per_day,
         [&] {
-            // A penguin is sent to slide whenever none is at it (a slide fails where it finds no ice run).
+            // A penguin is sent to slide whenever none is at it: one at nothing more pressing than its pastimes
+            // (the gate refuses a slide while any pastime runs, which is nearly always), standing on the ice
+            // with a run of ice ahead along the axis it will face. A penguin keeps its heading on an axis, so
+            // one at the fence facing out would fail its belly steps however often it were sent.
             if (std::none_of(penguins.begin(), penguins.end(),
                              [](const UAnimal* p) { return p->task.task == penguin_task::slide; }))
-                for (UAnimal* p : penguins)
-                    if (p->can_do_task(penguin_task::slide)) {
-                        p->set_task(penguin_task::slide, 0);
-                        break;
-                    }
+                for (UAnimal* p : penguins) {
+                    const AnimalTaskEntry* running = p->task.task ? p->task_entry(p->task.task) : nullptr;
+                    if (p->inside_item || (p->task.task && (!running || running->priority > slide->priority)) ||
+                        !ice_run_ahead(*p))
+                        continue;
+                    p->set_task(penguin_task::slide, 0);
+                    break;
+                }
             for (UAnimal* p : penguins)
                 slid = slid || (p->task.task == penguin_task::slide && p->order_count &&
                                 p->orders[0].kind == OrderQueueEntry::built_in_order &&

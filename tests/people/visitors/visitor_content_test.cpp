@@ -17,6 +17,7 @@
 #include "tests/support/platform/test_env.h"
 #include "tests/support/units/expression_fixtures.h"
 #include "units/orders/unit_order_table.h"
+#include "units/tasks/generic_tasks.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
 #include "units/tasks/task_table.h"
@@ -368,6 +369,7 @@ protected:
         task_res.init();
         respond_res.init();
         order_res.init();
+        bind_unit_tasks(); // the meeting
     }
     void TearDown() override {
         order_res.deinit();
@@ -377,6 +379,8 @@ protected:
         species_res.deinit();
         resource_set_list.deinit();
     }
+    // A talk under way, the walk up to the partner included.
+    static bool talking(const Unit& u) { return u.task.task == talk || u.task.task == base_task::walk_to_other; }
     // A visitor strolling in the park with nothing queued.
     UVisitor& strolling(int x, char gender) {
         UVisitor& v = park.add_visitor(x, 10, gender);
@@ -401,18 +405,14 @@ TEST_F(VisitorChat, TheDemosRuleListAndOrderSetTwoVisitorsTalking) {
     EXPECT_EQ(a.partner(), &b);
     EXPECT_EQ(b.partner(), &a);
 
-    int talked = 0;
-    for (int step = 0; step < 12 && (a.task.task == talk || b.task.task == talk); ++step) {
+    int talked = 0, met = 0;
+    for (int step = 0; step < 60 && (talking(a) || talking(b)); ++step)
         for (UVisitor* v : {&a, &b}) {
-            if (v->is_data_order_queued("ORDER_TALK", 1)) {
-                ++talked;
-                v->clear_orders();
-                v->report_order_result(1);
-            } else if (v->task.task == talk) {
-                v->process_task();
-            }
+            v->process_task();
+            met += v->task.task == base_task::walk_to_other;
+            talked += test::finish_order_at_once(*v, "ORDER_TALK");
         }
-    }
+    EXPECT_GT(met, 0) << "they walk up to each other first";
     EXPECT_EQ(talked, 2) << "each plays the talk once";
     for (UVisitor* v : {&a, &b}) {
         EXPECT_NE(v->task.task, talk);
@@ -489,14 +489,10 @@ TEST_F(GuideChat, AVisitorBesideAWaitingTourGuideListensToIt) {
     ASSERT_EQ(v.task.task, talk);
     ASSERT_EQ(guide.task.task, talk);
 
-    for (int step = 0; step < 12 && (v.task.task == talk || guide.task.task == talk); ++step)
+    for (int step = 0; step < 60 && (talking(v) || talking(guide)); ++step)
         for (UHuman* h : {static_cast<UHuman*>(&v), static_cast<UHuman*>(&guide)}) {
-            if (h->is_data_order_queued("ORDER_TALK", 1)) {
-                h->clear_orders();
-                h->report_order_result(1);
-            } else if (h->task.task == talk) {
-                h->process_task();
-            }
+            h->process_task();
+            test::finish_order_at_once(*h, "ORDER_TALK");
         }
     EXPECT_NE(v.task.task, talk);
     EXPECT_FLOAT_EQ(v.shopping_desire, std::min(20 + uvisitor_tguidspf * 40, 100.0f));

@@ -1,5 +1,5 @@
-// A new group's way into the park: its leader pays for every member, walks in from outside the park, and
-// waits and gives up when it cannot.
+// A new group's way into the park: its leader walks in from outside the park and, once in, pays for every
+// member; it waits and gives up, having paid nothing, when it cannot get in.
 #include "people/visitors/visitor.h"
 
 #include "tests/support/engine/installed.h"
@@ -89,7 +89,7 @@ TEST_F(EnteringTheZoo, TheLeaderPaysForTheWholeGroupAndIsInOnceInside) {
 TEST_F(EnteringTheZoo, WithoutAnEntranceTheLeaderWaitsOutsideAndThenGivesUp) {
     park.people.small.zoo.cell(2, 5)->set_flag(cell_outside_area, true);
     UVisitor& leader = park.add_visitor(2, 5);
-    ticks(leader, 4); // start, pay, the walk that finds no entrance
+    ticks(leader, 4); // start, the walk that finds no entrance
     EXPECT_EQ(leader.task.task, UVisitor::task_enter_zoo);
     EXPECT_GE(leader.task.parameter, 5000); // the wait drawn in milliseconds
     EXPECT_LE(leader.task.parameter, 15000);
@@ -101,6 +101,9 @@ TEST_F(EnteringTheZoo, WithoutAnEntranceTheLeaderWaitsOutsideAndThenGivesUp) {
     EXPECT_EQ(leader.task.task, task_leave_zoo);
     EXPECT_EQ(leader.saved_task_count, 1); // the way in kept underneath
     EXPECT_EQ(leader.in_park, 0);
+    // Turned back at the gate, the group has paid nothing.
+    EXPECT_TRUE(books.empty());
+    EXPECT_FLOAT_EQ(leader.admission_paid, 0);
 }
 
 TEST_F(EnteringTheZoo, WithoutAFirmNothingIsBookedAndTheGroupStillComesIn) {
@@ -113,6 +116,49 @@ TEST_F(EnteringTheZoo, WithoutAFirmNothingIsBookedAndTheGroupStillComesIn) {
     EXPECT_FLOAT_EQ(leader.money_spent, 0);
     EXPECT_EQ(leader.task.task, 0u);
     EXPECT_EQ(leader.in_park, 1);
+}
+
+// A walk in that fails with someone of another group or a staff member within two cells waits its turn
+// (1 to 3 s) instead of counting as a failed walk, up to twelve times; a failure with the way clear, or
+// beside its own group, counts.
+TEST_F(EnteringTheZoo, AWalkTheCrowdStopsWaitsItsTurnInsteadOfCounting) {
+    const struct {
+        const char* who;
+        int dx;     // where the other one stands, 0 for nobody
+        bool own;   // of the leader's group
+        bool staff; // a staff member
+        int fails;
+        int counted, waits;
+    } cases[] = {
+        {"nobody", 0, false, false, 1, 1, 0},
+        {"another group beside", 1, false, false, 1, 0, 1},
+        {"another group two cells off", 2, false, false, 1, 0, 1},
+        {"another group three cells off", 3, false, false, 1, 1, 0},
+        {"its own member beside", 1, true, false, 1, 1, 0},
+        {"a staff member beside", 1, false, true, 1, 0, 1},
+        {"another group for ever", 1, false, false, 14, 2, 12},
+    };
+    int z = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        park.people.small.zoo.cell(2, z)->set_flag(cell_outside_area, true);
+        UVisitor& leader = park.add_visitor(2, z);
+        if (c.dx && c.staff) park.people.add_person(9, 2 + c.dx, z);
+        else if (c.dx) park.add_visitor(2 + c.dx, z, 'F', c.own ? &leader : nullptr);
+        ticks(leader, 1); // start: now walking in
+        for (int k = 0; k < c.fails; ++k) {
+            leader.task.parameter = 0;
+            leader.enter_zoo_finished(0); // the walk's order failed
+        }
+        EXPECT_EQ(leader.task.task, UVisitor::task_enter_zoo);
+        EXPECT_EQ(leader.task.counter, c.counted);
+        EXPECT_EQ(int(leader.task.value), c.waits);
+        if (c.waits && c.counted == 0) {
+            EXPECT_GE(leader.task.parameter, 1000);
+            EXPECT_LE(leader.task.parameter, 3000);
+        }
+        z += 3; // rows three cells apart
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "people/people_install.h"
 #include "tests/support/engine/pack_fixtures.h"
+#include "units/orders/unit_order_names.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 
@@ -38,6 +39,24 @@ UHuman& PeoplePark::add_person(int human_type, int x, int z, char gender) {
     EXPECT_NE(u, nullptr) << "human type " << human_type;
     small.list_unit(*u);
     return *u->as_UHuman();
+}
+
+bool finish_order_at_once(Unit& u, const char* data_order) {
+    if (u.order_count == 0) return false;
+    const OrderQueueEntry& e = u.orders[0];
+    const bool played = e.kind == OrderQueueEntry::data_order && u.is_data_order_queued(data_order, 1);
+    if (e.kind == OrderQueueEntry::built_in_order) {
+        const UnitOrder& o = e.unit_order;
+        if (o.id == static_cast<uint32_t>(find_unit_order("UNIT_ORDER_MOVE"))) {
+            u.set_cell(o.x, o.z);
+            if (o.para2 >= 0) u.heading.set_octant(o.para2);
+        } else if (o.id == static_cast<uint32_t>(find_unit_order("UNIT_ORDER_TURN"))) {
+            u.heading.set_octant(o.para1);
+        }
+    }
+    u.clear_orders();
+    u.report_order_result(1);
+    return played;
 }
 
 } // namespace test

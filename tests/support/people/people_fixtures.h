@@ -37,4 +37,8 @@ public:
     uint16_t road_a = 0, road_b = 0;
 };
 
+// Ends the unit's running order at once as done (result 1): a walk puts the unit on its target cell facing
+// the walk's octant, a turn turns it. True when the order ended was the data order `data_order`.
+bool finish_order_at_once(Unit& u, const char* data_order);
+
 } // namespace test
