@@ -19,7 +19,7 @@ class EndOfMonthReport : public Panel {
 public:
     static constexpr int16_t box_width = 519, box_height = 306;
     // The okay button and the date line lie below the box; the panel's rectangle reaches down to cover them.
-    static constexpr int16_t okay_dx = 446, okay_dy = 312, date_dy = 325, covered_height = 342;
+    static constexpr int16_t okay_dx = 446, okay_dy = 312, date_dy = 325, covered_height = 352;
     static constexpr int32_t row_count = 14;
     static constexpr uint32_t idle_close_ms = 50000;
 

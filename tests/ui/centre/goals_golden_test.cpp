@@ -179,6 +179,13 @@ TEST_P(GoalsFrame, MatchesItsReference) {
         end_of_month_report.run_process();
         end_of_month_report.open(0);
         ASSERT_TRUE(end_of_month_report.is_open);
+        // The box's art holds the date line and the okay button, and the click area holds the art.
+        for (const char* part : {"bgL", "bgC", "bgR"}) {
+            const SpriteEntry* e = monthrpt_sprites.find(part);
+            ASSERT_NE(e, nullptr) << part;
+            EXPECT_GE(int(e->height), EndOfMonthReport::date_dy + 20) << part;
+            EXPECT_LE(int(e->height), int(end_of_month_report.y2 - end_of_month_report.y1 + 1)) << part;
+        }
     } else {
         report_goal_panel.current_tab = int16_t(c.shown);
         report_panel.current_page = ReportPanel::goals_page;

@@ -12,12 +12,14 @@
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
 #include "engine/text/game_text.h"
+#include "game/economy/firm.h"
 #include "people/staff/manager.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/centre_calls.h"
 #include "ui/centre/report_research_panel.h"
 #include "ui/centre/research_panel.h"
+#include "ui/centre/staff_panel.h"
 #include "ui/popup_box.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -519,6 +522,74 @@ TEST_F(ResearchPages, AHiredCuratorsTopicRisesUntilItLeavesThePicker) {
     EXPECT_GE(slot.progress, 100.0f);
     research_panel.open();
     EXPECT_EQ(choice_of(animal2), nullptr);
+}
+
+// The whole play: a curator hired from the firm's applicants brings his own topics; one is started in the
+// picker and funded to its top, and its gauge on the page rises until it is done and gone from what the
+// picker offers.
+TEST_F(ResearchPages, ACuratorHiredFromTheApplicantsResearchesATopicToTheEnd) {
+    Firm* firm = StaffPanel::current_firm();
+    ASSERT_NE(firm, nullptr);
+    ASSERT_GT(firm->applicants(human_curator)->count(), 0);
+    Unit* unit = firm->hire_staff(human_curator, cell_x, cell_z, 1);
+    ASSERT_NE(unit, nullptr);
+    UManager* hired = ::as_UManager(unit);
+    ASSERT_NE(hired, nullptr);
+    ASSERT_FALSE(hired->research_slots.empty()) << "the applicant's topics";
+    for (const ResearchSlot& s : hired->research_slots) EXPECT_EQ(s.active, 0);
+
+    // The picker: the first topic he can start, shown with him.
+    research_panel.open();
+    int16_t position = 0;
+    for (size_t k = 0; k < research_panel.choices.size() && !position; ++k) {
+        ResearchChoice& c = *research_panel.choices[k];
+        for (size_t m = 0; m < c.manager_ids.size(); ++m)
+            if (c.manager_ids[m] == int16_t(hired->id) && c.topic.get_speed() > 0) {
+                c.current_manager = int16_t(m);
+                position = int16_t(k + 1);
+                break;
+            }
+    }
+    ASSERT_GT(position, 0) << "a topic of the hired curator in the picker";
+    const ResearchTopic topic = research_panel.choices[size_t(position - 1)]->topic;
+    research_panel.selected = position;
+    research_panel.run_draw();
+    click(research_panel, research_panel.confirm_button);
+    ASSERT_FALSE(research_panel.is_open);
+    ResearchSlot* slot = nullptr;
+    for (ResearchSlot& s : hired->research_slots)
+        if (s.topic.kind == topic.kind && s.topic.index == topic.index) slot = &s;
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->active, 1);
+    EXPECT_FLOAT_EQ(slot->budget, topic.get_min_price());
+
+    // On the page it is the least advanced row.
+    report_research_panel.refresh();
+    ASSERT_FALSE(report_research_panel.entries.empty());
+    ASSERT_EQ(row(1).slot(), slot);
+    // Funded to take about ten game hours, so that the gauge moves in hourly steps.
+    hired->diligence = hired->knowledge = 80;
+    const float at_max = slot->estimate_minutes(*hired, topic.get_max_price());
+    ASSERT_NE(at_max, ResearchSlot::no_estimate);
+    slot->budget = std::clamp(topic.get_max_price() * at_max / 600.0f, topic.get_min_price(), topic.get_max_price());
+    std::vector<float> gauge;
+    run_until(
+        300 * passes_per_hour,
+        [&] {
+            report_research_panel.refresh();
+            for (const auto& e : report_research_panel.entries)
+                if (e->slot() == slot && (gauge.empty() || gauge.back() != slot->progress))
+                    gauge.push_back(slot->progress);
+            return slot->progress >= 100.0f;
+        },
+        "the research finished");
+    EXPECT_GE(slot->progress, 100.0f);
+    ASSERT_GE(gauge.size(), 3u) << "the page's gauge moved in steps";
+    EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+    EXPECT_FLOAT_EQ(gauge.back(), 100.0f);
+    research_panel.open();
+    for (const auto& c : research_panel.choices)
+        EXPECT_FALSE(c->topic.kind == topic.kind && c->topic.index == topic.index) << "offered after it is done";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The staff window over the demo park on Mesa's GL, drawn by the application's frame: the staff list with a
 // keeper, a marine specialist, a groundskeeper and a curator at 800 x 600 and at 1024 x 768, the hire tab
-// with its first applicant shown and the facilities tab at 800 x 600, and the keeper's employee page on each
+// with its first applicant shown at both sizes and the facilities tab at 800 x 600, and the keeper's employee page on each
 // sub-page at 800 x 600 (its skills also at 1024 x 768 and with the staff-type box open). Each frame, reduced by four,
 // is compared with its committed reference image in tests/ui/data/, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
@@ -144,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, StaffFrame,
                                            StaffFrameCase{"staff_exhibits_800", 800, 600, 0, StaffPanel::exhibit_page},
                                            StaffFrameCase{"staff_info_800", 800, 600, 0, StaffPanel::skills_page, true},
                                            StaffFrameCase{"staff_facilities_800", 800, 600, StaffPanel::facilities_tab},
-                                           StaffFrameCase{"staff_skills_1024", 1024, 768, 0, StaffPanel::skills_page}),
+                                           StaffFrameCase{"staff_skills_1024", 1024, 768, 0, StaffPanel::skills_page},
+                                           StaffFrameCase{"staff_hire_1024", 1024, 768, StaffPanel::hire_tab}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

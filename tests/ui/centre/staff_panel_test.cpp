@@ -21,6 +21,7 @@
 #include "units/zoo_units.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
+#include "render3d/scene/view3d.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,83 @@ TEST_F(StaffWindow, ARefusedHireShowsWhyAndLeavesThePlacementAlone) {
     EXPECT_EQ(question.asked, 1);
     EXPECT_EQ(question.text, t_stafin.get(44, human_res.get_human_type(2)->title));
     EXPECT_EQ(zoo_view.current_mode(), ZOOVIEW_MODE_DEFAULT);
+}
+
+// A play on the demo park: H opens the hire tab, a click picks a keeper, a press on the park places it; the
+// keeper is on the zoo's staff and in the window's list, and the window is back on its hire tab.
+TEST_F(StaffWindow, HireAKeeperWithHPickAndPlace) {
+    ASSERT_FALSE(staff_panel.is_open);
+    input = Input{};
+    input.key_code = 35; // the H key
+    input.key_value = 'h';
+    zoo_view.modes().hot_keys();
+    ASSERT_TRUE(staff_panel.is_open);
+    EXPECT_EQ(staff_panel.tab, StaffPanel::hire_tab);
+    staff_panel.run_process();
+    staff_panel.run_draw();
+    const HireRow* keeper_row = nullptr;
+    for (const HireRow& r : staff_panel.hire_groups[size_t(human_zoo_keeper)].rows)
+        if (r.button.enabled && !keeper_row) keeper_row = &r;
+    ASSERT_NE(keeper_row, nullptr) << "a keeper on the shown page";
+    const HireRow picked = *keeper_row;
+    // Names repeat among applicants: the hired one is known by name, looks, skills and wage together.
+    const StaffApplicant chosen = *StaffPanel::row_applicant(picked);
+    auto same = [&](const StaffApplicant& a) {
+        return a.full_name() == chosen.full_name() && a.model == chosen.model && a.variant1 == chosen.variant1 &&
+               a.variant2 == chosen.variant2 && a.diligence == chosen.diligence && a.wage == chosen.wage;
+    };
+    click(picked.button.x1 + 40, picked.button.y1 + 5);
+    EXPECT_EQ(staff_panel.detect(0), 1);
+    ASSERT_EQ(zoo_view.current_mode(), ZOOVIEW_MODE_PLACE_STAFF);
+
+    // The cursor over a free cell, then a press on the park above the window.
+    PlaceUnitModes& place = zoo_view.modes().place_unit_modes();
+    bool free_cell = false;
+    for (int16_t z = 4; z < zoo->depth - 4 && !free_cell; ++z)
+        for (int16_t x = 4; x < zoo->width - 4 && !free_cell; ++x)
+            if (zoo_can_place_human(*zoo, human_zoo_keeper, CellRect::sized(x, z, 1, 1), nullptr))
+                place.staff_cursor_x = x, place.staff_cursor_z = z, free_cell = true;
+    ASSERT_TRUE(free_cell);
+    const int16_t at_x = place.staff_cursor_x, at_z = place.staff_cursor_z;
+    // The park view over the whole screen, as the game's display gives it (the test's has no size).
+    View3D* view = zoo_view.park_view();
+    ASSERT_NE(view, nullptr);
+    struct ViewRect {
+        View3D& v;
+        decltype(View3D::x0) x0 = v.x0, y0 = v.y0, x1 = v.x1, y1 = v.y1;
+        ~ViewRect() { v.x0 = x0, v.y0 = y0, v.x1 = x1, v.y1 = y1; }
+    } kept{*view};
+    view->x0 = view->y0 = 0;
+    view->x1 = 1023, view->y1 = 767;
+    const int32_t px = (view->x0 + view->x1) / 2, py = view->y0 + 20;
+    ASSERT_FALSE(staff_panel.is_open && px >= staff_panel.x1 && px <= staff_panel.x2 && py >= staff_panel.y1 &&
+                 py <= staff_panel.y2);
+    click(px, py);
+    const int staff_before = int(zoo->list(list_staff).count);
+    place.process_place_staff();
+    ASSERT_EQ(int(zoo->list(list_staff).count), staff_before + 1) << "placed";
+    EXPECT_EQ(zoo_view.current_mode(), ZOOVIEW_MODE_DEFAULT);
+    const UStaff* hired = nullptr;
+    for (int i = 1; i <= int(zoo->list(list_staff).count); ++i)
+        if (const UStaff* s = zoo->staff_member(int16_t(i));
+            s && s->type == human_zoo_keeper && s->cell_x == at_x && s->cell_z == at_z)
+            hired = s;
+    ASSERT_NE(hired, nullptr) << "a keeper where the cursor was";
+
+    // The window, reopened on its hire tab, lists the keeper and no longer offers the applicant.
+    input = Input{};
+    staff_panel.run_process();
+    staff_panel.run_draw();
+    EXPECT_TRUE(staff_panel.is_open);
+    EXPECT_EQ(staff_panel.tab, StaffPanel::hire_tab);
+    bool listed_keeper = false;
+    for (const StaffRow& r : staff_panel.type_groups[size_t(human_zoo_keeper)].rows)
+        listed_keeper = listed_keeper || StaffPanel::row_unit(r) == hired;
+    EXPECT_TRUE(listed_keeper);
+    for (const HireRow& r : staff_panel.hire_groups[size_t(human_zoo_keeper)].rows)
+        if (const StaffApplicant* left = StaffPanel::row_applicant(r)) {
+            EXPECT_FALSE(same(*left)) << "still offered: " << left->full_name();
+        }
 }
 
 } // namespace
