@@ -15,9 +15,11 @@
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -344,7 +346,45 @@ float staff_value(Unit& u, uint16_t id) {
     }
 }
 
+// The value of the variable id (a_this .. a_can_cure, not a_fmodf) for the unit.
+float advice_variable(Unit& unit, uint16_t id) {
+    switch (id) {
+    case a_this: return unit.id;
+    case a_cond_id: return unit.get_condition();
+    case a_hungry:
+    case a_thirsty: {
+        const TaskField f = id == a_hungry ? TaskField::hunger : TaskField::thirst;
+        return unit.is_visitor() || unit.is_animal() ? unit.task_field(f) : 0.0f;
+    }
+    default: break;
+    }
+    if (id >= a_natural_call && id <= a_dirty_paths) return visitor_value(unit, id);
+    if (id >= a_morale && id <= a_is_groundskeeper) return staff_value(unit, id);
+    return animal_value(unit, id);
+}
+
+bool is_advice_variable(uint16_t id) { return id >= a_this && id <= a_can_cure && id != a_fmodf; }
+
+// One reader per variable id, each the variable's value with the id fixed.
+template <uint16_t Id>
+float read_advice_variable(const void* unit, const void*) {
+    return unit ? advice_variable(*static_cast<Unit*>(const_cast<void*>(unit)), Id) : 0.0f;
+}
+
+template <uint16_t... Offsets>
+constexpr std::array<MathExpression::VariableReader, sizeof...(Offsets)>
+advice_readers(std::integer_sequence<uint16_t, Offsets...>) {
+    return {&read_advice_variable<uint16_t(a_this + Offsets)>...};
+}
+
+constexpr auto advice_variable_readers =
+    advice_readers(std::make_integer_sequence<uint16_t, uint16_t(a_can_cure - a_this + 1)>());
+
 } // namespace
+
+MathExpression::VariableReader MXAdvice::variable_reader(uint16_t id) const {
+    return is_advice_variable(id) ? advice_variable_readers[id - a_this] : nullptr;
+}
 
 bool MXAdvice::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
     if (token.kind == ExpressionToken::name && token.text) {
@@ -375,21 +415,7 @@ float MXAdvice::evaluate_token(const ExpressionNode& node, const float* argument
     if (node.kind != ExpressionNode::resolved) return MathExpression::evaluate_token(node, arguments);
     const uint16_t id = node.id();
     if (id == a_fmodf && node.arity == 2) return std::fmod(arguments[0], arguments[1]);
-    if (node.arity != 0 || id == a_fmodf || id < a_this || id > a_can_cure)
-        return MathExpression::evaluate_token(node, arguments);
+    if (node.arity != 0 || !is_advice_variable(id)) return MathExpression::evaluate_token(node, arguments);
     Unit* unit = static_cast<Unit*>(const_cast<void*>(context_first));
-    if (!unit) return 0;
-    switch (id) {
-    case a_this: return unit->id;
-    case a_cond_id: return unit->get_condition();
-    case a_hungry:
-    case a_thirsty: {
-        const TaskField f = id == a_hungry ? TaskField::hunger : TaskField::thirst;
-        return unit->is_visitor() || unit->is_animal() ? unit->task_field(f) : 0.0f;
-    }
-    default: break;
-    }
-    if (id >= a_natural_call && id <= a_dirty_paths) return visitor_value(*unit, id);
-    if (id >= a_morale && id <= a_is_groundskeeper) return staff_value(*unit, id);
-    return animal_value(*unit, id);
+    return unit ? advice_variable(*unit, id) : 0.0f;
 }
