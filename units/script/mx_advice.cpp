@@ -305,7 +305,8 @@ float animal_value(Unit& u, uint16_t id) {
     }
 }
 
-float visitor_value(Unit& u, uint16_t id) {
+// Inlined into each variable's reader, where the id is a constant and the switches fold away.
+[[gnu::always_inline]] inline float visitor_value(Unit& u, uint16_t id) {
     if (id == a_dirty_paths) {
         const Zoo* zoo = u.zoo();
         return zoo ? static_cast<float>(mx_road_count(*zoo, true)) : 0.0f;
@@ -327,7 +328,7 @@ float visitor_value(Unit& u, uint16_t id) {
     }
 }
 
-float staff_value(Unit& u, uint16_t id) {
+[[gnu::always_inline]] inline float staff_value(Unit& u, uint16_t id) {
     switch (id) {
     case a_is_manager: return mx_truth(u.is_manager());
     case a_is_zookeeper: return mx_truth(u.is_zoo_keeper());
@@ -347,7 +348,7 @@ float staff_value(Unit& u, uint16_t id) {
 }
 
 // The value of the variable id (a_this .. a_can_cure, not a_fmodf) for the unit.
-float advice_variable(Unit& unit, uint16_t id) {
+[[gnu::always_inline]] inline float advice_variable(Unit& unit, uint16_t id) {
     switch (id) {
     case a_this: return unit.id;
     case a_cond_id: return unit.get_condition();
