@@ -135,7 +135,7 @@ private:
     float evaluate_compact() const;
 
     CompactTerm compact[max_compact_terms];
-    uint8_t compact_terms = 0; // 0: no compact form
+    uint8_t compact_terms = 0;   // 0: no compact form
     uint16_t compact_joiner = 0; // op_and or op_or, 0 for a single term
 
     DynArray nodes;

@@ -60,14 +60,10 @@ struct UnitState {
 };
 
 const UnitState unit_states[] = {
-    {UnitClass::visitor, 61, 0, 0, 0},
-    {UnitClass::visitor, 60, 60, 0, 1},
-    {UnitClass::visitor, 0, 10, 0, 1},
-    {UnitClass::visitor, std::numeric_limits<float>::quiet_NaN(), 70, 0, 0},
-    {species_class(49), 90, 5, 0, 0},
-    {species_class(49), 2, 2, 0, 0},
-    {UnitClass::zoo_keeper, 0, 0, 14, 0},
-    {UnitClass::zoo_keeper, 0, 0, 31, 0},
+    {UnitClass::visitor, 61, 0, 0, 0},    {UnitClass::visitor, 60, 60, 0, 1},
+    {UnitClass::visitor, 0, 10, 0, 1},    {UnitClass::visitor, std::numeric_limits<float>::quiet_NaN(), 70, 0, 0},
+    {species_class(49), 90, 5, 0, 0},     {species_class(49), 2, 2, 0, 0},
+    {UnitClass::zoo_keeper, 0, 0, 14, 0}, {UnitClass::zoo_keeper, 0, 0, 31, 0},
 };
 
 bool same_value(double a, double b) {
@@ -147,8 +143,8 @@ TEST(CompactConditionReads, StopWhereTheNodeWalkStops) {
             walk = CountingProvider::Values{};
             std::memcpy(walk.v, state, sizeof walk.v);
             EXPECT_EQ(value, e.evaluate_nodes()) << text << " " << state[0] << state[1] << state[2];
-            EXPECT_TRUE(std::equal(fast.reads, fast.reads + 3, walk.reads)) << text << " " << state[0] << state[1]
-                                                                            << state[2];
+            EXPECT_TRUE(std::equal(fast.reads, fast.reads + 3, walk.reads))
+                << text << " " << state[0] << state[1] << state[2];
         }
     }
 }
