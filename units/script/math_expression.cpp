@@ -232,9 +232,84 @@ void MathExpression::parse(const char* text) {
         }
     };
     if (root != 0) Flattener{*this, tokens}.flatten(root);
+    decode_compact();
+}
+
+void MathExpression::decode_compact() {
+    compact_terms = 0;
+    compact_joiner = 0;
+    int index = 1;
+    bool reads = false;
+    if (nodes.count > 0 && decode_joined(index))
+        for (int t = 0; t < compact_terms; ++t) reads = reads || compact[t].a.read || compact[t].b.read;
+    // Without a reader the provider may give the operators other meanings: the nodes decide.
+    if (!reads) compact_terms = 0;
+}
+
+// Terms joined by one connective, in the order the node walk evaluates them: with only "&&" (or only "||")
+// in the tree, however it nests, the first false (true) term decides, else the last.
+bool MathExpression::decode_joined(int& index) {
+    const ExpressionNode* n = node(index);
+    if (n == nullptr) return false;
+    if (n->kind == ExpressionNode::resolved && n->arity == 2 && (n->id() == op_and || n->id() == op_or)) {
+        if (compact_joiner != 0 && compact_joiner != n->id()) return false;
+        compact_joiner = n->id();
+        ++index;
+        return decode_joined(index) && decode_joined(index);
+    }
+    return decode_term(index);
+}
+
+bool MathExpression::decode_term(int& index) {
+    if (compact_terms == max_compact_terms) return false;
+    const ExpressionNode* n = node(index);
+    if (n == nullptr) return false;
+    CompactTerm term;
+    if (n->kind == ExpressionNode::resolved && n->arity == 2 && n->id() > op_not) {
+        term.op = n->id();
+        ++index;
+        if (!decode_operand(index, term.a) || !decode_operand(index, term.b)) return false;
+    } else if (!decode_operand(index, term.a)) {
+        return false;
+    }
+    compact[compact_terms++] = term;
+    return true;
+}
+
+bool MathExpression::decode_operand(int& index, CompactOperand& out) const {
+    const ExpressionNode* n = node(index);
+    if (n == nullptr || n->arity != 0) return false;
+    if (n->kind == ExpressionNode::constant) out.constant = n->constant_value();
+    else if (n->kind == ExpressionNode::resolved && n->id() < op_not) out.read = variable_reader(n->id());
+    if (out.read == nullptr && n->kind != ExpressionNode::constant) return false;
+    ++index;
+    return true;
+}
+
+float MathExpression::operand_value(const CompactOperand& operand) const {
+    return operand.read ? operand.read(context_first, context_second) : operand.constant;
+}
+
+float MathExpression::term_value(const CompactTerm& term) const {
+    if (term.op == 0) return operand_value(term.a);
+    const float operands[2] = {operand_value(term.a), operand_value(term.b)};
+    return apply_operator(term.op, 2, operands);
+}
+
+float MathExpression::evaluate_compact() const {
+    if (compact_joiner == 0) return term_value(compact[0]);
+    const bool any = compact_joiner == op_or;
+    for (int t = 0; t < compact_terms; ++t)
+        if ((term_value(compact[t]) != 0) == any) return any ? 1.0f : 0.0f;
+    return any ? 0.0f : 1.0f;
 }
 
 double MathExpression::evaluate() {
+    if (compact_terms > 0) return evaluate_compact();
+    return evaluate_nodes();
+}
+
+double MathExpression::evaluate_nodes() {
     if (nodes.count == 0) return 0;
     int index = 1;
     return evaluate_node(index);
@@ -286,11 +361,15 @@ float MathExpression::evaluate_token(const ExpressionNode& node, const float* ar
         reached_base = true;
         return 0;
     }
-    if (node.arity == 1) return node.id() == op_not ? (arguments[0] == 0 ? 1.0f : 0.0f) : 0.0f;
-    if (node.arity != 2) return 0;
-    float a = arguments[0];
-    float b = arguments[1];
-    switch (node.id()) {
+    return apply_operator(node.id(), node.arity, arguments);
+}
+
+float MathExpression::apply_operator(uint16_t id, int arity, const float* operands) {
+    if (arity == 1) return id == op_not ? (operands[0] == 0 ? 1.0f : 0.0f) : 0.0f;
+    if (arity != 2) return 0;
+    float a = operands[0];
+    float b = operands[1];
+    switch (id) {
     case op_add: return a + b;
     case op_sub: return a - b;
     case op_mul: return a * b;

@@ -1,6 +1,9 @@
 #pragma once
 // Small arithmetic and logical expressions from the data: parsed once into a flat prefix list of nodes, then
 // evaluated as often as needed against a stored context. What a name means is up to a provider subclass.
+// A provider that reads its variables through plain readers also gets the common shapes (one value or one
+// comparison, or such terms all joined by "&&" or all by "||") decoded into a compact form that evaluates
+// without walking the nodes; both forms apply the same operators and readers.
 #include "data/expression_service.h"
 #include "engine/dyn_array.h"
 
@@ -54,6 +57,11 @@ public:
     };
     // Operands and arguments a node may have; a call with more yields 0.
     static constexpr int max_arguments = 8;
+    // Terms the compact form holds.
+    static constexpr int max_compact_terms = 4;
+
+    // What a variable of a provider reads from the stored context (first, second).
+    using VariableReader = float (*)(const void*, const void*);
 
     MathExpression();
     virtual ~MathExpression();
@@ -64,9 +72,17 @@ public:
     // partial expression.
     void parse(const char* text);
 
+    // The value against the stored context: by the compact form when the text has one, else by the nodes.
     double evaluate();
     double evaluate_for(const void* object);
     double evaluate_for_pair(const void* first, const void* second);
+    // The value by walking the nodes even when a compact form exists (to check one form against the other).
+    double evaluate_nodes();
+    bool is_compact() const { return compact_terms > 0; }
+
+    // An operator (op_not .. op_or) applied to its operands; arity 1 only for op_not, 2 for the rest, any
+    // other arity yields 0. Both forms evaluate operators through it.
+    static float apply_operator(uint16_t id, int arity, const float* operands);
 
     int node_count() const { return nodes.count; }
     const ExpressionNode* node(int i) const { return static_cast<const ExpressionNode*>(nodes.get(i)); }
@@ -86,6 +102,10 @@ protected:
     // Resolves an operator or name: fills the node's id and returns true, or returns false and the node
     // becomes a constant holding whatever value was written into it (0 when none).
     virtual bool resolve_name(ExpressionNode& node, const ExpressionToken& token);
+    // The reader of a resolved name of arity 0 whose evaluate_token value is that reader's on the stored
+    // context, or null when the name has none. A provider that returns any reader also leaves the meaning
+    // of the operators to the base, so the compact form may apply them.
+    virtual VariableReader variable_reader(uint16_t) const { return nullptr; }
 
     // Context stored by the evaluate entry points; it stays after an evaluation.
     const void* context_first = nullptr;
@@ -93,8 +113,30 @@ protected:
     uint8_t context_flag = 0;
 
 private:
+    // An operand of a compact term: a reader of the context, or a constant when the reader is null.
+    struct CompactOperand {
+        VariableReader read = nullptr;
+        float constant = 0;
+    };
+    // The operand alone (op 0) or op applied to both operands.
+    struct CompactTerm {
+        uint16_t op = 0;
+        CompactOperand a, b;
+    };
+
     float evaluate_node(int& index);
     void skip_subtree(int& index) const;
+    void decode_compact();
+    bool decode_joined(int& index);
+    bool decode_term(int& index);
+    bool decode_operand(int& index, CompactOperand& out) const;
+    float operand_value(const CompactOperand& operand) const;
+    float term_value(const CompactTerm& term) const;
+    float evaluate_compact() const;
+
+    CompactTerm compact[max_compact_terms];
+    uint8_t compact_terms = 0;   // 0: no compact form
+    uint16_t compact_joiner = 0; // op_and or op_or, 0 for a single term
 
     DynArray nodes;
     std::vector<std::string> unknown;
@@ -106,6 +148,7 @@ class MXAdvice : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
+    VariableReader variable_reader(uint16_t id) const override;
 };
 
 // Zoo values for visitor opinions; the context is the visitor and the opinion's subject (both units, the

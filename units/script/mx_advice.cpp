@@ -15,9 +15,11 @@
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -303,7 +305,8 @@ float animal_value(Unit& u, uint16_t id) {
     }
 }
 
-float visitor_value(Unit& u, uint16_t id) {
+// Inlined into each variable's reader, where the id is a constant and the switches fold away.
+[[gnu::always_inline]] inline float visitor_value(Unit& u, uint16_t id) {
     if (id == a_dirty_paths) {
         const Zoo* zoo = u.zoo();
         return zoo ? static_cast<float>(mx_road_count(*zoo, true)) : 0.0f;
@@ -325,7 +328,7 @@ float visitor_value(Unit& u, uint16_t id) {
     }
 }
 
-float staff_value(Unit& u, uint16_t id) {
+[[gnu::always_inline]] inline float staff_value(Unit& u, uint16_t id) {
     switch (id) {
     case a_is_manager: return mx_truth(u.is_manager());
     case a_is_zookeeper: return mx_truth(u.is_zoo_keeper());
@@ -344,7 +347,45 @@ float staff_value(Unit& u, uint16_t id) {
     }
 }
 
+// The value of the variable id (a_this .. a_can_cure, not a_fmodf) for the unit.
+[[gnu::always_inline]] inline float advice_variable(Unit& unit, uint16_t id) {
+    switch (id) {
+    case a_this: return unit.id;
+    case a_cond_id: return unit.get_condition();
+    case a_hungry:
+    case a_thirsty: {
+        const TaskField f = id == a_hungry ? TaskField::hunger : TaskField::thirst;
+        return unit.is_visitor() || unit.is_animal() ? unit.task_field(f) : 0.0f;
+    }
+    default: break;
+    }
+    if (id >= a_natural_call && id <= a_dirty_paths) return visitor_value(unit, id);
+    if (id >= a_morale && id <= a_is_groundskeeper) return staff_value(unit, id);
+    return animal_value(unit, id);
+}
+
+bool is_advice_variable(uint16_t id) { return id >= a_this && id <= a_can_cure && id != a_fmodf; }
+
+// One reader per variable id, each the variable's value with the id fixed.
+template <uint16_t Id>
+float read_advice_variable(const void* unit, const void*) {
+    return unit ? advice_variable(*static_cast<Unit*>(const_cast<void*>(unit)), Id) : 0.0f;
+}
+
+template <uint16_t... Offsets>
+constexpr std::array<MathExpression::VariableReader, sizeof...(Offsets)>
+advice_readers(std::integer_sequence<uint16_t, Offsets...>) {
+    return {&read_advice_variable<uint16_t(a_this + Offsets)>...};
+}
+
+constexpr auto advice_variable_readers =
+    advice_readers(std::make_integer_sequence<uint16_t, uint16_t(a_can_cure - a_this + 1)>());
+
 } // namespace
+
+MathExpression::VariableReader MXAdvice::variable_reader(uint16_t id) const {
+    return is_advice_variable(id) ? advice_variable_readers[id - a_this] : nullptr;
+}
 
 bool MXAdvice::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
     if (token.kind == ExpressionToken::name && token.text) {
@@ -375,21 +416,7 @@ float MXAdvice::evaluate_token(const ExpressionNode& node, const float* argument
     if (node.kind != ExpressionNode::resolved) return MathExpression::evaluate_token(node, arguments);
     const uint16_t id = node.id();
     if (id == a_fmodf && node.arity == 2) return std::fmod(arguments[0], arguments[1]);
-    if (node.arity != 0 || id == a_fmodf || id < a_this || id > a_can_cure)
-        return MathExpression::evaluate_token(node, arguments);
+    if (node.arity != 0 || !is_advice_variable(id)) return MathExpression::evaluate_token(node, arguments);
     Unit* unit = static_cast<Unit*>(const_cast<void*>(context_first));
-    if (!unit) return 0;
-    switch (id) {
-    case a_this: return unit->id;
-    case a_cond_id: return unit->get_condition();
-    case a_hungry:
-    case a_thirsty: {
-        const TaskField f = id == a_hungry ? TaskField::hunger : TaskField::thirst;
-        return unit->is_visitor() || unit->is_animal() ? unit->task_field(f) : 0.0f;
-    }
-    default: break;
-    }
-    if (id >= a_natural_call && id <= a_dirty_paths) return visitor_value(*unit, id);
-    if (id >= a_morale && id <= a_is_groundskeeper) return staff_value(*unit, id);
-    return animal_value(*unit, id);
+    return unit ? advice_variable(*unit, id) : 0.0f;
 }
