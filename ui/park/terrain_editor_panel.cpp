@@ -573,7 +573,7 @@ int32_t TerrainEditorPanel::draw() {
 
 void TerrainEditorPanel::draw_terrain_tab() {
     const int32_t x = x1, y = y1;
-    verdana12_bold_outline.draw_text(170, y + 8, t_terrai.get(1), orange);
+    verdana12_bold_outline.draw_text(170, y + 8, t_terrai.get(1), pale_area_ink);
     if (!buttons[salt_tool].pressed) draw_sprite(x + 114, y + 158, "priceL", &terred_sprites);
     for (int i = salt_tool; i <= round_button; ++i) buttons[i].draw();
     const bool grid_shown = !buttons[grid_on].visible;
@@ -616,11 +616,13 @@ void TerrainEditorPanel::draw_costs() {
     const int32_t right = x1 + 260, base = y1 + 164 - font_verdana_10_bold.line_height(1.0f);
     const bool smoothing = zoo_view.mode == ZOOVIEW_MODE_TERRAIN_SMOOTH;
     const float cost = stroke_cost();
+    // The costs stand on the pale pane, where white does not read.
     if (smoothing || current_tab == 0) {
         if (smoothing || !buttons[salt_tool].pressed)
-            font_verdana_10_bold.draw_text_right(right, base, t_animal.get(70, int32_t(cost + 0.5f)), white);
+            font_verdana_10_bold.draw_text_right(right, base, t_animal.get(70, int32_t(cost + 0.5f)),
+                                                     pale_area_ink);
     } else {
-        font_verdana_10_bold.draw_text_right(right, base, t_terrai.get(5, int32_t(cost)), white);
+        font_verdana_10_bold.draw_text_right(right, base, t_terrai.get(5, int32_t(cost)), pale_area_ink);
     }
     if (current_tab == 1) draw_texture_details();
 }
