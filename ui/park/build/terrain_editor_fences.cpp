@@ -11,6 +11,7 @@
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_draw.h"
 #include "gx2d/sprite_set.h"
+#include "ui/panel_skins.h"
 #include "ui/park/build/terrain_editor_panel.h"
 #include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
-constexpr uint32_t orange = 0xFFFFCC00u;
 constexpr int research_kind_items = 4;
 constexpr float research_done = 100.0f;
 constexpr int8_t removal_source_editor = 1;
@@ -121,7 +121,7 @@ void TerrainEditorPanel::set_fence_bars(int32_t entry) {
     ScrollBar& text = bars[fence_text_bar];
     if (info && info->description && info->description[0]) {
         int32_t lines = 0, first = 0;
-        font_verdana_10.count_lines(x1 + 114, y1 + 54, x1 + 256, y1 + 124, info->description, 0, lines, first, 1.0f,
+        font_verdana_10.count_lines(x1 + 119, y1 + 54, x1 + 256, y1 + 124, info->description, 0, lines, first, 1.0f,
                                     1.0f);
         text.configure(1, std::max(lines, 1), 1);
         text.set_range(lines < 5 ? 1 : lines - 3);
@@ -243,10 +243,9 @@ void TerrainEditorPanel::draw_fence_tab() {
     const ItemInfo* info = fence_of(strip_selection);
     const bool tank = info && info->item_class == item_class_tank;
     if (info) {
-        font_verdana_10_bold.draw_text(x + 120, y + 31, info->display_name, orange, x + 264);
+        font_verdana_10_bold.draw_text(x + 120, y + 31, info->display_name, pale_area_ink, x + 264);
         draw_sprite(x + 180, y + 158, "price", &terred_sprites);
-        font_verdana_10_bold.draw_text_right(x + 260, y + 164 - font_verdana_10_bold.line_height(1.0f),
-                                             t_animal.get(70, int32_t(info->price + 0.5f)), white);
+        draw_cost_text(t_animal.get(70, int32_t(info->price + 0.5f)));
     }
     Button& animals = buttons[fence_animals];
     Button& description = buttons[fence_description];
@@ -264,7 +263,7 @@ void TerrainEditorPanel::draw_fence_tab() {
     if (animals.visible || tank) {
         list.enabled = 0;
         if (info && info->description && info->description[0]) {
-            font_verdana_10.draw_wrapped(x + 114, y + 54, x + 256, y + 124, info->description, orange, 0,
+            font_verdana_10.draw_wrapped(x + 119, y + 54, x + 256, y + 124, info->description, pale_area_ink, 0,
                                          std::max(text.position - 1, 0), 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
             if (text.range > 1) {
                 text.enabled = 1;
@@ -283,7 +282,7 @@ void TerrainEditorPanel::draw_fence_tab() {
                 help_text.hover_text(x + 238, y + 135, x + 264, y + 151, Misc::number_text(strength, 1), "");
             }
             const char* label = t_animal.get(68);
-            font_verdana_10_bold.draw_text(x + 120, y + 135, label, orange);
+            font_verdana_10_bold.draw_text(x + 120, y + 135, label, pale_area_ink);
             const int32_t lw = font_verdana_10_bold.text_width(label, -1, 0, 0, 1.0f);
             help_text.hover_key(x + 120, y + 135, x + 120 + lw, y + 135 + font_verdana_10_bold.line_height(1.0f),
                                 "strFen");
@@ -293,13 +292,13 @@ void TerrainEditorPanel::draw_fence_tab() {
         const int32_t step = font_verdana_10.line_height(1.0f) + 2;
         int32_t line = 0;
         if (list.position == 1)
-            font_verdana_10_bold.draw_text(x + 114, y + 54 + step * line++, t_animal.get(69), orange, x + 256);
+            font_verdana_10_bold.draw_text(x + 119, y + 54 + step * line++, t_animal.get(69), pale_area_ink, x + 256);
         int32_t skip = list.position - 2;
         for (int i = 1; i <= species_res.subspecies_count() && line < 7; ++i) {
             if (!fence_holds(*info, i)) continue;
             if (skip-- > 0) continue;
-            font_verdana_10.draw_text(x + 114, y + 54 + step * line++, species_res.get_subspecies(i)->title, orange,
-                                      x + 256);
+            font_verdana_10.draw_text(x + 119, y + 54 + step * line++, species_res.get_subspecies(i)->title,
+                                      pale_area_ink, x + 256);
         }
         if (list.range > 1) {
             list.enabled = 1;

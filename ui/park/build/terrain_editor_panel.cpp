@@ -27,7 +27,6 @@
 namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
-constexpr uint32_t orange = 0xFFFFCC00u;
 constexpr uint8_t view_flag_grid = 0x02;
 constexpr uint8_t editor_grid_display = 0x04;
 constexpr int32_t round_cells_table[] = {0, 5, 13, 29, 49, 81, 113, 197, 317, 441, 613};
@@ -573,7 +572,7 @@ int32_t TerrainEditorPanel::draw() {
 
 void TerrainEditorPanel::draw_terrain_tab() {
     const int32_t x = x1, y = y1;
-    verdana12_bold_outline.draw_text(170, y + 8, t_terrai.get(1), orange);
+    verdana12_bold_outline.draw_text(170, y + 8, t_terrai.get(1), pale_area_ink);
     if (!buttons[salt_tool].pressed) draw_sprite(x + 114, y + 158, "priceL", &terred_sprites);
     for (int i = salt_tool; i <= round_button; ++i) buttons[i].draw();
     const bool grid_shown = !buttons[grid_on].visible;
@@ -610,17 +609,21 @@ void TerrainEditorPanel::draw_brush_preview() {
     draw_sprite(x1 + 44, y1 + 24, name, &terbru_sprites);
 }
 
+void TerrainEditorPanel::draw_cost_text(const char* text) const {
+    // On the 24-pixel coin's middle line, below the size and grid frames, in the pale pane's ink.
+    font_verdana_10_bold.draw_text_right(x1 + 260, y1 + 170 - font_verdana_10_bold.line_height(1.0f) / 2, text,
+                                         pale_area_ink);
+}
+
 void TerrainEditorPanel::draw_costs() {
     if (strip_selection == 0) return;
     if (current_tab == 0) draw_brush_preview();
-    const int32_t right = x1 + 260, base = y1 + 164 - font_verdana_10_bold.line_height(1.0f);
     const bool smoothing = zoo_view.mode == ZOOVIEW_MODE_TERRAIN_SMOOTH;
     const float cost = stroke_cost();
     if (smoothing || current_tab == 0) {
-        if (smoothing || !buttons[salt_tool].pressed)
-            font_verdana_10_bold.draw_text_right(right, base, t_animal.get(70, int32_t(cost + 0.5f)), white);
+        if (smoothing || !buttons[salt_tool].pressed) draw_cost_text(t_animal.get(70, int32_t(cost + 0.5f)));
     } else {
-        font_verdana_10_bold.draw_text_right(right, base, t_terrai.get(5, int32_t(cost)), white);
+        draw_cost_text(t_terrai.get(5, int32_t(cost)));
     }
     if (current_tab == 1) draw_texture_details();
 }

@@ -188,6 +188,8 @@ private:
     void draw_strip();
     void draw_brush_preview();
     void draw_costs();
+    // A cost beside the price coin of the tab at (x1 + 180, y1 + 158) or (x1 + 114, y1 + 158).
+    void draw_cost_text(const char* text) const;
     void draw_texture_details();
     void draw_frame_box(int32_t x, int32_t y, int32_t w, int32_t h);
     void draw_preview(int32_t entry, int32_t x, int32_t y);

@@ -11,6 +11,7 @@
 #include "render3d/colour.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/textures/texture_manager.h"
+#include "ui/panel_skins.h"
 #include "ui/park/build/terrain_editor_panel.h"
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
@@ -233,7 +234,7 @@ void TerrainEditorPanel::set_texture_bars(int32_t entry) {
     ScrollBar& text = bars[texture_text_bar];
     if (t && !t->description.empty()) {
         int32_t lines = 0, first = 0;
-        font_verdana_10.count_lines(x1 + 114, y1 + 54, x1 + 256, y1 + 106, t->description.c_str(), 0, lines, first,
+        font_verdana_10.count_lines(x1 + 119, y1 + 54, x1 + 256, y1 + 106, t->description.c_str(), 0, lines, first,
                                     1.0f, 1.0f);
         configure_lines(text, lines, 5, 3);
     } else {
@@ -345,7 +346,7 @@ void TerrainEditorPanel::draw_texture_details() {
     const TerrainInfo* t = texture_of(strip_selection);
     if (!t) return;
     const int32_t x = x1, y = y1;
-    font_verdana_10_bold.draw_text(x + 120, y + 31, t->display_name, orange, x + 264);
+    font_verdana_10_bold.draw_text(x + 120, y + 31, t->display_name, pale_area_ink, x + 264);
     ScrollBar& text = bars[texture_text_bar];
     ScrollBar& list = bars[texture_list_bar];
     if (buttons[texture_animals].visible) {
@@ -353,7 +354,7 @@ void TerrainEditorPanel::draw_texture_details() {
         if (!t->description.empty()) {
             text.enabled = 1;
             if (text.range > 1) text.draw();
-            font_verdana_10.draw_wrapped(x + 114, y + 54, x + 256, y + 106, t->description.c_str(), orange, 0,
+            font_verdana_10.draw_wrapped(x + 119, y + 54, x + 256, y + 106, t->description.c_str(), pale_area_ink, 0,
                                          text.position - 1, 1, 1, 2, 0, 1.0f, 1.0f, 0, -1, 0);
         }
         return;
@@ -364,12 +365,12 @@ void TerrainEditorPanel::draw_texture_details() {
     const int32_t step = font_verdana_10.line_height(1.0f) + 2;
     int32_t line = 0;
     if (list.position == 1 && liking_count(t->terrain_class) > 0)
-        font_verdana_10_bold.draw_text(x + 114, y + 54 + step * line++, t_animal.get(69), orange, x + 256);
+        font_verdana_10_bold.draw_text(x + 119, y + 54 + step * line++, t_animal.get(69), pale_area_ink, x + 256);
     int32_t skip = list.position - 2;
     for (int i = 1; i <= species_res.subspecies_count() && line < 4; ++i) {
         const SubspeciesInfo* s = species_res.get_subspecies(i);
         if (!s || s->reserved() || s->find_terrain(t->terrain_class) == 0) continue;
         if (skip-- > 0) continue;
-        font_verdana_10.draw_text(x + 114, y + 54 + step * line++, s->title, orange, x + 256);
+        font_verdana_10.draw_text(x + 119, y + 54 + step * line++, s->title, pale_area_ink, x + 256);
     }
 }
