@@ -1,8 +1,8 @@
 // The staff window over the demo park on Mesa's GL, drawn by the application's frame: the staff list with a
 // keeper, a marine specialist, a groundskeeper and a curator at 800 x 600 and at 1024 x 768, the hire tab
-// with its first applicant shown at both sizes and the facilities tab at 800 x 600, and the keeper's employee page on each
-// sub-page at 800 x 600 (its skills also at 1024 x 768 and with the staff-type box open). Each frame, reduced by four,
-// is compared with its committed reference image in tests/ui/data/, which is only rewritten on purpose
+// with its first applicant shown at both sizes and the facilities tab at 800 x 600, and the keeper's employee page on
+// each sub-page at 800 x 600 (its skills also at 1024 x 768 and with the staff-type box open). Each frame, reduced by
+// four, is compared with its committed reference image in tests/ui/data/, which is only rewritten on purpose
 // (TW_UPDATE_GOLDEN=1) and reviewed as an image (TW_FRAME_IMAGE=<prefix> writes the full frames).
 #include "data/living/human_res.h"
 #include "data/living/model_human_res.h"

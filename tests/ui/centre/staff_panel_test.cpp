@@ -13,6 +13,7 @@
 #include "game/shell/game.h"
 #include "people/staff/staff.h"
 #include "people/staff/zoo_keeper.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/centre_state.h"
 #include "tests/support/ui/ui_game.h"
@@ -21,7 +22,6 @@
 #include "units/zoo_units.h"
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
-#include "render3d/scene/view3d.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>
