@@ -240,17 +240,34 @@ TEST_F(DemoStands, TwoRidersBoardTheSkyTowerRideItAndComeOut) {
             if (v->task.task == 494) return false;
         return true;
     };
+    // A strolling visitor of the park may ride too: it is counted apart, and waited for until it is out.
+    std::set<uint32_t> others;
+    const auto others_inside = [&] {
+        bool any = false;
+        const DynArray& ids = zoo->list(list_visitors);
+        for (int32_t n = 1; n <= ids.count; ++n) {
+            const auto* v = dynamic_cast<const UVisitor*>(unit_array.get(static_cast<int32_t>(ids.id_at(n))));
+            if (!v || v->inside_item != tower->id) continue;
+            if (std::find(riders.begin(), riders.end(), v) == riders.end()) {
+                others.insert(v->id);
+                any = true;
+            }
+        }
+        return any;
+    };
     for (int k = 0; k < 900 && !done(); ++k) {
         run(1);
         ran = ran || tower->busy == 1;
         for (const UVisitor* v : riders)
             if (v->inside_item == tower->id) boarded.insert(v->id);
+        others_inside();
     }
     EXPECT_TRUE(done()) << "both rides are over";
     EXPECT_EQ(boarded.size(), 2u) << "both boarded";
     EXPECT_TRUE(ran) << "the ring went round";
+    for (int k = 0; k < 900 && others_inside(); ++k) run(1);
     EXPECT_EQ(tower->inside_count, 0);
-    EXPECT_EQ(tower->use_count, 2);
+    EXPECT_EQ(tower->use_count, 2 + static_cast<int>(others.size())) << others.size() << " others rode";
     for (const UVisitor* v : riders) {
         EXPECT_EQ(v->inside_item, 0u);
         EXPECT_EQ(v->ride_finished, 1);
