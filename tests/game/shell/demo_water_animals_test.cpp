@@ -328,9 +328,10 @@ TEST_F(DemoResidentDay, GivenItsOwnRollTheHippoLeavesItsPondRollsAndGoesOn) {
     EXPECT_EQ(hippo->cell_cage_id(), home);
 }
 
-// The hippo's sunbathing rock north of its pond and its yard toy by the hay: within a few game days the hippo
+// The hippo's sunbathing rock north of its pond and its yard toy by the hay: within eight game days the hippo
 // takes up each of their tasks of its own accord, walks to the item's place, and lies on the rock and nudges
-// the toy there, each time holding a place at that very item; it stays in its enclosure.
+// the toy there, each time holding a place at that very item; it stays in its enclosure. (The toy is one
+// weighted pick among the hippo's pastimes, so on some draws its first turn comes after the fourth day.)
 TEST_F(DemoResidentDay, TheHippoLiesOnItsSunRockAndPlaysWithItsYardToy) {
     UAnimal* hippo = animal_of_class(*zoo, &UAnimal::as_UHippo);
     ASSERT_NE(hippo, nullptr);
@@ -353,7 +354,7 @@ TEST_F(DemoResidentDay, TheHippoLiesOnItsSunRockAndPlaysWithItsYardToy) {
     }
     std::vector<bool> used(std::size(uses), false);
     run_until(
-        4 * passes_per_day,
+        8 * passes_per_day,
         [&] {
             if (hippo->order_count == 0 || hippo->reservation_count == 0) return false;
             const OrderQueueEntry& e = hippo->orders[0];
