@@ -2,7 +2,7 @@
 // park, asked for their comfort with nothing dirty (the cached total) and with every component to
 // recompute; and one hourly step of them all while a third carry a contagious disease.
 #include "animals/animal.h"
-#include "animals/animals_install.h"
+#include "app/folder_installs.h"
 #include "data/living/disease_res.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
@@ -26,7 +26,7 @@ constexpr int subspecies_count = 3;
 
 struct AnimalPark {
     AnimalPark() : zoo(*zoo_list.add("BENCH", 1, park_side, park_side)) {
-        install_animals();
+        install_folders();
         misc.set_seed(4242);
         species_res.subspecies.reset(subspecies_count);
         species_res.relations.assign(subspecies_count * subspecies_count, relation_ok);
@@ -99,7 +99,7 @@ struct AnimalPark {
         model_species_res.deinit();
         species_res.deinit();
         clear_unit_constants();
-        uninstall_animals();
+        uninstall_folders();
     }
 
     Zoo& zoo;

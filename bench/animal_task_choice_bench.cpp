@@ -2,7 +2,7 @@
 // bands refuse by their conditions and whose third offers two entries; against the same choice evaluating
 // every entry's frequency and test without skipping the bands below the best (the cost the skip saves).
 #include "animals/animal.h"
-#include "animals/animals_install.h"
+#include "app/folder_installs.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
 #include "engine/app_globals.h"
@@ -46,7 +46,7 @@ const char* const choice_list_text = "task_code UNIT_TASK_ANIMAL_SLEEP\npriority
 struct ChoicePark {
     ChoicePark() : zoo(*zoo_list.add("BENCH", 1, 64, 64)) {
         build_task_catalogue();
-        install_animals();
+        install_folders();
         misc.set_seed(99);
         species_res.subspecies.reset(1);
         species_res.get_subspecies(1)->species = 5;
@@ -90,7 +90,7 @@ struct ChoicePark {
         task_res.clear();
         model_species_res.deinit();
         species_res.deinit();
-        uninstall_animals();
+        uninstall_folders();
         clear_task_catalogue();
     }
 

@@ -3,7 +3,7 @@
 // touched block against a full rebuild of the same block, one frame from the default camera, and a held
 // round terrain brush. The null device by default; TW_BENCH_BACKEND=gl draws on OpenGL (Mesa's software GL
 // where there is no other).
-#include "data/data_install.h"
+#include "app/folder_installs.h"
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/living/biome_res.h"
@@ -22,7 +22,6 @@
 #include "render3d/scene/view3d.h"
 #include "render3d/window3d.h"
 #include "view/drawing/zoo_drawing.h"
-#include "view/view_install.h"
 #include "view/zoo_view.h"
 #include "world/items/item_constants.h"
 #include "world/nature/environment_system.h"
@@ -91,8 +90,7 @@ ZooDrawing* demo_park() {
         zoo_file_array.init();
         ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
         if (!harbour) return nullptr;
-        install_data();
-        install_view();
+        install_folders();
         Zoo* zoo = add_map_zoo(harbour, 1, harbour->width, harbour->depth, true);
         return zoo ? zoo_drawings.find(zoo) : nullptr;
     }();
@@ -229,9 +227,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     zoo_view.deinit();
     zoo_list.clear();
-    uninstall_view();
-    uninstall_data();
+    uninstall_folders();
     environment_sys_res.deinit();
+    model_res.deinit(); // its models hold textures of the window's device
     if (window) window->deinit();
     delete window;
     std::error_code ignored;

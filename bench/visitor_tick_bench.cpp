@@ -2,27 +2,22 @@
 // strolling its paths, at speed 4: the game clock's step and the park's step, every visitor's task, walk and
 // stop test included; and the same walks with the stop test switched off, the baseline. The groups are taken
 // off the park's count of groups, so that none of them is sent home as a surplus while the figures are taken.
-#include "animals/animals_install.h"
+#include "app/folder_installs.h"
 #include "bench/game_folder_copy.h"
 #include "bench/path_crowd.h"
-#include "data/data_install.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "game/economy/economy_install.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/park_run.h"
-#include "people/people_install.h"
 #include "people/visitors/visitor.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/fs.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
-#include "units/units_install.h"
 #include "units/zoo_units.h"
 #include "world/park/zoo.h"
-#include "world/world_install.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>
@@ -56,13 +51,7 @@ struct CrowdedPark {
         device_object.init();
         texture_manager.init();
         resource_set_list.init();
-        install_data();
-        install_world();
-        install_units();
-        install_people();
-        install_animals();
-        install_economy();
-        install_game_shell();
+        install_folders();
         game.init();
         park_run_virtual_clock(true);
         game_clock.real_seconds = nullptr;
@@ -82,13 +71,7 @@ struct CrowdedPark {
         game.clear_world();
         game.deinit();
         game.end();
-        uninstall_game_shell();
-        uninstall_economy();
-        uninstall_animals();
-        uninstall_people();
-        uninstall_units();
-        uninstall_world();
-        uninstall_data();
+        uninstall_folders();
         resource_set_list.deinit();
         texture_manager.deinit();
         device_object.deinit();
