@@ -94,7 +94,10 @@ void Unit::pre_process() {
     for (int l = 0; l < list_count; ++l) {
         const DynArray& list = z0->list(lists[l]);
         for (int32_t k = list.count; k >= 1; --k) {
-            Unit* other = unit_array.get(static_cast<int32_t>(list.id_at(k)));
+            // A unit's id is its slot's: the slice is read off the list before the unit is fetched.
+            const uint32_t other_id = list.id_at(k);
+            if (other_id % 7u != slice) continue;
+            Unit* other = unit_array.get(static_cast<int32_t>(other_id));
             if (!other || other == this || static_cast<uint32_t>(other->id) % 7u != slice) continue;
             if (!pairs(code + other_code(*other))) continue;
             if (other->get_cage() != cage || other->get_tank(-1, -1) != tank) continue;

@@ -475,6 +475,17 @@ int32_t Zoo::count_items_of_kind(int item_class, int item_type, int entry, int w
     return n;
 }
 
+void Zoo::forget_kept_counts(const Item& item) {
+    // Only the counts of kinds the item matches change; the rest stay true.
+    int kept = 0;
+    for (int k = 0; k < kept_count_used; ++k) {
+        const KeptItemCount& c = kept_counts[k];
+        if (!item_matches(&item, c.item_class, c.item_type, c.entry)) kept_counts[kept++] = c;
+    }
+    if (kept < kept_count_used) kept_count_next = 0;
+    kept_count_used = kept;
+}
+
 void Zoo::keep_item_counts(bool on) {
     keeping_counts = on;
     kept_count_used = 0;

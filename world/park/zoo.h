@@ -357,6 +357,8 @@ private:
     bool keeping_counts = false;
     mutable int kept_count_used = 0, kept_count_next = 0; // slots filled; the next one to reuse when full
     mutable KeptItemCount kept_counts[kept_count_slots] = {};
+    // Drops the kept counts the item is counted in, as it enters or leaves the lists.
+    void forget_kept_counts(const Item& item);
 
     bool can_cut_tank_rect(CellRect area);
     bool can_grow_tank_rect(CellRect area);

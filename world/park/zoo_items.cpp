@@ -453,7 +453,7 @@ void for_each_block(const Zoo& zoo, const Item& item, F f) {
 
 void Zoo::register_item(Item* item) {
     if (!item) return;
-    kept_count_used = 0;
+    forget_kept_counts(*item);
     uint32_t id = item->id;
     list(item->is_ground_item() ? list_ground_items : list_other_items).add(&id);
     const ItemInfo* info = item->info();
@@ -471,7 +471,7 @@ void Zoo::register_item(Item* item) {
 
 void Zoo::unregister_item(Item* item) {
     if (!item) return;
-    kept_count_used = 0;
+    forget_kept_counts(*item);
     uint32_t id = item->id;
     remove_id(list(item->is_ground_item() ? list_ground_items : list_other_items), id);
     const ItemInfo* info = item->info();
