@@ -1,7 +1,7 @@
 // The lists page's thought-balloon count on the living demo park with a crowd of 2,000 visitors: one count
 // step (one need per side asked of every unit's advice) beside a plain pass that reads one need field of
 // every unit. The counter ratio is the count step's time over the plain pass's (aim: within 3), printed
-// again on the process's CPU clock.
+// again on the process's CPU clock with the two alternating.
 #include "bench/cpu_time.h"
 #include "bench/crowded_park_run.h"
 #include "bench/folder_bench_main.h"
@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -55,13 +56,23 @@ void thought_balloon_count(benchmark::State& state) {
     state.counters["count_us"] = runs ? count_us / runs : 0.0;
     state.counters["plain_us"] = runs ? plain_us / runs : 0.0;
     state.counters["ratio"] = plain_us > 0.0 ? count_us / plain_us : 0.0;
-    // The ratio again on the process's CPU clock, which a loaded machine does not skew.
+    // The ratio again on the process's CPU clock, the count and the plain pass alternating in one loop (each
+    // timed apart) so that both see the same load: three counts (one turn of the rotation), then three passes.
     float sink = 0.0f;
-    const double count_cpu = mean_cpu_us(600, [&] { page.count_needs(); });
-    const double plain_cpu = mean_cpu_us(3000, [&] { sink += plain_pass(); });
-    std::printf("thought balloons: %.1f us CPU a tick over %d units, plain pass %.1f us, ratio %.2f (target 3)%s\n",
+    double count_cpu = 0.0, plain_cpu = 0.0;
+    constexpr int rounds = 400, per_round = 3;
+    for (int k = 0; k < rounds; ++k) {
+        count_cpu += mean_cpu_us(per_round, [&] { page.count_needs(); });
+        plain_cpu += mean_cpu_us(per_round, [&] { sink += plain_pass(); });
+    }
+    count_cpu /= rounds;
+    plain_cpu /= rounds;
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) < 1) load[0] = -1.0;
+    std::printf("thought balloons: %.1f us CPU a tick over %d units, plain pass %.1f us, ratio %.2f (target 3), "
+                "load %.1f%s\n",
                 count_cpu, int(unit_array.live_count()), plain_cpu, plain_cpu > 0 ? count_cpu / plain_cpu : 0.0,
-                sink < 0 ? "" : "");
+                load[0], sink < 0 ? "" : "");
 }
 BENCHMARK(thought_balloon_count)->Unit(benchmark::kMicrosecond);
 

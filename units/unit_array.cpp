@@ -37,6 +37,7 @@ Unit* UnitArray::get(int32_t id) const { return slots.get(id); }
 
 int16_t UnitArray::add(Unit* unit) {
     if (!unit || live_count() >= max_live_units) return 0;
+    ++changes;
     unit->id = static_cast<int16_t>(slots.add(unit));
     return unit->id;
 }
@@ -73,12 +74,14 @@ Unit* UnitArray::add_staff(uint16_t zoo, int x, int z, int human_type, int gende
 // The slot is emptied first, so nothing the unit's destruction looks up finds it.
 void UnitArray::remove(int32_t id) {
     cell_index.remove(id);
+    ++changes;
     slots.remove(id);
 }
 
 void UnitArray::clear() {
     cell_index.drop();
     serial = 0;
+    ++changes;
     slots.clear();
 }
 

@@ -49,6 +49,9 @@ public:
     Unit* get(int32_t id) const;
     int32_t count() const { return slots.slot_count(); }
     int32_t live_count() const { return slots.used_count(); }
+    // Renewed whenever a unit is stored or removed, the array cleared or read; never reset, so a list of
+    // units kept with the number it was made at is stale when the number differs.
+    uint32_t change_count() const { return changes; }
 
     // Stores the unit in a reused or new slot and gives it the slot's id; 0 (nothing stored, the unit left
     // without an id) at the limit of live units.
@@ -85,6 +88,7 @@ private:
     Unit* finish_add(Unit* unit);
 
     SlotList<Unit> slots{grow_step}; // by id
+    uint32_t changes = 0;
 };
 
 extern UnitArray unit_array;

@@ -635,6 +635,7 @@ int UnitArray::read(File& file) {
         uint8_t empty = 0;
         if (!get_u8_piece(file, empty) || empty > 1) return 0;
         if (empty) {
+            ++changes;
             slots.add_empty();
             continue;
         }
@@ -647,9 +648,11 @@ int UnitArray::read(File& file) {
         u->id = static_cast<int16_t>(slot);
         // Listed only once its record is read and its id checked: a refused unit is never found by id.
         if (!u->read(file) || u->id != slot) return 0;
+        ++changes;
         slots.add(u.release());
     }
     // The free list's count is no tagged piece: a file that ends inside it is cut, not a list of none.
+    ++changes;
     if (bytes_left(file) < 4 || !slots.read_free_list(file) || !slots.free_slots_valid()) return 0;
     serial = stored_serial;
     for (int32_t k = count(); k >= 1; --k)

@@ -157,11 +157,13 @@ int8_t AdviceRes::first_level(const AdviceUnit& unit, int bubble) const {
 int8_t AdviceRes::first_level(const AdviceUnit& unit, const std::vector<uint16_t>& entries) const {
     bool home_read = false;
     AdviceHome home;
+    const void* context = nullptr;
     for (uint16_t i : entries) {
         const AdviceEntry* e = table.get(i);
         if (!e) continue;
         if (!is_wish_list(*e)) {
-            if (const int8_t level = highest_true_condition(*e, unit.expression_context()); level >= 0) return level;
+            if (!context) context = unit.expression_context();
+            if (const int8_t level = highest_true_condition(*e, context); level >= 0) return level;
             continue;
         }
         if (!home_read) {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -80,19 +81,15 @@ Diet diet_of(const SubspeciesInfo& sub) {
     return d;
 }
 
-// The level of the unit's first advice line among the entries of its kind, -1 without one.
-int8_t first_advice_level(Unit& u, const std::vector<uint16_t> (&entries)[4]) {
-    if (u.is_animal())
-        return entries[advice_animal].empty()
-                   ? -1
-                   : advice_res.first_level(AnimalAdvice(static_cast<UAnimal&>(u)), entries[advice_animal]);
-    if (UVisitor* v = as_UVisitor(&u))
-        return entries[advice_visitor].empty() ? -1
-                                               : advice_res.first_level(VisitorAdvice(*v), entries[advice_visitor]);
-    if (UStaff* s = as_UStaff(&u))
-        return entries[advice_staff].empty() ? -1 : advice_res.first_level(StaffAdvice(*s), entries[advice_staff]);
-    return -1;
+// Loads the cache lines a unit's count reads a few units ahead of the one being counted; a hint only.
+template <class U>
+void prefetch_unit(const U* u, const void* field_a, const void* field_b) {
+    __builtin_prefetch(u);
+    __builtin_prefetch(field_a);
+    __builtin_prefetch(field_b);
 }
+
+constexpr size_t prefetch_ahead = 6;
 
 } // namespace
 
@@ -208,6 +205,7 @@ void ReportListPanel::count_needs() {
     advice_res.line_order(advice_animal, animal_filter, advice_entries[advice_animal]);
     advice_res.line_order(advice_visitor, V, advice_entries[advice_visitor]);
     advice_res.line_order(advice_staff, V, advice_entries[advice_staff]);
+    refresh_counted_units();
     // A hungry animal is counted by its diet, read once a tick for each subspecies.
     diet_fits.clear();
     auto fits_diet = [&](int32_t subspecies) {
@@ -217,23 +215,43 @@ void ReportListPanel::count_needs() {
         diet_fits.emplace_back(subspecies, fits);
         return fits;
     };
-    for (int32_t id = unit_array.count(); id >= 1; --id) {
-        Unit* u = unit_array.get(id);
-        if (!u) continue;
-        const bool animal = u->is_animal();
-        if (animal ? A == 0 : V == 0) continue;
-        const int32_t asked = animal ? animal_filter : V;
-        int32_t c = asked;
-        if (animal && c == 1) {
-            if (!fits_diet(u->subspecies())) continue;
-            c = A;
-        }
-        if (c < 1 || c > need_code_count) continue;
-        const int8_t level = first_advice_level(*u, advice_entries);
-        if (level < 0 || level > 2) continue;
+    auto count = [&](int8_t level, int32_t c, std::vector<int16_t>* units, int16_t id) {
+        if (level < 0 || level > 2) return;
         ++need_counts[c - 1][level];
-        if (animal && c == animal_column.selected_need) animal_column.units.push_back(int16_t(id));
-        if (!animal && asked == visitor_column.selected_need) visitor_column.units.push_back(int16_t(id));
+        if (units) units->push_back(id);
+    };
+    // Each kind of unit in memory order, the units a few places ahead loaded early: the count reads a few
+    // fields scattered over each unit.
+    if (A >= 1 && A <= need_code_count && !advice_entries[advice_animal].empty()) {
+        const std::vector<uint16_t>& entries = advice_entries[advice_animal];
+        std::vector<int16_t>* units = A == animal_column.selected_need ? &animal_column.units : nullptr;
+        const auto& list = counted_animals;
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (k + prefetch_ahead < list.size()) {
+                const UAnimal* ahead = list[k + prefetch_ahead].unit;
+                prefetch_unit(ahead, &ahead->block, &ahead->block.thirsty_level);
+            }
+            UAnimal& a = *list[k].unit;
+            if (animal_filter == 1 && !fits_diet(a.subspecies())) continue;
+            count(advice_res.first_level(AnimalAdvice(a), entries), A, units, list[k].id);
+        }
+    }
+    if (V >= 1 && V <= need_code_count) {
+        std::vector<int16_t>* units = V == visitor_column.selected_need ? &visitor_column.units : nullptr;
+        if (!advice_entries[advice_visitor].empty()) {
+            const std::vector<uint16_t>& entries = advice_entries[advice_visitor];
+            const auto& list = counted_visitors;
+            for (size_t k = 0; k < list.size(); ++k) {
+                if (k + prefetch_ahead < list.size()) {
+                    const UVisitor* ahead = list[k + prefetch_ahead].unit;
+                    prefetch_unit(ahead, &ahead->hungry_level, &ahead->complaints);
+                }
+                count(advice_res.first_level(VisitorAdvice(*list[k].unit), entries), V, units, list[k].id);
+            }
+        }
+        if (!advice_entries[advice_staff].empty())
+            for (const auto& s : counted_staff)
+                count(advice_res.first_level(StaffAdvice(*s.unit), advice_entries[advice_staff]), V, units, s.id);
     }
     for (BalloonColumn* col : {&visitor_column, &animal_column}) {
         if (!col->selected_need) continue;
@@ -241,6 +259,26 @@ void ReportListPanel::count_needs() {
         const int32_t n = int32_t(col->units.size());
         if (n > 0) col->unit_bar.set_range(n <= 10 ? 1 : n - 9);
     }
+}
+
+void ReportListPanel::refresh_counted_units() {
+    if (counted_units_valid && counted_at == unit_array.change_count()) return;
+    counted_animals.clear();
+    counted_visitors.clear();
+    counted_staff.clear();
+    for (int32_t id = unit_array.count(); id >= 1; --id) {
+        Unit* u = unit_array.get(id);
+        if (!u) continue;
+        const int16_t i = int16_t(id);
+        if (u->is_animal()) counted_animals.push_back({static_cast<UAnimal*>(u), i});
+        else if (UVisitor* v = as_UVisitor(u)) counted_visitors.push_back({v, i});
+        else if (UStaff* s = as_UStaff(u)) counted_staff.push_back({s, i});
+    }
+    auto by_address = [](const auto& a, const auto& b) { return std::less<const void*>()(a.unit, b.unit); };
+    std::sort(counted_animals.begin(), counted_animals.end(), by_address);
+    std::sort(counted_visitors.begin(), counted_visitors.end(), by_address);
+    counted_at = unit_array.change_count();
+    counted_units_valid = true;
 }
 
 void ReportListPanel::sort_units_by_name(std::vector<int16_t>& units) {

@@ -21,7 +21,9 @@
 class Scene;
 class Texture;
 class UAnimal;
+class UStaff;
 class Unit;
+class UVisitor;
 class View3D;
 class WorldObject;
 class Zoo;
@@ -142,6 +144,18 @@ public:
     std::vector<uint16_t> advice_entries[4];
     std::vector<std::pair<int32_t, bool>> diet_fits;
     std::vector<std::pair<std::string, int16_t>> named_units;
+    // The units the count visits, by kind and in memory order, as they were at the unit array's change
+    // count counted_at.
+    template <class U>
+    struct CountedUnit {
+        U* unit;
+        int16_t id;
+    };
+    std::vector<CountedUnit<UAnimal>> counted_animals;
+    std::vector<CountedUnit<UVisitor>> counted_visitors;
+    std::vector<CountedUnit<UStaff>> counted_staff;
+    uint32_t counted_at = 0;
+    bool counted_units_valid = false;
     std::unique_ptr<Scene> preview_scene;
     std::unique_ptr<View3D> preview_view;
     WorldObject* preview_object = nullptr;
@@ -154,6 +168,8 @@ private:
     void release_pictures();
     void clear_rows(std::vector<std::unique_ptr<ReportListRow>>& rows);
     void draw_column_header(bool animals, bool unit_view);
+    // The count's lists of units made again when units were added or removed since.
+    void refresh_counted_units();
     // Unit ids put in the order of compare_units_by_name.
     void sort_units_by_name(std::vector<int16_t>& units);
     // The preview's scene and view made and taken down with the page.

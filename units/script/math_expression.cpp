@@ -296,7 +296,8 @@ float MathExpression::term_value(const CompactTerm& term) const {
     return apply_operator(term.op, 2, operands);
 }
 
-float MathExpression::evaluate_compact() const {
+// Flattened: a condition's few terms are read without a call for each step.
+[[gnu::flatten]] float MathExpression::evaluate_compact() const {
     if (compact_joiner == 0) return term_value(compact[0]);
     const bool any = compact_joiner == op_or;
     for (int t = 0; t < compact_terms; ++t)

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,66 @@ TEST_F(ListsPage, BalloonCountsMatchACountApartAsTheUnitsChange) {
     visitors[0]->hungry_level = 99.0f;
     page().process();
     EXPECT_EQ(page().visitor_column.units, std::vector<int16_t>{int16_t(visitors[0]->id)});
+}
+
+// Units added and removed between ticks, a freed id handed to a new visitor included: the chosen needs of
+// both sides (recounted every tick) list exactly the units a count made apart finds, on the very next tick.
+TEST_F(ListsPage, UnitsAddedOrRemovedBetweenTicksAreCountedOnTheNextTick) {
+    auto add_hungry = [&](int z) {
+        UVisitor* v = as_UVisitor(zoo_add_visitor(*zoo, 45, z, 'F', nullptr, nullptr));
+        if (v) v->hungry_level = 95.0f;
+        return v;
+    };
+    std::vector<UVisitor*> visitors;
+    for (int i = 0; i < 4; ++i) {
+        visitors.push_back(add_hungry(55 + i));
+        ASSERT_NE(visitors.back(), nullptr);
+    }
+    for (UAnimal* a : animals) a->block.thirsty_level = 90.0f;
+    open_page(ReportListPanel::balloon_kind);
+    page().process(); // the need codes, made on the first tick
+    page().select_visitor_need(13);
+    page().select_animal_need(5);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    int16_t freed = 0;
+    const Change changes[] = {
+        {"none", [] {}},
+        {"a hungry visitor removed",
+         [&] {
+             freed = visitors[1]->id;
+             zoo_remove_unit(*zoo, *visitors[1], false, false);
+             visitors[1] = nullptr;
+         }},
+        {"its id given to a new hungry visitor",
+         [&] {
+             UVisitor* v = add_hungry(60);
+             ASSERT_NE(v, nullptr);
+             EXPECT_EQ(v->id, freed) << "the freed id is handed out again";
+         }},
+        {"a thirsty animal removed",
+         [&] {
+             zoo_remove_unit(*zoo, *animals.back(), false, false);
+             animals.pop_back();
+         }},
+        {"two visitors added", [&] { add_hungry(61), add_hungry(62); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        page().process();
+        for (bool animal_side : {false, true}) {
+            const int16_t code = animal_side ? 5 : 13;
+            std::vector<int16_t> expected;
+            EXPECT_EQ(page().need_counts_of(code), count_apart(code, animal_side, &expected)) << c.name;
+            std::vector<int16_t> listed = animal_side ? page().animal_column.units : page().visitor_column.units;
+            std::sort(listed.begin(), listed.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(listed, expected) << c.name << (animal_side ? ", animals" : ", visitors");
+            EXPECT_FALSE(expected.empty()) << c.name;
+        }
+    }
 }
 
 // The park view's help over a unit's balloon asks the page's keys.
