@@ -44,7 +44,7 @@ TEST_F(UnitConstants, EveryKeyOfTheDemoDataReachesItsGlobal) {
     EXPECT_FLOAT_EQ(uvisitor_party[3], 15.0f);
     EXPECT_FLOAT_EQ(uvisitor_trdirtr[4], 40.0f);
     EXPECT_EQ(uvisitor_hotdada[2], 32);
-    EXPECT_FLOAT_EQ(uvisitor_bgoods_money_pct, 30.0f);
+    EXPECT_FLOAT_EQ(uvisitor_bgoods_money_pct, 0.3f);
     EXPECT_FLOAT_EQ(uvisitor_eat_lt, 120.0f);
     EXPECT_EQ(uvisitor_mrcount, 3);
     EXPECT_FLOAT_EQ(ustaff_morade_money, 0.0f);

@@ -27,7 +27,6 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFFFFu;
 constexpr uint32_t highlight = 0xFFFFCC00u;
-constexpr uint32_t title_green = 0xFF77B018u;
 constexpr uint32_t faded = 0x8FFFFFFFu; // alpha 143
 
 void text_at(const Font& font, int32_t x, int32_t y, const char* text, int32_t right = -1) {
@@ -38,9 +37,10 @@ void boxed(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* text) {
     verdana12_bold_outline.draw_aligned(x1, y1, x2, y2, text, white, 2, 0, 2, 0, 0, 1.0f, 1.0f, 2);
 }
 
+// White as the other pages' headings: a grass green reads at barely 1.6:1 on the result pages' teal.
 void centred_title(int32_t x, int32_t y, const char* text) {
     verdana12_bold_outline.draw_text_centred(x + 8, y + 45, x + 576, y + 45 + verdana12_bold_outline.line_height(1.0f),
-                                             text, title_green);
+                                             text, white);
 }
 
 const ScenarioAward* award_entry(const ScenarioInfo& record, uint16_t entry) {

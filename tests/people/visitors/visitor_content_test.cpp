@@ -68,6 +68,13 @@ protected:
     test::VisitorPark park;
 };
 
+// A sale books its price as income and price × (1 − share) as the goods' cost: a share outside 0..1 books a
+// negative cost, which lowers the month's expenses and pays the park more than the visitor paid.
+TEST_F(VisitorContent, AGoodsSaleKeepsAShareOfItsPriceAsProfit) {
+    EXPECT_GT(uvisitor_bgoods_money_pct, 0.0f);
+    EXPECT_LT(uvisitor_bgoods_money_pct, 1.0f);
+}
+
 TEST_F(VisitorContent, AVisitorGrowsHungryWithinAboutTwoHoursAndTiredWithinADay) {
     // From the middle of the start range.
     const int hungry = minutes_until(&UVisitor::hungry_level, task_constants.visitor_eat[0],

@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Health: above 2.0 good, 2.0 and below fair, target and value each by itself.
                       CellCase{"HealthTargetTwoIsFair", uint8_t(as_health | at_least), 2.0f, 2.5, "Fair", "Good", true},
                       CellCase{"HealthBelow", uint8_t(as_health | at_least), 2.5f, 1.5, "Good", "Fair", false},
-                      CellCase{"YesNoMet", yes_no, 0.0f, 1.0, "Yes/No", "Yes/No", true},
-                      CellCase{"YesNoOpen", yes_no, 0.0f, 0.0, "Yes/No", "Yes/No", false}),
+                      CellCase{"YesNoMet", yes_no, 0.0f, 1.0, "-", "-", true},
+                      CellCase{"YesNoOpen", yes_no, 0.0f, 0.0, "-", "-", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeadingCase {

@@ -24,15 +24,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-enum Shown { win_screen, goals_page, awards_page, transfer_screen, ending_page };
+enum Shown { win_screen, goals_page, awards_page, transfer_screen, ending_page, reputation_page };
 
 struct EndFrameCase {
     const char* name;
@@ -157,6 +160,29 @@ protected:
     std::vector<ScenarioInfo> saved_scenarios;
 };
 
+double relative_luminance(uint32_t argb) {
+    auto channel = [](uint32_t v) {
+        const double c = double(v & 0xFFu) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(argb >> 16) + 0.7152 * channel(argb >> 8) + 0.0722 * channel(argb);
+}
+
+// The contrast of a result page's centred title with its pane: the two commonest colours of the title's
+// band are the pane and the ink.
+double title_contrast(const test::Image& frame) {
+    const uint32_t x0 = (frame.width - 800) / 2 + 240, y0 = (frame.height - 600) / 2 + 152;
+    std::map<uint32_t, int> counts;
+    for (uint32_t y = y0; y < y0 + 18; ++y)
+        for (uint32_t x = x0; x < x0 + 280; ++x) ++counts[frame.at(x, y) & 0xFFFFFFu];
+    std::vector<std::pair<int, uint32_t>> common;
+    for (const auto& [colour, n] : counts) common.push_back({n, colour});
+    std::sort(common.rbegin(), common.rend());
+    if (common.size() < 2) return 1.0;
+    const double a = relative_luminance(common[0].second), b = relative_luminance(common[1].second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 TEST_P(EndFrame, MatchesItsReference) {
     const EndFrameCase& c = GetParam();
     misc.set_seed(2468);
@@ -177,6 +203,7 @@ TEST_P(EndFrame, MatchesItsReference) {
     case win_screen: win_lose_screen.open(2, 1); break;
     case goals_page: scenario_panel.open(ScenarioPanel::goals_page_step); break;
     case awards_page: scenario_panel.open(ScenarioPanel::awards_page_step); break;
+    case reputation_page: scenario_panel.open(ScenarioPanel::reputation_page_step); break;
     case transfer_screen: transfer_animal_panel.open(); break;
     case ending_page:
         ending_screen.open(false);
@@ -194,6 +221,9 @@ TEST_P(EndFrame, MatchesItsReference) {
     ASSERT_TRUE(frame(image));
     ASSERT_EQ(image.width, 800u);
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(std::string(out) + c.name + ".ppm");
+    if (c.shown == reputation_page) {
+        EXPECT_GE(title_contrast(image), 3.0) << "the page's title does not read on its pane";
+    }
     EXPECT_TRUE(test::matches_golden(test::reduced(image, 4), std::string("tests/ui/data/") + c.name + ".ppm"));
 }
 
@@ -202,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, EndFrame,
                                            EndFrameCase{"end_goals_page_800", goals_page},
                                            EndFrameCase{"end_awards_page_800", awards_page},
                                            EndFrameCase{"end_transfer_800", transfer_screen},
-                                           EndFrameCase{"end_ending_page_800", ending_page}),
+                                           EndFrameCase{"end_ending_page_800", ending_page},
+                                           EndFrameCase{"end_reputation_page_800", reputation_page}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

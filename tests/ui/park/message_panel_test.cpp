@@ -10,6 +10,8 @@
 #include "engine/text/game_text.h"
 #include "game/economy/firm.h"
 #include "game/shell/message_log.h"
+#include "gx2d/font2d.h"
+#include "gx2d/game_fonts.h"
 #include "tests/support/gx2d/scripted_input.h"
 #include "tests/support/ui/ui_game.h"
 #include "ui/centre/centre_panels.h"
@@ -332,6 +334,19 @@ TEST_F(Inbox, TheMonthsCloseOpensTheMonthEndReport) {
     EXPECT_TRUE(end_of_month_report.is_open);
     EXPECT_FALSE(message_panel.is_open);
     end_of_month_report.close();
+}
+
+// The report button sits where the text would start; the text then begins below it, over the full width.
+TEST_F(Inbox, TheMonthsCloseTextStartsBelowTheReportButton) {
+    ASSERT_NE(firm->post_message(MessagePanel::month_summary_type, 0, "The month has closed."), 0);
+    open(MessagePanel::message_view);
+    message_panel.current = 1;
+    message_panel.run_draw();
+    const Button& b = message_panel.report_button;
+    ASSERT_TRUE(b.visible);
+    EXPECT_GT(message_panel.text_top(), int32_t(b.y2)) << "the first line runs under the report button";
+    EXPECT_LE(message_panel.text_top() + font_verdana_10_bold.line_height(1.0f), message_panel.y1 + 160)
+        << "no room left for a line";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -321,7 +322,7 @@ void MessagePanel::draw_message() {
     report_button.visible = m->type == month_summary_type;
 
     font_verdana_10.draw_text(x1 + 4, y1 + 33, posted_text(*m).c_str(), white);
-    font_verdana_10_bold.draw_wrapped(x1 + 4, y1 + 60, x1 + 222, y1 + 160, m->text.c_str(), white, 0, 0, 1, 1, 2, 0,
+    font_verdana_10_bold.draw_wrapped(x1 + 4, text_top(), x1 + 222, y1 + 160, m->text.c_str(), white, 0, 0, 1, 1, 2, 0,
                                       1.0f, 1.0f, 1, -1, highlight);
     consult_button.visible = 1;
     consult_button.draw();
@@ -331,6 +332,11 @@ void MessagePanel::draw_message() {
     delete_button.visible = 1;
     delete_button.draw();
     advice_box.run_draw();
+}
+
+int32_t MessagePanel::text_top() const {
+    const int32_t top = y1 + 60;
+    return report_button.visible ? std::max(top, int32_t(report_button.y2) + 3) : top;
 }
 
 int32_t MessagePanel::detect(int32_t blocked) {

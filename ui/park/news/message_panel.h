@@ -56,6 +56,8 @@ public:
     static std::string posted_text(const MessageRecord& m);
     // A filter button's effect, as a click on it.
     void set_filter(int button);
+    // The top of the message text: below the Monthly-report button while it shows, so no line lies under it.
+    int32_t text_top() const;
 
     AdviceBox advice_box;
     uint8_t view = list_view;
