@@ -108,6 +108,44 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
     }
 }
 
+// A member of a group feels its own needs and serves them as its leader would: hungry, thirsty or bursting
+// while its leader is not, it leaves off following for the stand, the seat or the rest room and comes back.
+TEST_F(DemoVisitorFaults, AGroupMemberServesItsOwnNeedsWhileItsLeaderIsFine) {
+    struct Case {
+        float UVisitor::*need;
+        const char* name;
+    };
+    const Case cases[] = {{&UVisitor::hungry_level, "hunger"},
+                          {&UVisitor::thirsty_level, "thirst"},
+                          {&UVisitor::natural_call_level, "natural call"},
+                          {&UVisitor::tired_level, "tiredness"}};
+    zoo->extra_visitors = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* leader = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 52, 'F', nullptr, nullptr));
+        ASSERT_NE(leader, nullptr);
+        auto* member = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 46, 52, 'M', nullptr, leader));
+        ASSERT_NE(member, nullptr);
+        ASSERT_EQ(member->get_group_leader(), leader);
+        for (UVisitor* v : {leader, member}) {
+            v->in_park = 1;
+            v->hungry_level = v->thirsty_level = v->natural_call_level = v->tired_level = 0;
+            v->visiting_desire = 100;
+        }
+        leader->set_task(UVisitor::task_main, 0);
+        member->*c.need = 100;
+        const int32_t leader_id = leader->id, member_id = member->id;
+        auto here = [&] { return unit_array.get(leader_id) == leader && unit_array.get(member_id) == member; };
+        // Rates alone add a few points an hour: served, the need falls well below where it began.
+        const int passes = run_until(
+            8 * passes_per_hour, [&] { return !here() || member->*c.need < 50.0f; }, "the need served");
+        ASSERT_TRUE(here()) << "the group left the park first";
+        EXPECT_GE(passes, 0) << c.name << " still " << member->*c.need;
+        EXPECT_EQ(member->get_group_leader(), leader) << "still in its leader's group";
+        leader->set_task(UVisitor::task_leave_zoo, 0);
+    }
+}
+
 // A tired visitor sent to the park's seat nearest the main path, a park bench or the picnic table, reaches it,
 // sits down, stays seated until it is rested and then gets up and frees its place.
 TEST_F(DemoVisitorFaults, ATiredVisitorSentToASeatSitsThereUntilRested) {
