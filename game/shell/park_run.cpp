@@ -308,9 +308,10 @@ std::vector<std::string> ParkRun::day_report(int day) {
     const double satisfaction = departed ? park_tally.get("departure satisfaction") / static_cast<double>(departed) : 0;
     lines.push_back(park_run_format(
         "day %d visitors: arrived %ld in %ld groups, paid %ld, inside %d, departed %ld (mean satisfaction %.1f), "
-        "groups that gave up at the gate %ld",
+        "groups that gave up at the gate %ld, complaint level %.0f",
         day, park_run_count("visitors arrived"), park_run_count("groups arrived"), park_run_count("visitors paid"),
-        zoo ? zoo->visitor_count : 0, departed, satisfaction, park_run_count("groups gave up")));
+        zoo ? zoo->visitor_count : 0, departed, satisfaction, park_run_count("groups gave up"),
+        firm ? firm->complaint_level() : 0.0));
 
     // The visitors' activities by task: sightings, purchases per stand, rest rooms, rides, shows.
     std::string visits;

@@ -201,6 +201,9 @@ public:
     void end_main();
     // The steps of the main behaviour that take more than a line.
     void main_needs();
+    // A member of a group stops following to serve its own needs: a bite or sip of what it carries is due,
+    // or a need is pressing; never twice in a row without following its leader between.
+    bool stops_for_own_needs() const;
     void main_use_facility();
     void main_scan();
     void main_choose_and_walk();

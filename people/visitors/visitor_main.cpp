@@ -84,8 +84,18 @@ void UVisitor::select_task() {
     if (inside_item || task.task != 0) return;
     // Alone, or in a group whose leader is gone, the visitor leads itself.
     const UVisitor* leader = get_group_leader();
-    if (leader && leader != this) set_task(task_follow_leader, 0);
-    else UHuman::select_task();
+    if (!leader || leader == this) {
+        UHuman::select_task();
+        return;
+    }
+    // A member eats, drinks, rests and uses the rest rooms as its leader does: its needs step of the main
+    // behaviour, which goes back to following when it serves nothing.
+    if (stops_for_own_needs()) {
+        set_task(task_main, 0);
+        task.state = task.result_state = vstep_needs;
+        return;
+    }
+    set_task(task_follow_leader, 0);
 }
 
 void UVisitor::begin_main() {
@@ -118,6 +128,19 @@ static bool vmain_wander(UVisitor& v) {
     return true;
 }
 
+// The first bite of carried food (or sip of a drink) at once, the next ones one gap apart.
+static bool vmain_bite_due(const UVisitor& v) {
+    const bool food = v.food_left > 0;
+    const VisitorBite* bite = vmain_bite(food ? v.food_type : v.drink_type);
+    if (!bite) return false;
+    visitor_stroll_tuning.load();
+    const int32_t portion = game_play_res.get_int("UVISITOR", bite->portion_key);
+    const int32_t left = food ? v.food_left : v.drink_left;
+    const uint32_t last = food ? v.last_bite_time : v.last_sip_time;
+    const float gap = food ? visitor_stroll_tuning.eat_gap : visitor_stroll_tuning.drink_gap;
+    return left == portion || static_cast<float>(app_game_time_ms - last) > gap;
+}
+
 // Carried food or drink: a seat near by when standing, else a bite now and then and a walk between.
 static void vmain_eat_carried(UVisitor& v, Zoo& park) {
     if (!v.is_sitting()) {
@@ -139,17 +162,20 @@ static void vmain_eat_carried(UVisitor& v, Zoo& park) {
     const bool food = v.food_left > 0;
     const VisitorBite* bite = vmain_bite(food ? v.food_type : v.drink_type);
     if (!bite) return;
-    const int32_t portion = game_play_res.get_int("UVISITOR", bite->portion_key);
-    const int32_t left = food ? v.food_left : v.drink_left;
-    uint32_t& last = food ? v.last_bite_time : v.last_sip_time;
-    const float gap = food ? visitor_stroll_tuning.eat_gap : visitor_stroll_tuning.drink_gap;
-    if (left == portion || static_cast<float>(app_game_time_ms - last) > gap) {
-        last = app_game_time_ms;
+    if (vmain_bite_due(v)) {
+        (food ? v.last_bite_time : v.last_sip_time) = app_game_time_ms;
         v.set_order(bite->order, static_cast<uint16_t>(v.reserved_cell_x), static_cast<uint16_t>(v.reserved_cell_z), 0,
                     static_cast<uint16_t>(misc.random_range(1, 2)), -1, 0, 0, -999);
         return;
     }
     vmain_wander(v);
+}
+
+bool UVisitor::stops_for_own_needs() const {
+    if (!in_park || (history_count > 0 && history[history_count - 1].task == task_main)) return false;
+    if (food_left > 0 || drink_left > 0) return vmain_bite_due(*this);
+    const VisitorNeedUrgency need = need_urgency();
+    return std::any_of(std::begin(need.urgency), std::end(need.urgency), [](int u) { return u > 0; });
 }
 
 // What a shop serves a visitor with these needs: its goods from the last line to the first, the first line on
@@ -274,6 +300,7 @@ void UVisitor::main_needs() {
     }
     visitor_stroll_tuning.load();
     if (food_left > 0 || drink_left > 0) {
+        task.parameter = 0; // no facility for the use step after a bite
         vmain_eat_carried(*this, *park);
         return;
     }
@@ -582,9 +609,11 @@ void UVisitor::main_finished(int16_t result) {
         }
         return;
     }
+    // A member stopped only for its needs: with none served it follows its leader again.
+    const bool member = get_group_leader() && get_group_leader() != this;
     switch (task.state) {
-    case vstep_needs: task.state = vstep_sight_setup; break;
-    case vstep_use_facility: task.state = vstep_idle; break;
+    case vstep_needs: task.state = member ? vstep_done : vstep_sight_setup; break;
+    case vstep_use_facility: task.state = member ? vstep_done : vstep_idle; break;
     case vstep_choose_walk:
         task.state = (attraction_item || attraction_animal) ? vstep_use_attraction : vstep_wander;
         break;

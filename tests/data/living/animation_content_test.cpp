@@ -478,6 +478,26 @@ TEST_F(DemoAnimation, ManagersHaveSuitedModelsThatPlayTheirOrders) {
         }
 }
 
+// The rare zebra and the horse are adult zebras of both sexes with their own model, so the adoption grid
+// offers them; the plain zebra stays the first zebra row, the one births and the maps ask for.
+TEST_F(DemoAnimation, TheRareZebraAndHorseAreAdoptableZebras) {
+    const int zebra = species_res.find_subspecies("ZEBRA");
+    ASSERT_GT(zebra, 0);
+    const SpeciesModelInfo* plain = model_species_res.get(model_species_res.find_model(zebra, 'M', 'A'));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_STREQ(plain->model_name, "zebra");
+    for (const char* rare : {"RareZebra", "RareHorse"})
+        for (char gender : {'M', 'F'}) {
+            SCOPED_TRACE(std::string(rare) + ' ' + gender);
+            const SpeciesModelInfo* m = model_species_res.get(model_species_res.find_by_model_name(rare, gender));
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->subspecies, zebra);
+            EXPECT_EQ(m->variant, 'A');
+            EXPECT_GT(m->model, 0) << "its model file is in the game folder";
+            EXPECT_EQ(m->marine, plain->marine);
+        }
+}
+
 TEST(DemoRareModels, ZebraSkinReplaced) {
     std::string zebra;
     {

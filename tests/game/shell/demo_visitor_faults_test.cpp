@@ -20,19 +20,24 @@ namespace {
 class DemoVisitorFaults : public DemoDay {};
 
 // Hungry and tired visitors complain, and complaints lower the number of groups the park draws; they must
-// not empty a healthy park: over three days it keeps well above the floor of two groups, and new groups
-// come as others leave.
+// not empty a healthy park: over three days it keeps above the floor of two groups and holds about six or
+// more on the mean, and new groups come as others leave.
 TEST_F(DemoVisitorFaults, TheParkKeepsAFlowOfVisitorsOverThreeDays) {
     run(passes_per_hour); // the first groups arrive
     int fewest_groups = zoo->visitor_count, arrived = 0, before = zoo->visitor_count;
+    long group_passes = 0;
     for (int pass = 0; pass < 3 * passes_per_day; ++pass) {
         run(1);
         arrived += std::max(zoo->visitor_count - before, 0);
         before = zoo->visitor_count;
         fewest_groups = std::min<int>(fewest_groups, zoo->visitor_count);
+        group_passes += zoo->visitor_count;
     }
     const float complaints = firm_array.get(zoo->firm_id)->complaint_level();
-    EXPECT_GE(fewest_groups, 4) << "complaint level " << complaints;
+    // The groups of the first hours leave together about a day later, so the count dips once to about 3 on most
+    // draws; a park that complaints drive to its floor of two stays there, and its mean falls with it.
+    EXPECT_GE(fewest_groups, 3) << "complaint level " << complaints;
+    EXPECT_GE(group_passes, 6L * 3 * passes_per_day) << "complaint level " << complaints;
     EXPECT_GE(zoo->visitor_target, 3) << "complaint level " << complaints;
     EXPECT_GE(arrived, 2) << "groups arriving after the first hour";
 }
@@ -105,6 +110,46 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
                              << ")";
         EXPECT_EQ(bites, portion);
         EXPECT_GT(lowered, 0.0f);
+    }
+}
+
+// A member of a group feels its own needs and serves them as its leader would: hungry, thirsty or bursting
+// while its leader is not, it leaves off following for the stand, the seat or the rest room and comes back.
+TEST_F(DemoVisitorFaults, AGroupMemberServesItsOwnNeedsWhileItsLeaderIsFine) {
+    struct Case {
+        float UVisitor::*need;
+        const char* name;
+    };
+    const Case cases[] = {{&UVisitor::hungry_level, "hunger"},
+                          {&UVisitor::thirsty_level, "thirst"},
+                          {&UVisitor::natural_call_level, "natural call"},
+                          {&UVisitor::tired_level, "tiredness"}};
+    // No more arrivals, and none sent home: the stands and the rest room serve this group, not a queue.
+    zoo->extra_visitors = 100;
+    zoo->open_flag = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* leader = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 52, 'F', nullptr, nullptr));
+        ASSERT_NE(leader, nullptr);
+        auto* member = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 46, 52, 'M', nullptr, leader));
+        ASSERT_NE(member, nullptr);
+        ASSERT_EQ(member->get_group_leader(), leader);
+        for (UVisitor* v : {leader, member}) {
+            v->in_park = 1;
+            v->hungry_level = v->thirsty_level = v->natural_call_level = v->tired_level = 0;
+            v->visiting_desire = 100;
+        }
+        leader->set_task(UVisitor::task_main, 0);
+        member->*c.need = 100;
+        const int32_t leader_id = leader->id, member_id = member->id;
+        auto here = [&] { return unit_array.get(leader_id) == leader && unit_array.get(member_id) == member; };
+        // The needs only rise on their own: a fall from the top is a stand's portion, a seat or the rest room.
+        const int passes = run_until(
+            12 * passes_per_hour, [&] { return !here() || member->*c.need <= 85.0f; }, "the need served");
+        ASSERT_TRUE(here()) << "the group left the park first";
+        EXPECT_GE(passes, 0) << c.name << " still " << member->*c.need;
+        EXPECT_EQ(member->get_group_leader(), leader) << "still in its leader's group";
+        leader->set_task(UVisitor::task_leave_zoo, 0);
     }
 }
 
