@@ -21,7 +21,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_install.h"
 #include "world/zoo_list.h"
 
