@@ -10,7 +10,7 @@
 #include "units/tasks/task_catalogue.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +44,7 @@ const char* const choice_list_text = "task_code UNIT_TASK_ANIMAL_SLEEP\npriority
                                      "category ACTIVE&PLAYFUL\n";
 
 struct ChoicePark {
-    ChoicePark() : zoo(*zoo_list.add("BENCH", 1, 64, 64)) {
+    ChoicePark() : zoo(*grid_of(zoo_list.add("BENCH", 1, 64, 64))) {
         build_task_catalogue();
         install_folders();
         misc.set_seed(99);
@@ -94,7 +94,7 @@ struct ChoicePark {
         clear_task_catalogue();
     }
 
-    Zoo& zoo;
+    ZooGrid& zoo;
     std::vector<UAnimal*> animals;
 };
 

@@ -8,7 +8,7 @@
 #include "game/shell/park_run.h"
 #include "people/visitors/visitor.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>

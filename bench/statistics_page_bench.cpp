@@ -18,7 +18,7 @@
 #include "ui/centre/report_panel.h"
 #include "ui/centre/report_report_panel.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>
@@ -80,7 +80,7 @@ struct Page {
         for (size_t i = 0; i < subjects.size(); ++i) subjects[i].name = "Animal number " + std::to_string(i);
 
         const uint16_t group_id = group_array.add(10000.0f);
-        Zoo* zoo = zoo_list.add("BENCH", group_id, 8, 8);
+        ZooGrid* zoo = grid_of(zoo_list.add("BENCH", group_id, 8, 8));
         firm = firm_array.add(int16_t(zoo->zoo_id), "Bench Zoo");
         firm->goods_sold.assign(goods_count + 1, MonthCountHistory{});
         for (int g = 1; g <= goods_count; ++g)

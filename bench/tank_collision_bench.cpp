@@ -8,7 +8,7 @@
 #include "units/unit_answers.h"
 #include "units/unit_array.h"
 #include "world/animal_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
@@ -43,12 +43,12 @@ struct TankAnimals : AnimalSide {
 };
 
 struct TankPark {
-    TankPark() : zoo(*zoo_list.add("TANKBENCH", 1, park_side, park_side)) {
+    TankPark() : zoo(*grid_of(zoo_list.add("TANKBENCH", 1, park_side, park_side))) {
         install_unit_side(&answers);
         install_animal_side(&animals);
         model_species_res.init_records(1);
         model_species_res.get(1)->marine = 1;
-        const uint16_t level = static_cast<uint16_t>(Zoo::height_to_level(ground));
+        const uint16_t level = static_cast<uint16_t>(ZooGrid::height_to_level(ground));
         for (int x = 0; x <= park_side; ++x)
             for (int z = 0; z <= park_side; ++z) zoo.corner(x, z)->height = ground;
         Tank* tank = zoo.tanks.create(zoo.zoo_id);
@@ -58,7 +58,7 @@ struct TankPark {
             for (int z = tank_first; z <= tank_last; ++z) {
                 ZooCell* c = zoo.cell(x, z);
                 c->set_ground_level(level);
-                c->set_water_level(static_cast<uint16_t>(Zoo::height_to_level(0)));
+                c->set_water_level(static_cast<uint16_t>(ZooGrid::height_to_level(0)));
                 c->set_water_kind(water_pool);
                 c->set_tank_id(tank->id);
             }
@@ -121,7 +121,7 @@ struct TankPark {
 
     UnitAnswers answers;
     TankAnimals animals;
-    Zoo& zoo;
+    ZooGrid& zoo;
     TankSwimmer* swimmers[swimmer_count] = {};
 };
 

@@ -8,7 +8,7 @@
 #include "people/visitors/visitor.h"
 #include "ui/centre/centre_panels.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>

@@ -17,7 +17,7 @@
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "people/visitors/visitor.h"
 #include "ui/guests/visitor_panel.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ struct ListWindow {
 
     ListWindow() {
         if (!park.error.empty()) return;
-        if (!zoo_view.current_zoo()) zoo_view.zoo_id = int16_t(park.zoo->zoo_id);
+        if (!grid_of(zoo_view.current_zoo())) zoo_view.zoo_id = int16_t(park.zoo->zoo_id);
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         for (auto [set, table] : {std::pair{&stafhire_sprites, "STAFHIRE"}, std::pair{&commonis_sprites, "COMMONIS"},
                                   std::pair{&vpanel2_sprites, "VPANEL2"}})

@@ -9,6 +9,8 @@ ZooList zoo_list;
 
 ZooList::~ZooList() { clear(); }
 
+ZooGrid* ZooList::grid(int64_t k) const { return grid_of(zoo(k)); }
+
 Zoo* ZooList::add(const char* map_source, uint16_t group_id, int width, int depth) {
     Zoo* z = new Zoo;
     zoos.push_back(z);

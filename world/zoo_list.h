@@ -6,6 +6,7 @@
 
 class File;
 class Zoo;
+class ZooGrid;
 
 class ZooList {
 public:
@@ -21,6 +22,8 @@ public:
     Zoo* zoo(int64_t k) const {
         return k >= 1 && k <= static_cast<int64_t>(zoos.size()) ? zoos[static_cast<size_t>(k - 1)] : nullptr;
     }
+    // The k-th zoo's grid, for code that only reads the map; null outside the list.
+    ZooGrid* grid(int64_t k) const;
     int32_t count() const { return static_cast<int32_t>(zoos.size()); }
     // Takes the last zoo away whole (a zoo whose building failed): its items and decor leave their lists,
     // then the zoo is released and destroyed.
@@ -41,3 +44,6 @@ private:
 };
 
 extern ZooList zoo_list;
+
+// The items' hourly step; when an item became condemned, every park removes its condemned items.
+void hourly_item_step();

@@ -16,7 +16,7 @@
 #include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <vector>
@@ -485,9 +485,9 @@ void UKoala::load_step() {
     std::vector<UKoala*> mothers;
     // The saved record holds the two ids in a byte each: a young or a mother above that does not load.
     if (koala_id_fits(id)) {
-        const DynArray& animals = park->list(list_animals);
+        const DynArray& animals = grid_of(park)->list(list_animals);
         for (int32_t k = animals.count; k >= 1; --k) {
-            UKoala* m = koala_of(park->animal(static_cast<int16_t>(k)));
+            UKoala* m = koala_of(grid_of(park)->animal(static_cast<int16_t>(k)));
             if (!m || m == this || !koala_id_fits(m->id) || m->get_gender() != 'F' || !m->block.is_adult ||
                 m->seat.tree_id == 0 || m->awaited_baby_id != 0 || !m->seat.aloft || m->get_carried_child() ||
                 m->cell_cage_id() != cage || m->is_dying())
@@ -621,7 +621,7 @@ void UKoala::mate_process() {
         home_tree_id = 0;
         Item* tree = live_tree(static_cast<int16_t>(seat.tree_id));
         const uint16_t cage = cell_cage_id();
-        const ZooCell* c = tree && zoo() ? zoo()->cell(tree->x, tree->y) : nullptr;
+        const ZooCell* c = tree && zoo() ? grid_of(zoo())->cell(tree->x, tree->y) : nullptr;
         int16_t group = 0, point = 0;
         if (!c || !cage || c->cage_id() != cage || !find_interact_point(*tree, &group, &point, koala_climb_point) ||
             !reserve_interact_point(*tree, group, point)) {

@@ -15,7 +15,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "world/animal_profile_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ uint8_t won_status(uint8_t old, bool perfect) { return perfect ? 2 : old == 2 ? 
 
 void unlock_zoo_names(const ScenarioInfo& info, Group* group) {
     for (int32_t z = zoo_list.count(); z >= 1; --z) {
-        const Zoo* zoo = zoo_list.zoo(z);
+        const ZooGrid* zoo = zoo_list.grid(z);
         if (!zoo) continue;
         for (int e = 0; e < info.zoo_count; ++e) {
             const ScenarioZoo& entry = info.zoos[e];

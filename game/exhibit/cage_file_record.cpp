@@ -8,7 +8,7 @@
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,7 +53,7 @@ void make_folders(const char* path) {
 bool read_body(ByteReader& in, uint16_t version, CageData& d) {
     if (version < 1 || version > 4) return false;
     const int width = in.u16(), depth = in.u16();
-    if (!in.ok() || width < 1 || depth < 1 || width > Zoo::max_side || depth > Zoo::max_side) return false;
+    if (!in.ok() || width < 1 || depth < 1 || width > ZooGrid::max_side || depth > ZooGrid::max_side) return false;
     d.width = static_cast<int16_t>(width);
     d.depth = static_cast<int16_t>(depth);
     if (version >= 3) {

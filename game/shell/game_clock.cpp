@@ -20,8 +20,9 @@
 #include "units/unit_array.h"
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
+#include "world/zoo_list.h"
 
 #include <algorithm>
 

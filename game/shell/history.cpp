@@ -13,7 +13,7 @@
 #include "people/staff/staff.h"
 #include "people/visitors/visitor.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/zoo_list.h"
@@ -32,7 +32,7 @@ constexpr int ride_kind_train = 0;
 constexpr int income_admissions = 1;
 
 // The scenario block of the zoo's map; null when none names it.
-const ScenarioZoo* block_of(const ScenarioInfo& info, const Zoo& zoo) {
+const ScenarioZoo* block_of(const ScenarioInfo& info, const ZooGrid& zoo) {
     for (int i = 0; i < info.zoo_count; ++i) {
         const char* file = info.zoos[i].zoo_file;
         const char* dot = std::strchr(file, '.');
@@ -49,7 +49,7 @@ bool has_visitors(const ScenarioZoo& block) {
 
 // One month of the zoo's visitors: admissions, then S riders of every boat lake and train station, S rounds
 // of sales in every shop; the staff are owed the whole month's salary, which the roll-over pays.
-void book_month(Zoo& zoo, Firm& firm, Group& group, const ScenarioZoo& block, int m, int months) {
+void book_month(ZooGrid& zoo, Firm& firm, Group& group, const ScenarioZoo& block, int m, int months) {
     // A history of one month has only its first month.
     const float t = months > 1 ? static_cast<float>(m) / static_cast<float>(months - 1) : 0.0f;
     const int32_t e = misc.random_range(block.visitors_end[0], block.visitors_end[1]);
@@ -88,7 +88,7 @@ void roughen_ratings(const ScenarioInfo& info, int months) {
         for (int f = group->firm_count(); f >= 1; --f) {
             Firm* firm = group->firm(f);
             if (!firm) continue;
-            const Zoo* zoo = firm->zoo();
+            const ZooGrid* zoo = grid_of(firm->zoo());
             const ScenarioZoo* block = zoo ? block_of(info, *zoo) : nullptr;
             if (block && has_visitors(*block)) {
                 const float x = firm->profit(j - 119);
@@ -114,7 +114,7 @@ void Game::sim_history(int index) {
     misc.set_seed(scenario_level);
     for (int m = 0; m < months; ++m) {
         for (int z = zoo_list.count(); z >= 1; --z) {
-            Zoo* zoo = zoo_list.zoo(z);
+            ZooGrid* zoo = zoo_list.grid(z);
             Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
             Group* group = firm ? firm->group() : nullptr;
             const ScenarioZoo* block = zoo ? block_of(*info, *zoo) : nullptr;

@@ -15,6 +15,7 @@
 #include "world/items/attractions/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"

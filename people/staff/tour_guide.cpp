@@ -10,7 +10,7 @@
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_constants.h"
 #include "world/park/hot_area_analyzer.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 void UTourGuide::hourly_training() {
     train_single_skill(
@@ -21,7 +21,7 @@ void UTourGuide::hourly_training() {
 void UTourGuide::gain_from_talk() { gain_skill(*this, communication, uworker_wsupatcm); }
 
 float UTourGuide::block_value(int x, int z) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     const HotCell* block = park && park->hot_areas ? park->hot_areas->cell(x, z) : nullptr;
     return block ? block->score : 0.0f;
 }
@@ -29,7 +29,7 @@ float UTourGuide::block_value(int x, int z) const {
 void UTourGuide::begin_do_nothing() { task.state = task.result_state = step_do_nothing; }
 
 void UTourGuide::follow_visitors() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) return;
     const float now = block_value(guide_block_x, guide_block_y);
     const bool stale =

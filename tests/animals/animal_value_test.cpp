@@ -6,6 +6,7 @@
 #include "tests/support/animals/animal_world.h"
 #include "tests/support/engine/installed.h"
 #include "units/unit_constants.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 

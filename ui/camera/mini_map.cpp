@@ -17,7 +17,7 @@
 #include "ui/park_view_calls.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,13 +63,13 @@ const ButtonRow button_rows[MiniMap::button_count] = {
 
 bool is_layer_button(int i) { return i >= MiniMap::normal_button && i <= MiniMap::water_button; }
 
-float corner_height(const Zoo& zoo, int x, int z, float fallback) {
+float corner_height(const ZooGrid& zoo, int x, int z, float fallback) {
     const ZooCorner* c = zoo.corner(x, z);
     return c ? c->height : fallback;
 }
 
 // The ground's colour shaded by the slope of the cell's corner heights, lit from one side.
-uint32_t terrain_shade(const Zoo& zoo, int cx, int cy) {
+uint32_t terrain_shade(const ZooGrid& zoo, int cx, int cy) {
     const ZooCorner* corner = zoo.corner(cx, cy);
     const float h = corner ? corner->height : 0.0f;
     const TerrainInfo* info = corner ? terrain_res.get_terrain(corner->terrain_id()) : nullptr;
@@ -89,7 +89,7 @@ uint32_t terrain_shade(const Zoo& zoo, int cx, int cy) {
     return rgb(uint32_t(out[0]), uint32_t(out[1]), uint32_t(out[2]));
 }
 
-uint32_t cell_colour(const Zoo& zoo, const ZooCell& c, int cx, int cy, uint8_t layer) {
+uint32_t cell_colour(const ZooGrid& zoo, const ZooCell& c, int cx, int cy, uint8_t layer) {
     const uint16_t flags = c.flags();
     switch (layer) {
     case MiniMap::layer_normal:
@@ -109,7 +109,7 @@ uint32_t cell_colour(const Zoo& zoo, const ZooCell& c, int cx, int cy, uint8_t l
     }
 }
 
-const Item* entrance_of(const Zoo& zoo) {
+const Item* entrance_of(const ZooGrid& zoo) {
     for (int32_t k = 1; k <= zoo.item_count(1); ++k) {
         const Item* item = zoo.item(k, 1);
         const ItemInfo* info = item ? item->info() : nullptr;
@@ -133,7 +133,7 @@ int32_t MiniMap::texture_size(int32_t side) {
     return largest_texture;
 }
 
-void MiniMap::paint(const Zoo& zoo, uint8_t layer, MiniMapImage& out, int32_t limit) {
+void MiniMap::paint(const ZooGrid& zoo, uint8_t layer, MiniMapImage& out, int32_t limit) {
     const int32_t w = zoo.width, d = zoo.depth;
     out.tex_width = std::min(texture_size(w), limit);
     out.tex_height = std::min(texture_size(d), limit);
@@ -200,7 +200,7 @@ int32_t MiniMap::on_deinit() {
 }
 
 void MiniMap::open() {
-    zoo = zoo_view.current_zoo();
+    zoo = grid_of(zoo_view.current_zoo());
     if (!zoo || zoo->width <= 0 || zoo->depth <= 0) return;
     offset_x = offset_y = 0;
     const int32_t w = zoo->width, d = zoo->depth;
@@ -391,7 +391,7 @@ int32_t MiniMap::detect(int32_t blocked) {
 
 void MiniMap::process() {
     if (!is_open) return;
-    Zoo* shown = zoo_view.current_zoo();
+    ZooGrid* shown = grid_of(zoo_view.current_zoo());
     if (shown != last_zoo) {
         last_zoo = shown;
         rebuild_requested = 1;

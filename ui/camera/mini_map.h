@@ -14,7 +14,7 @@
 #include <vector>
 
 class Texture2D;
-class Zoo;
+class ZooGrid;
 
 // The map's picture on the CPU: ARGB texels, tex_width × tex_height, of which the top-left image_width ×
 // image_height are written. A park side beyond the largest texture is sampled into it.
@@ -73,7 +73,7 @@ public:
     bool click_cell(int32_t xp, int32_t yp, int32_t& cell_x, int32_t& cell_y);
 
     // The picture of the zoo in that layer, sides at most the largest texture (limit).
-    static void paint(const Zoo& zoo, uint8_t layer, MiniMapImage& out, int32_t limit = largest_texture);
+    static void paint(const ZooGrid& zoo, uint8_t layer, MiniMapImage& out, int32_t limit = largest_texture);
 
     Texture* frame_texture = nullptr;
     Button buttons[button_count];
@@ -91,8 +91,8 @@ public:
     uint8_t layer = layer_normal;
     int16_t offset_x = 0, offset_y = 0;
     uint8_t rebuild_requested = 1;
-    Zoo* zoo = nullptr;
-    Zoo* last_zoo = nullptr;
+    ZooGrid* zoo = nullptr;
+    ZooGrid* last_zoo = nullptr;
 };
 
 extern MiniMap mini_map;

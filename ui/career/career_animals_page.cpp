@@ -21,7 +21,7 @@
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -176,7 +176,7 @@ bool CareerAnimalsPage::place_at_corner() {
     selected_record = 0;
     shown_dirty = 1;
     const SubspeciesInfo* kind = species_res.get_subspecies(subspecies);
-    if (Firm* firm = firm_array.get(zoo->firm_id)) firm->add_asset(1, kind ? kind->price : 0.0f);
+    if (Firm* firm = firm_array.get(grid_of(zoo)->firm_id)) firm->add_asset(1, kind ? kind->price : 0.0f);
     return true;
 }
 

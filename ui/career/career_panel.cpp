@@ -19,7 +19,7 @@
 #include "ui/park_view_calls.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -168,7 +168,7 @@ void CareerPanel::select_tab(ButtonId pressed) {
 
 UStaff* CareerPanel::player_character() {
     for (int32_t k = zoo_list.count(); k >= 1; --k) {
-        const Zoo* zoo = zoo_list.zoo(k);
+        const ZooGrid* zoo = zoo_list.grid(k);
         if (!zoo) continue;
         if (UZooKeeper* keeper = zoo->player_keeper()) return keeper;
         if (UMarineSpec* marine = zoo->player_marine_specialist()) return marine;
@@ -200,7 +200,7 @@ int32_t CareerPanel::detect(int32_t blocked) {
         return 1;
     }
     if (input.mouse_double_clicked_in(InputShape::make_rect(x + 36, y + 68, x + 105, y + 137), BUTTON_LEFT)) {
-        Zoo* zoo = zoo_list.zoo(zoo_view.zoo_id);
+        ZooGrid* zoo = zoo_list.grid(zoo_view.zoo_id);
         const Unit* own = nullptr;
         if (zoo)
             own = zoo->player_keeper() ? static_cast<const Unit*>(zoo->player_keeper())

@@ -16,7 +16,7 @@
 #include "ui/front/front_screens.h"
 #include "ui/park_view_calls.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <string>
 
@@ -105,7 +105,7 @@ void EndOfMonthReport::process() {
 }
 
 const Firm* EndOfMonthReport::report_firm() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 

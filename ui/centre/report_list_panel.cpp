@@ -21,7 +21,7 @@
 #include "ui/centre/report_panel.h"
 #include "ui/panel_skins.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +147,7 @@ int32_t compare_animal_rows(const ReportListRow& ra, const ReportListRow& rb) {
 
 int32_t animal_criterion_rank(int16_t unit_id, int32_t criterion) {
     UAnimal* self = live_animal(unit_id);
-    const Zoo* zoo = ReportListPanel::report_zoo();
+    const ZooGrid* zoo = ReportListPanel::report_zoo();
     if (!self || !zoo || criterion < 0 || criterion >= ReportListPanel::criterion_count) return -1;
     const float v = animal_criterion_value(*self, criterion);
     if (!(v >= ReportListPanel::rank_threshold)) return -1;
@@ -174,9 +174,9 @@ ReportListPanel::~ReportListPanel() {
     if (initialised) deinit();
 }
 
-Zoo* ReportListPanel::report_zoo() {
+ZooGrid* ReportListPanel::report_zoo() {
     Firm* firm = report_panel.report_firm_record();
-    return firm ? firm->zoo() : nullptr;
+    return firm ? grid_of(firm->zoo()) : nullptr;
 }
 
 UAnimal* ReportListPanel::selected_animal() const { return live_animal(selected_unit); }
@@ -399,7 +399,7 @@ void ReportListPanel::rebuild_star_rows() {
     if (list_kind != star_kind) return;
     const std::vector<uint8_t> drawn = drawn_flags(star_rows);
     clear_rows(star_rows);
-    if (Zoo* zoo = report_zoo()) {
+    if (ZooGrid* zoo = report_zoo()) {
         const int32_t n = zoo->list(list_animals).count;
         for (int32_t k = 1; k <= n; ++k) {
             UAnimal* a = zoo->animal(int16_t(k));
@@ -528,7 +528,7 @@ void ReportListPanel::rebuild_ranking_rows() {
     const std::vector<uint8_t> drawn = drawn_flags(ranking_rows);
     clear_rows(ranking_rows);
     rebuild_criterion_options();
-    if (Zoo* zoo = report_zoo()) {
+    if (ZooGrid* zoo = report_zoo()) {
         const int32_t n = zoo->list(list_animals).count;
         for (int32_t k = 1; k <= n; ++k) {
             UAnimal* a = zoo->animal(int16_t(k));

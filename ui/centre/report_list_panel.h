@@ -26,7 +26,7 @@ class Unit;
 class UVisitor;
 class View3D;
 class WorldObject;
-class Zoo;
+class ZooGrid;
 
 // A row of the star list, the ranking or the criterion list: its button and the unit id of its animal
 // (a criterion option: the criterion number 1..6).
@@ -71,7 +71,7 @@ public:
     // The selection step of the star and ranking lists.
     void follow_selection();
     // The report zoo: the report firm's zoo in the first group; null without one.
-    static Zoo* report_zoo();
+    static ZooGrid* report_zoo();
     // The chosen animal: the selected unit when it is a live animal; null otherwise.
     UAnimal* selected_animal() const;
 

@@ -19,7 +19,7 @@
 #include "ui/centre/report_management_tools.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <string>
@@ -87,7 +87,7 @@ void ReportManagementPanel::rebuild_animal_list() {
     const std::vector<uint8_t> drawn = drawn_flags(animal_rows);
     free_animal_rows();
     build_sort_dropdown();
-    if (Zoo* zoo = selected_zoo()) {
+    if (ZooGrid* zoo = grid_of(selected_zoo())) {
         const int32_t n = zoo->list(list_animals).count;
         for (int32_t k = 1; k <= n; ++k) {
             UAnimal* a = zoo->animal(int16_t(k));
@@ -111,7 +111,7 @@ void ReportManagementPanel::rebuild_animal_list() {
 void ReportManagementPanel::sum_animal_budgets() {
     if (section != advertising_section) return;
     total_animal_budget = 0;
-    Zoo* zoo = selected_zoo();
+    ZooGrid* zoo = grid_of(selected_zoo());
     if (!zoo) return;
     const int32_t n = zoo->list(list_animals).count;
     for (int32_t k = 1; k <= n; ++k)

@@ -18,7 +18,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <iterator>
@@ -108,7 +108,7 @@ void ReportManagementPanel::rebuild_training_list() {
     free_training_rows();
     build_type_dropdown();
     const int16_t filter = dropdown_words[type_filter];
-    if (Zoo* zoo = selected_zoo()) {
+    if (ZooGrid* zoo = grid_of(selected_zoo())) {
         const int32_t n = zoo->list(list_staff).count;
         for (int32_t k = 1; k <= n; ++k) {
             UStaff* s = zoo->staff_member(int16_t(k));
@@ -135,7 +135,7 @@ void ReportManagementPanel::rebuild_training_list() {
 void ReportManagementPanel::sum_training_budgets() {
     if (section != training_section) return;
     total_training_budget = 0;
-    Zoo* zoo = selected_zoo();
+    ZooGrid* zoo = grid_of(selected_zoo());
     if (!zoo) return;
     const int32_t n = zoo->list(list_staff).count;
     for (int32_t k = 1; k <= n; ++k)

@@ -13,7 +13,7 @@
 #include "ui/centre/report_management_panel.h"
 #include "ui/park_view_calls.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 ReportPanel report_panel;
 
@@ -150,7 +150,7 @@ Firm* ReportPanel::report_firm_record() const {
 }
 
 void ReportPanel::open() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) return;
     close_view_panels(0, 0);
     report_firm = zoo->firm_id;

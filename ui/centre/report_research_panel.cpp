@@ -19,7 +19,7 @@
 #include "units/unit_array.h"
 #include "view/question_box.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,7 +210,7 @@ void ReportResearchPanel::configure_list_scroll(bool keep_position) {
 
 void ReportResearchPanel::rebuild_queue() {
     free_queue();
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (zoo) {
         const DynArray& staff = zoo->list(list_staff);
         for (int64_t k = staff.count; k >= 1; --k) {

@@ -24,7 +24,7 @@
 #include "units/unit_constants.h"
 #include "view/question_box.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,7 +229,7 @@ void ResearchPanel::configure_list_scroll() {
 void ResearchPanel::build_topic_list() {
     free_topic_list();
     selected = 0;
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) {
         configure_list_scroll();
         return;

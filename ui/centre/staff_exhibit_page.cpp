@@ -21,7 +21,7 @@
 #include "world/items/item_array.h"
 #include "world/items/small_items.h"
 #include "world/items/tank/tank_stair.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstdio>
 #include <string>
@@ -35,7 +35,7 @@ struct ExhibitPlace {
     uint16_t cage = 0, tank = 0;
 };
 
-ExhibitPlace place_of(const Zoo& zoo, const Item& item) {
+ExhibitPlace place_of(const ZooGrid& zoo, const Item& item) {
     const ZooCell* c = zoo.cell(item.x, item.y);
     return c ? ExhibitPlace{c->cage_id(), c->tank_id()} : ExhibitPlace{};
 }
@@ -74,7 +74,7 @@ void StaffPanel::assign_exhibit() {
     UMarineSpec* specialist = as_UMarineSpec(u);
     if (!keeper && !specialist) return;
     clear_exhibit_rows();
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     const int count = zoo ? int(zoo->list(list_exhibit_markers).count) : 0;
     exhibit_rows.reserve(size_t(count));
     for (int k = 1; k <= count; ++k) {
@@ -99,7 +99,7 @@ void StaffPanel::assign_exhibit() {
 }
 
 void StaffPanel::check_exhibit_access(const UStaff& employee, const Item& exhibit) const {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) return;
     const ExhibitPlace at = place_of(*zoo, exhibit);
     bool reachable = true;
@@ -131,7 +131,7 @@ int32_t StaffPanel::detect_exhibit_page() {
     if (!keeper && !specialist) return 0;
     const int32_t before = exhibit_scroll.position;
     if (exhibit_scroll.detect_vertical() == ScrollBar::took_input && exhibit_scroll.position != before) return 1;
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) return 0;
     bool consumed = false;
     for (ExhibitRow& r : exhibit_rows) {
@@ -186,7 +186,7 @@ void StaffPanel::draw_exhibit_page() {
     font_verdana_12_bold_italic.draw_text(433, Y + 34, t_stafin.get(46), ink);
     if (exhibit_rows.size() > 4) exhibit_scroll.draw();
     if (exhibit_rows.empty()) font_verdana_12.draw_text(473, Y + 109, t_stafin.get(80), ink);
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     const int p = exhibit_scroll.position;
     for (size_t i = 0; i < exhibit_rows.size(); ++i) {
         ExhibitRow& r = exhibit_rows[i];

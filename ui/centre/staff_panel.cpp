@@ -26,7 +26,7 @@
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +73,7 @@ const char* type_title(int t) {
 // A bar of the list and hire rows: the frame, then the green fill for value 0..100.
 constexpr int32_t bar_width = 26;
 
-Zoo* shown_zoo() { return zoo_view.current_zoo(); }
+ZooGrid* shown_zoo() { return grid_of(zoo_view.current_zoo()); }
 
 PlaceUnitModes& placement() { return zoo_view.modes().place_unit_modes(); }
 
@@ -81,7 +81,7 @@ void to_default_mode() {
     if (zoo_view.current_mode() != ZOOVIEW_MODE_DEFAULT) zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
-int16_t count_of_type(const Zoo& zoo, int type) {
+int16_t count_of_type(const ZooGrid& zoo, int type) {
     int16_t n = 0;
     const int count = int(zoo.list(list_staff).count);
     for (int i = 1; i <= count; ++i)
@@ -231,7 +231,7 @@ void StaffPanel::close() {
 void StaffPanel::show_employee(int16_t unit_id, int16_t index, uint16_t advice) {
     const UStaff* s = as_UStaff(unit_array.get(unit_id));
     if (!s) return;
-    const Zoo* zoo = shown_zoo();
+    const ZooGrid* zoo = shown_zoo();
     if (index <= 0 && zoo)
         for (int i = 1; i <= int(zoo->list(list_staff).count); ++i)
             if (zoo->staff_member(int16_t(i)) == s) index = int16_t(i);
@@ -311,7 +311,7 @@ int32_t StaffPanel::draw() {
     facilities_tab_button.enabled = hire_tab_button.enabled = level_one ? 0 : 1;
     if (tab == employee_tab) {
         press_tab(list_tab_button);
-        const Zoo* zoo = shown_zoo();
+        const ZooGrid* zoo = shown_zoo();
         if (zoo && zoo->list(list_staff).count > 0 && selection_valid()) draw_employee_page();
         else tab = list_tab;
     }
@@ -365,7 +365,7 @@ void StaffPanel::refresh() {
         g.rows.clear();
         g.first_row = 0;
     }
-    const Zoo* zoo = shown_zoo();
+    const ZooGrid* zoo = shown_zoo();
     if (!zoo || type_groups.size() < size_t(type_count)) return;
     list_row_count = 0;
     const int count = int(zoo->list(list_staff).count);
@@ -546,14 +546,14 @@ void StaffPanel::draw_type_icon(int32_t x, int32_t y, int human_type) const {
         draw_sprite(x, y, icons[human_type - 2], &stafhire_sprites);
         return;
     }
-    const Zoo* zoo = shown_zoo();
+    const ZooGrid* zoo = shown_zoo();
     if (!zoo || (human_type != 12 && human_type != 13)) return;
     const UStaff* own = human_type == 12 ? static_cast<const UStaff*>(zoo->player_keeper())
                                          : static_cast<const UStaff*>(zoo->player_marine_specialist());
     if (own) draw_sprite(x, y, own->get_gender() == 'M' ? "m" : "f", &stafhire_sprites);
 }
 
-StaffFigures StaffPanel::staff_averages(const Zoo* zoo) {
+StaffFigures StaffPanel::staff_averages(const ZooGrid* zoo) {
     StaffFigures f;
     if (!zoo) return f;
     const int count = int(zoo->list(list_staff).count);
@@ -668,7 +668,7 @@ void StaffPanel::draw_list_page() {
 // --- the hire tab ----------------------------------------------------------------------------------------
 
 Firm* StaffPanel::current_firm() {
-    const Zoo* zoo = shown_zoo();
+    const ZooGrid* zoo = shown_zoo();
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 
@@ -768,7 +768,7 @@ void StaffPanel::rebuild_hire_list() {
 std::string StaffPanel::hire_restriction_text(int kind) {
     int tutorial = 0, step = 0;
     running_tutorial(tutorial, step);
-    const Zoo* zoo = shown_zoo();
+    const ZooGrid* zoo = shown_zoo();
     auto employed = [&](int type) { return zoo ? count_of_type(*zoo, type) : int16_t(0); };
     auto refuse_with = [](const std::vector<int>& missing) {
         const std::string list = join_type_names(missing);

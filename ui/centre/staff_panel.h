@@ -20,6 +20,7 @@ class Firm;
 class Texture;
 class UStaff;
 class Zoo;
+class ZooGrid;
 struct StaffApplicant;
 class UMarineSpec;
 class UZooKeeper;
@@ -101,7 +102,7 @@ public:
     void draw_staff_summary();
     void draw_type_dropdown();
     void draw_type_icon(int32_t x, int32_t y, int human_type) const;
-    static StaffFigures staff_averages(const Zoo* zoo);
+    static StaffFigures staff_averages(const ZooGrid* zoo);
     static float staff_overall_rating(float diligence, float skill, float morale) {
         return (diligence + skill + morale) * (1.0f / 3.0f);
     }

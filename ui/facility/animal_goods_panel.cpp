@@ -20,7 +20,7 @@
 #include "units/unit_constants.h"
 #include "view/zoo_view.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cctype>
@@ -137,15 +137,15 @@ int32_t AnimalGoodsPanel::on_deinit() {
     return 1;
 }
 
-Zoo* AnimalGoodsPanel::zoo() const { return zoo_view.current_zoo(); }
+ZooGrid* AnimalGoodsPanel::zoo() const { return grid_of(zoo_view.current_zoo()); }
 
 int32_t AnimalGoodsPanel::count_in_zoo() const {
-    const Zoo* z = zoo();
+    const ZooGrid* z = zoo();
     return z ? z->list(list_animals).count : 0;
 }
 
 UAnimal* AnimalGoodsPanel::entry_animal(const AnimalGoodsEntry& entry) const {
-    const Zoo* z = zoo();
+    const ZooGrid* z = zoo();
     Unit* u = entry.unit_id ? unit_array.get(entry.unit_id) : nullptr;
     if (!z || !u || !u->is_animal() || u->zoo_index != z->zoo_id) return nullptr;
     return static_cast<UAnimal*>(u);
@@ -165,7 +165,7 @@ bool AnimalGoodsPanel::shop_sells_animal(uint16_t unit_id) const {
 void AnimalGoodsPanel::rebuild_list() {
     const std::vector<AnimalGoodsEntry> before = std::move(entries);
     entries.clear();
-    if (Zoo* z = zoo()) {
+    if (ZooGrid* z = zoo()) {
         for (int16_t k = 1; k <= count_in_zoo(); ++k) {
             const UAnimal* a = z->animal(k);
             if (!a) continue;

@@ -17,7 +17,7 @@
 class GoodsPanel;
 class Texture;
 class UAnimal;
-class Zoo;
+class ZooGrid;
 
 struct AnimalGoodsEntry {
     uint16_t unit_id = 0;
@@ -72,7 +72,7 @@ private:
     void draw_details(int32_t x, int32_t y);
     void draw_rows(int32_t x, int32_t y);
     int32_t count_in_zoo() const;
-    Zoo* zoo() const;
+    ZooGrid* zoo() const;
 
     GoodsPanel& goods;
 };

@@ -20,7 +20,7 @@
 #include "view/zoo_view.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,7 +235,7 @@ int32_t GoodsPanel::detect(int32_t blocked) {
             for (auto& row : rows) set_row_ticked(*row, id == tick_all);
             break;
         case apply_all:
-            if (Zoo* zoo = zoo_view.current_zoo())
+            if (ZooGrid* zoo = grid_of(zoo_view.current_zoo()))
                 for (int32_t k = zoo->list(list_shops).count; k >= 1; --k)
                     if (Shop* other = zoo->shop(k); other && other->info_index == s->info_index) apply_ticks(*other);
             break;

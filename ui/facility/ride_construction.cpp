@@ -15,6 +15,7 @@
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"

@@ -26,7 +26,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/zoo_list.h"
 
 ScenarioPanel scenario_panel;
@@ -460,7 +460,7 @@ void ScenarioPanel::keep_all_photos() {
 }
 
 void ScenarioPanel::release_animals() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) return;
     const float none[3] = {0.0f, 0.0f, 0.0f};
     for (int32_t id = unit_array.count(); id >= 1; --id) {
@@ -487,7 +487,7 @@ bool ScenarioPanel::stars_changed() const {
     // The stars at the scenario's start are the working profile's copy taken then; without the player's
     // own character in any park they count as unchanged.
     for (int32_t k = zoo_list.count(); k >= 1; --k) {
-        const Zoo* zoo = zoo_list.zoo(k);
+        const ZooGrid* zoo = zoo_list.grid(k);
         if (!zoo) continue;
         for (int32_t id = 1; id <= unit_array.count(); ++id) {
             const Unit* unit = unit_array.get(id);
@@ -501,7 +501,7 @@ bool ScenarioPanel::stars_changed() const {
 
 bool ScenarioPanel::player_zoo_holds_animals() const {
     for (int32_t k = 1; k <= zoo_list.count(); ++k) {
-        const Zoo* zoo = zoo_list.zoo(k);
+        const ZooGrid* zoo = zoo_list.grid(k);
         if (!zoo || zoo->group_id != 1) continue;
         for (int32_t id = 1; id <= unit_array.count(); ++id) {
             const Unit* unit = unit_array.get(id);

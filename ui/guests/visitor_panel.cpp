@@ -19,7 +19,7 @@
 #include "view/modes/default_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,7 +74,7 @@ void VisitorPanel::free_rows() {
 
 void VisitorPanel::rebuild_list(int32_t for_window) {
     free_rows();
-    const Zoo* zoo = shown_visitor_zoo();
+    const ZooGrid* zoo = grid_of(shown_visitor_zoo());
     if (!zoo || !for_window) return;
     const VisitorPanel2& w = visitor_panel2;
     const int16_t left = 433, top = int16_t(w.layout_dy + 428), width = int16_t(w.wide(328, 538)), height = row_height;
@@ -92,7 +92,7 @@ void VisitorPanel::rebuild_list(int32_t for_window) {
 int32_t VisitorPanel::draw_list_row(Button& button) { return ::draw_list_row(button); }
 
 UVisitor* VisitorPanel::row_visitor(const VisitorRow& row) {
-    const Zoo* zoo = shown_visitor_zoo();
+    const ZooGrid* zoo = grid_of(shown_visitor_zoo());
     return zoo ? zoo->visitor(int16_t(row.visitor_position)) : nullptr;
 }
 
@@ -273,7 +273,7 @@ void VisitorPanel2::close() {
 void VisitorPanel2::show_visitor(int16_t unit_id, int16_t index, uint16_t advice) {
     const UVisitor* v = as_UVisitor(unit_array.get(unit_id));
     if (!v) return;
-    const Zoo* zoo = shown_visitor_zoo();
+    const ZooGrid* zoo = grid_of(shown_visitor_zoo());
     if (index <= 0 && zoo)
         for (int i = 1; i <= int(zoo->list(list_visitors).count); ++i)
             if (zoo->visitor(int16_t(i)) == v) index = int16_t(i);
@@ -288,7 +288,7 @@ void VisitorPanel2::show_visitor(int16_t unit_id, int16_t index, uint16_t advice
 }
 
 void VisitorPanel2::step_visitor(int step) {
-    const Zoo* zoo = shown_visitor_zoo();
+    const ZooGrid* zoo = grid_of(shown_visitor_zoo());
     const int count = zoo ? int(zoo->list(list_visitors).count) : 0;
     if (count == 0) return;
     int candidate = selected_index;
@@ -310,13 +310,13 @@ void VisitorPanel2::step_visitor(int step) {
 }
 
 void VisitorPanel2::check_selection() {
-    const Zoo* zoo = shown_visitor_zoo();
+    const ZooGrid* zoo = grid_of(shown_visitor_zoo());
     if (!zoo || zoo->list(list_visitors).count == 0) {
         clear_selection();
         return;
     }
     const UVisitor* v = selected_unit > 0 ? as_UVisitor(unit_array.get(selected_unit)) : nullptr;
-    if (!v || v->zoo() != zoo) step_visitor(1);
+    if (!v || grid_of(v->zoo()) != zoo) step_visitor(1);
 }
 
 int32_t VisitorPanel2::detect_tab(Button& tab, int page_of_tab) {

@@ -23,7 +23,7 @@
 #include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstring>
 
@@ -109,7 +109,7 @@ constexpr float ticker_max_age_minutes = 60.0f;
 void play(const char* sound) { sound_man.play(sound, nullptr); }
 
 Firm* shown_firm() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 
@@ -211,7 +211,7 @@ void BotMenuBar::process() {
 }
 
 bool BotMenuBar::undo_step() {
-    if (!zoo_view.current_zoo()) return false;
+    if (!grid_of(zoo_view.current_zoo())) return false;
     zoo_view.modes().undo_step();
     return true;
 }

@@ -20,8 +20,8 @@
 #include "view/zoo_view.h"
 #include "world/cell_rect.h"
 #include "world/items/fence.h"
-#include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,30 +46,30 @@ struct Want {
 
 // ---- The park ----
 
-Zoo* zoo() { return zoo_view.current_zoo(); }
+ZooGrid* zoo() { return grid_of(zoo_view.current_zoo()); }
 
-void lock_all(Zoo& z) { Tutorial::set_corners_editable(z, false, {0, 0, z.width - 1, z.depth - 1}); }
-void unlock_all(Zoo& z) { Tutorial::unlock_corners(z); }
-void lock_outside(Zoo& z, const CellRect& r) { Tutorial::lock_corners_outside(z, r); }
+void lock_all(ZooGrid& z) { Tutorial::set_corners_editable(z, false, {0, 0, z.width - 1, z.depth - 1}); }
+void unlock_all(ZooGrid& z) { Tutorial::unlock_corners(z); }
+void lock_outside(ZooGrid& z, const CellRect& r) { Tutorial::lock_corners_outside(z, r); }
 
 int16_t to_count(int32_t n) { return int16_t(std::clamp<int32_t>(n, 0, INT16_MAX)); }
 
-int32_t cage_count(const Zoo& z) {
+int32_t cage_count(const ZooGrid& z) {
     int32_t n = 0;
     for (int32_t id = 1; id <= z.cages.slot_count(); ++id)
         if (z.cages.get(id)) ++n;
     return n;
 }
 
-int32_t door_count(const Zoo& z) { return z.list(list_fence_doors).count; }
+int32_t door_count(const ZooGrid& z) { return z.list(list_fence_doors).count; }
 
-uint16_t cage_of_cell(const Zoo& z, int x, int c) {
+uint16_t cage_of_cell(const ZooGrid& z, int x, int c) {
     const ZooCell* cell = z.cell(x, c);
     return cell ? cell->cage_id() : 0;
 }
 
 // A door added since the count was taken, searched from the newest, with the cage on one of its sides.
-bool new_door_into(const Zoo& z, uint16_t cage) {
+bool new_door_into(const ZooGrid& z, uint16_t cage) {
     if (!cage) return false;
     for (int32_t k = door_count(z); k > memory.count_a && k >= 1; --k)
         if (const FenceDoor* d = z.fence_door(k); d && (d->side_cages[0] == cage || d->side_cages[1] == cage))
@@ -350,7 +350,7 @@ int32_t tutorial2_detect() {
 
 void tutorial2_process() {
     const int step = tutorial_state.get_step();
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (step > last_step || !z) return;
     TutorialScriptBlock& block = tutorial_panel.script;
     switch (step) {

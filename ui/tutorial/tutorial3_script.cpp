@@ -21,7 +21,7 @@
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <vector>
 
@@ -36,7 +36,7 @@ uint8_t& flags() { return tutorial_panel.script.progress; }
 bool flag(uint8_t bit) { return (flags() & bit) != 0; }
 void clear_flags(uint8_t bits) { flags() = uint8_t(flags() & ~bits); }
 
-Zoo* zoo() { return zoo_view.current_zoo(); }
+ZooGrid* zoo() { return grid_of(zoo_view.current_zoo()); }
 
 Tutorial3Kind kind_of(const Unit& u) {
     if (u.is_zoo_keeper()) return t3_keeper;
@@ -61,7 +61,7 @@ struct StaffCount {
 
 StaffCount count_staff() {
     StaffCount n;
-    const Zoo* z = zoo();
+    const ZooGrid* z = zoo();
     if (!z) return n;
     for (int k = int(z->list(list_staff).count); k >= 1; --k) {
         const UStaff* s = z->staff_member(int16_t(k));
@@ -75,7 +75,7 @@ StaffCount count_staff() {
 }
 
 int16_t count_items(int item_type) {
-    const Zoo* z = zoo();
+    const ZooGrid* z = zoo();
     if (!z) return 0;
     int16_t n = 0;
     for (int64_t k = 1, count = z->item_count(1); k <= count; ++k) {

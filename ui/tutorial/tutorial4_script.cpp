@@ -17,8 +17,8 @@
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 namespace {
@@ -272,7 +272,7 @@ UAnimal* remembered_kangaroo() {
 int count_in_cage(const char* type_name) {
     UAnimal* a = remembered_kangaroo();
     const Cage* cage = a ? a->get_cage() : nullptr;
-    const Zoo* zoo = a ? a->zoo() : nullptr;
+    const ZooGrid* zoo = a ? grid_of(a->zoo()) : nullptr;
     if (!cage || !zoo) return -1;
     const uint16_t type = item_res.find_item_type(type_name);
     if (!type) return 0;

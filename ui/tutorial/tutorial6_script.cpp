@@ -25,7 +25,7 @@
 #include "view/zoo_view.h"
 #include "world/cell_rect.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -178,9 +178,9 @@ bool view_pass(std::initializer_list<int> modes, std::initializer_list<Area> not
 
 // ---- The park ----
 
-Zoo* zoo() { return zoo_view.current_zoo(); }
+ZooGrid* zoo() { return grid_of(zoo_view.current_zoo()); }
 const ZooCell* cell(int x, int z) {
-    Zoo* z0 = zoo();
+    ZooGrid* z0 = zoo();
     return z0 ? z0->cell(x, z) : nullptr;
 }
 uint16_t tank_of(int x, int z) {
@@ -192,7 +192,7 @@ uint16_t cage_of(int x, int z) {
     return c ? c->cage_id() : 0;
 }
 Tank* tank(uint16_t id) {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     return z && id ? z->tanks.get(id) : nullptr;
 }
 bool all_tank_cells(const CellRect& r) {
@@ -218,7 +218,7 @@ bool is(const UAnimal* a, Kind k) {
 }
 // Animals of the kind in the park, or in the tank (a tank that is gone holds none).
 int16_t count(Kind k) {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (!z) return 0;
     int16_t n = 0;
     for (int16_t i = int16_t(z->list(list_animals).count); i >= 1; --i)
@@ -233,14 +233,14 @@ int16_t count_in(Kind k, uint16_t tank_id) {
         if (is(t->animal(i), k)) ++n;
     return n;
 }
-int16_t cage_count(const Zoo& z) {
+int16_t cage_count(const ZooGrid& z) {
     int16_t n = 0;
     for (int32_t id = 1; id <= z.cages.slot_count(); ++id)
         if (z.cages.get(id)) ++n;
     return n;
 }
 int16_t marine_specialists() {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (!z) return 0;
     int16_t n = 0;
     for (int16_t i = int16_t(z->list(list_staff).count); i >= 1; --i)
@@ -253,7 +253,7 @@ uint16_t item_type(const Item& item) {
 }
 // Items of the type whose first footprint cell lies in the tank (0: anywhere in the park).
 int16_t items_in(uint16_t type, uint16_t tank_id, bool anywhere = false) {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (!z || (!anywhere && !tank_id)) return 0;
     int16_t n = 0;
     for (int32_t k = z->item_count(1); k >= 1; --k) {
@@ -265,7 +265,7 @@ int16_t items_in(uint16_t type, uint16_t tank_id, bool anywhere = false) {
 }
 // Over the stairs, the footprint columns that reach the tank.
 int16_t touching(uint16_t tank_id) {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (!z || !tank_id) return 0;
     int16_t n = 0;
     for (int32_t k = z->item_count(1); k >= 1; --k) {
@@ -293,17 +293,17 @@ void set_tank_box(const Tank& t) {
 
 // Corners' editable bit over the rectangle of corners (inclusive), clipped to the park's cells.
 void set_editable(int x1, int z1, int x2, int z2, bool on) {
-    if (Zoo* z = zoo()) Tutorial::set_corners_editable(*z, on, {x1, z1, x2, z2});
+    if (ZooGrid* z = zoo()) Tutorial::set_corners_editable(*z, on, {x1, z1, x2, z2});
 }
 void lock_all() { set_editable(0, 0, 1 << 15, 1 << 15, false); }
 void unlock_all() { set_editable(0, 0, 1 << 15, 1 << 15, true); }
 // Locks every corner outside the rectangle.
 void lock_outside(int x1, int z1, int x2, int z2) {
-    if (Zoo* z = zoo()) Tutorial::lock_corners_outside(*z, {x1, z1, x2, z2});
+    if (ZooGrid* z = zoo()) Tutorial::lock_corners_outside(*z, {x1, z1, x2, z2});
 }
 
 bool level_cell(int x, int z) {
-    const Zoo* zz = zoo();
+    const ZooGrid* zz = zoo();
     const CellRect r{x, z, x, z};
     return zz && zz->min_corner_height(r) == zz->max_corner_height(r);
 }
@@ -397,7 +397,7 @@ void point_reef_block() {
 
 // The step-20 stairs that reach the third tank: each find moves the lesson to the sick sawfish.
 bool stair_reaches_new_tank() {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (!z || !state.third_tank) return false;
     bool found = false;
     for (int32_t k = z->item_count(1); k >= 1; --k) {
@@ -606,7 +606,7 @@ int32_t tutorial6_detect() {
 }
 
 void tutorial6_process() {
-    Zoo* z = zoo();
+    ZooGrid* z = zoo();
     if (!z) return;
     const int step = tutorial_state.get_step();
     switch (step) {
@@ -992,7 +992,7 @@ void tutorial6_exhibits(int& cage, int& tank_id) {
     case 22: tank_id = tank(state.third_tank) ? state.third_tank : 0; break;
     case 24: tank_id = tank(state.second_tank) ? state.second_tank : 0; break;
     case 17:
-        if (Zoo* z = zoo(); z && state.cage && z->cages.get(state.cage)) cage = state.cage;
+        if (ZooGrid* z = zoo(); z && state.cage && z->cages.get(state.cage)) cage = state.cage;
         break;
     default: break;
     }

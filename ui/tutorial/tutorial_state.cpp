@@ -14,8 +14,8 @@
 #include "ui/tutorial/tutorial_panel.h"
 #include "view/zoo_view.h"
 #include "world/cell_rect.h"
-#include "world/park/zoo.h"
 #include "world/park/zoo_cell.h"
+#include "world/park/zoo_grid.h"
 
 #include <strings.h>
 
@@ -240,10 +240,10 @@ void Tutorial::next_step() {
 
 void Tutorial::unlock_terrain() {
     if (tutorial_number != 2 && tutorial_number != 5 && tutorial_number != 6) return;
-    if (Zoo* zoo = zoo_view.current_zoo()) unlock_corners(*zoo);
+    if (ZooGrid* zoo = grid_of(zoo_view.current_zoo())) unlock_corners(*zoo);
 }
 
-void Tutorial::unlock_corners(Zoo& zoo) { set_corners_editable(zoo, true, {0, 0, zoo.width - 1, zoo.depth - 1}); }
+void Tutorial::unlock_corners(ZooGrid& zoo) { set_corners_editable(zoo, true, {0, 0, zoo.width - 1, zoo.depth - 1}); }
 
 namespace {
 
@@ -253,13 +253,13 @@ void set_corner(ZooCorner* c, bool editable) {
 
 } // namespace
 
-void Tutorial::set_corners_editable(Zoo& zoo, bool editable, const CellRect& area) {
+void Tutorial::set_corners_editable(ZooGrid& zoo, bool editable, const CellRect& area) {
     for (int x = std::max(area.x1, 0); x <= std::min(area.x2, zoo.width - 1); ++x)
         for (int z = std::max(area.z1, 0); z <= std::min(area.z2, zoo.depth - 1); ++z)
             set_corner(zoo.corner(x, z), editable);
 }
 
-void Tutorial::lock_corners_outside(Zoo& zoo, const CellRect& keep) {
+void Tutorial::lock_corners_outside(ZooGrid& zoo, const CellRect& keep) {
     for (int x = 0; x < zoo.width; ++x)
         for (int z = 0; z < zoo.depth; ++z)
             if (!keep.contains(x, z)) set_corner(zoo.corner(x, z), false);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class Zoo;
+class ZooGrid;
 struct CellRect;
 
 struct TutorialStep {
@@ -50,11 +51,11 @@ public:
     // Tutorials 2, 5 and 6 leave every corner of the current park but the last row and column editable.
     void unlock_terrain();
     // Every corner of the park but the last row and column made editable.
-    static void unlock_corners(Zoo& zoo);
+    static void unlock_corners(ZooGrid& zoo);
     // The editable bit of the park's corners inside the rectangle (clipped to the park) set or cleared.
-    static void set_corners_editable(Zoo& zoo, bool editable, const CellRect& area);
+    static void set_corners_editable(ZooGrid& zoo, bool editable, const CellRect& area);
     // Every corner of the park outside the rectangle made not editable.
-    static void lock_corners_outside(Zoo& zoo, const CellRect& keep);
+    static void lock_corners_outside(ZooGrid& zoo, const CellRect& keep);
 
     // The step's rectangle moved from the 800 x 600 layout to the screen's (x, y; width and height kept).
     static void layout_position(const TutorialStep& step, int32_t& x, int32_t& y);

@@ -7,7 +7,7 @@
 #include "units/tasks/task_table.h"
 #include "units/unit.h"
 #include "world/cell_rect.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/routes/path_curve.h"
@@ -46,7 +46,7 @@ Direction grid_heading(const Direction& own, int dx, int dz) {
     return d;
 }
 
-uint16_t tank_id_at(const Zoo* park, int cx, int cz) {
+uint16_t tank_id_at(const ZooGrid* park, int cx, int cz) {
     const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
     return c ? c->tank_id() : 0;
 }
@@ -163,12 +163,12 @@ int UnitWalk::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, i
     if (tangent_length == 0 || tangent_length == 1.0f) return finish_walk(2);
     float pitch = -std::asin(tangent.z / tangent_length);
 
-    Zoo* park = unit.zoo();
+    ZooGrid* park = grid_of(unit.zoo());
     const int cx = static_cast<int>(point.x / zoo_cell_size), cz = static_cast<int>(point.y / zoo_cell_size);
     const ZooCell* centre = park ? park->cell(cx + unit.size / 2, cz + unit.size / 2) : nullptr;
     if (!centre) return finish_walk(2);
-    const float water = Zoo::level_to_height(centre->water_level());
-    const float ground = Zoo::level_to_height(centre->ground_level());
+    const float water = ZooGrid::level_to_height(centre->water_level());
+    const float ground = ZooGrid::level_to_height(centre->ground_level());
     const float half = unit.collision_box.half_extents[2];
     const bool deep = ground + 2 * half < water;
     float h = deep ? std::clamp(point.z, ground + half, water) : water;

@@ -12,7 +12,7 @@
 #include "view/view_shell.h"
 #include "view/view_sounds.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 
@@ -68,8 +68,8 @@ void raise_shore(Zoo& zoo, int x, int z, float h) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const int cx = x - 2 + i, cz = z - 2 + j;
-            const ZooCell* cell = zoo.cell(cx, cz);
-            low[i][j] = cell && cell->water_kind() == 0 && zoo.max_corner_height({cx, cz, cx, cz}) <= h;
+            const ZooCell* cell = grid_of(&zoo)->cell(cx, cz);
+            low[i][j] = cell && cell->water_kind() == 0 && grid_of(&zoo)->max_corner_height({cx, cz, cx, cz}) <= h;
         }
     const float raised = std::trunc(h + 20.0f);
     for (int i = 0; i < 3; ++i)
@@ -77,7 +77,8 @@ void raise_shore(Zoo& zoo, int x, int z, float h) {
             if (low[i][j])
                 for (int ci = 0; ci <= 1; ++ci)
                     for (int cj = 0; cj <= 1; ++cj)
-                        if (ZooCorner* corner = zoo.corner(x - 2 + i + ci, z - 2 + j + cj)) corner->height = raised;
+                        if (ZooCorner* corner = grid_of(&zoo)->corner(x - 2 + i + ci, z - 2 + j + cj))
+                            corner->height = raised;
 }
 
 void ViewDrawingSide::set_water_surface_height(Zoo& zoo, int x, int z, float height) { raise_shore(zoo, x, z, height); }

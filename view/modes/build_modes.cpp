@@ -11,6 +11,7 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/economy_side.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/park_editor.h"
 #include "world/park/placement/placement_check.h"

@@ -27,7 +27,7 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
 #include "world/thought_bubble.h"
@@ -63,14 +63,14 @@ bool default_item_allowed(int tutorial, int step, uint16_t item_type) {
 }
 
 // The 1-based place of the unit in one of the zoo's unit lists; 0 when it is not there.
-int16_t default_list_index(const Zoo& zoo, ZooIdList which, int16_t unit_id) {
+int16_t default_list_index(const ZooGrid& zoo, ZooIdList which, int16_t unit_id) {
     const DynArray& list = zoo.list(which);
     for (int64_t k = 1; k <= list.count; ++k)
         if (list.id_at(k) == static_cast<uint32_t>(static_cast<uint16_t>(unit_id))) return static_cast<int16_t>(k);
     return 0;
 }
 
-PanelUnit default_panel_unit(const Zoo& zoo, ZooIdList which, const Unit& unit) {
+PanelUnit default_panel_unit(const ZooGrid& zoo, ZooIdList which, const Unit& unit) {
     PanelUnit p;
     p.unit_id = unit.id;
     p.index = default_list_index(zoo, which, unit.id);
@@ -194,7 +194,7 @@ bool DefaultMode::default_double_click(DefaultFrame& frame, const PickResult& hi
         const bool allowed = unit->is_animal() && default_animal_allowed(tutorial, step, *unit);
         if (allowed) frame.gate = true;
         else if (!frame.gate || (tutorial == 6 && unit->is_animal())) return false;
-        Zoo* zoo = frame.zoo;
+        ZooGrid* zoo = grid_of(frame.zoo);
         if (!zoo) return true;
         if (unit->is_animal()) {
             PanelUnit p = default_panel_unit(*zoo, list_animals, *unit);
@@ -229,7 +229,7 @@ bool DefaultMode::default_double_click(DefaultFrame& frame, const PickResult& hi
         const AdviceEntry* advice = advice_res.get(bubble->advice);
         Unit* unit = unit_array.get(bubble->unit);
         if (!advice || !unit || !frame.zoo || advice->bubble == 12 || advice->bubble == 18) return true;
-        Zoo& zoo = *frame.zoo;
+        ZooGrid& zoo = *grid_of(frame.zoo);
         if (advice->kind == advice_animal && unit->is_animal()) {
             if (unit->inside_item && item_array.item(unit->inside_item)) return true;
             PanelUnit p = default_panel_unit(zoo, list_animals, *unit);

@@ -27,6 +27,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/tank/tank_item.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"

@@ -21,6 +21,7 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"

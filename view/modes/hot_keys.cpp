@@ -11,8 +11,9 @@
 #include "view/modes/view_modes.h"
 #include "view/tutorial_side.h"
 #include "view/view_panels.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/ground_undo.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstdint>
 

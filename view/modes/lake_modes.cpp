@@ -15,6 +15,7 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/item_parts_undo.h"
 #include "world/park/edit/park_editor.h"

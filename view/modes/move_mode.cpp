@@ -29,6 +29,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/item_move_undo.h"
 #include "world/park/edit/park_editor.h"

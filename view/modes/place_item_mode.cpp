@@ -17,6 +17,7 @@
 #include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/park_editor.h"
 #include "world/park/placement/placement_check.h"

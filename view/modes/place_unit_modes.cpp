@@ -29,6 +29,7 @@
 #include "view/modes/view_modes.h"
 #include "view/tutorial_side.h"
 #include "view/view_panels.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
 

@@ -19,6 +19,7 @@
 #include "view/question_box.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/park_editor.h"
 #include "world/park/edit/tank_edit_undo.h"

@@ -10,6 +10,7 @@
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/tank_edit_undo.h"
 #include "world/park/terrain/terrain_editor.h"
 #include "world/park/zoo_grid.h"

@@ -16,6 +16,7 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/economy_side.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/ground_undo.h"
 #include "world/park/edit/zoo_undo.h"
 #include "world/park/terrain/terrain_editor.h"

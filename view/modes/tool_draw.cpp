@@ -9,7 +9,7 @@
 #include "render3d/scene/scene.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/train_system.h"
 #include "world/routes/path_curve.h"
 
@@ -37,7 +37,7 @@ void put_vertex(plane& mesh, int32_t i, float x, float z, float height, uint32_t
     std::memcpy(base + size_t(i) * stride, &vertex, sizeof vertex);
 }
 
-float corner_height(const Zoo& zoo, int x, int z) {
+float corner_height(const ZooGrid& zoo, int x, int z) {
     const ZooCorner* c = zoo.corner(x, z);
     return c ? c->height : 0.0f;
 }

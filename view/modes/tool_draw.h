@@ -12,7 +12,7 @@ class PathCurve;
 struct Vec3;
 class Scene;
 class Texture;
-class Zoo;
+class ZooGrid;
 class plane;
 
 class ToolDraw {
@@ -20,7 +20,7 @@ public:
     static constexpr int32_t tool_vertex_limit = 16384;
     static constexpr int32_t tool_triangle_limit = 10922;
 
-    ToolDraw(Scene* scene, const Zoo* zoo) : scene(scene), zoo(zoo) {}
+    ToolDraw(Scene* scene, const ZooGrid* zoo) : scene(scene), zoo(zoo) {}
 
     plane* dynamic_mesh();
     void empty_dynamic_mesh();
@@ -55,5 +55,5 @@ private:
                          uint8_t ring_only, float offset);
 
     Scene* scene;
-    const Zoo* zoo;
+    const ZooGrid* zoo;
 };

@@ -17,6 +17,7 @@
 #include "view/modes/view_modes.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/placement/placement_check.h"
 #include "world/park/zoo.h"

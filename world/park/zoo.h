@@ -57,8 +57,6 @@ struct ZooRepairs {
 
 class Zoo : public ZooGrid {
 public:
-    static constexpr int max_side = 2048; // largest width or depth a map may have
-    static constexpr int name_size = 33;
     static constexpr int buffer_bytes = 288;
     // The fixed part of the save record, and its size in files of the older layout.
     static constexpr uint32_t image_size = 248;
@@ -146,7 +144,6 @@ public:
     void drop_road_from_regions(uint16_t road_tile_id);
 
     // Header.
-    char name[name_size] = {};
     int16_t entry_rect[4] = {}; // x1, z1, x2, z2 where arriving visitors appear
     uint8_t open_flag = 0;
     float last_target_time = 0;
@@ -324,8 +321,6 @@ public:
     // Visitors arrive only while a vehicle waits at the bus stop, when the zoo has traffic.
     bool arrivals_allowed() const;
     CarSystem* car_system = nullptr; // owned
-    // The visitors' view of the blocks' attraction, made with the grid and ticked first by process (owned).
-    HotAreaAnalyzer* hot_areas = nullptr;
     // Deletes the traffic and the zoo's decor (no fading).
     void release_decor_and_traffic();
     // The park's 3D side (world/environment_system.cpp): its park and sky scenes (the park view's), its
@@ -367,23 +362,3 @@ private:
     bool place_dressing(uint16_t info_index, int x, int z);
     void init_lists();
 };
-
-// Made at the start of an edit and destroyed at its end: every animal of the zoo whose happiness the edit
-// raised or lowered then shows a happy or unhappy thought icon.
-class AnimalMoodWatch {
-public:
-    explicit AnimalMoodWatch(Zoo& zoo);
-    ~AnimalMoodWatch();
-    AnimalMoodWatch(const AnimalMoodWatch&) = delete;
-    AnimalMoodWatch& operator=(const AnimalMoodWatch&) = delete;
-
-private:
-    struct Remembered {
-        uint16_t id;
-        float happiness;
-    };
-    Zoo* zoo;
-    std::vector<Remembered> remembered;
-};
-// The items' hourly step; when an item became condemned, every park removes its condemned items.
-void hourly_item_step();

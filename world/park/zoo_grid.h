@@ -18,6 +18,7 @@
 class BoatLake;
 class ExhibitMarker;
 class FenceDoor;
+class HotAreaAnalyzer;
 class Item;
 class Shop;
 class TankStair;
@@ -65,6 +66,9 @@ enum ZooIdList : int {
 
 class ZooGrid {
 public:
+    static constexpr int max_side = 2048; // largest width or depth a map may have
+    static constexpr int name_size = 33;
+
     // Grid access: null outside the map (cells 0..width-1, corners 0..width).
     ZooCell* cell(int x, int z) const {
         return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
@@ -151,6 +155,7 @@ public:
     ZooFirm* firm() const;       // null without a firm
     Item* entrance_item() const; // the item the firm keeps as its entrance, null when none
 
+    char name[name_size] = {}; // the map's file name without its extension
     uint16_t zoo_id = 0;
     uint16_t group_id = 0;
     uint16_t firm_id = 0;
@@ -168,6 +173,9 @@ public:
     RoadNetwork road_network; // the road tiles as strips
     CageList cages;
     TankList tanks;
+    // The visitors' view of the blocks' attraction, made with the grid and ticked first by the zoo (owned by
+    // the zoo).
+    HotAreaAnalyzer* hot_areas = nullptr;
 };
 
 // The grid of a zoo; null for null.

@@ -4,6 +4,7 @@
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/nature/environment_system.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"

@@ -6,7 +6,7 @@
 #include "engine/text/game_text.h"
 #include "game/economy/group.h"
 #include "gx2d/game_fonts.h"
-#include "tests/ui/career/career_fixture.h"
+#include "tests/ui/career/career_bench.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"

@@ -26,7 +26,7 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,7 +183,7 @@ void AdoptListPage::build_candidates() {
     }
     selected_row = 0;
     candidates.clear();
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     const Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
     for (int r = 1; r <= model_species_res.count(); ++r) {
         const SpeciesModelInfo* m = model_species_res.get(r);
@@ -307,12 +307,12 @@ void AdoptListPage::pick_candidate(int row_number) {
 }
 
 int AdoptListPage::zoo_animal_count() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     return zoo ? int(zoo->list(list_animals).count) : 0;
 }
 
 UAnimal* AdoptListPage::animal_at(int k) {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo || k < 1 || k > int(zoo->list(list_animals).count)) return nullptr;
     Unit* u = unit_array.get(int32_t(zoo->list(list_animals).id_at(k)));
     return u && u->is_animal() ? static_cast<UAnimal*>(u) : nullptr;

@@ -29,6 +29,7 @@
 #include "view/question_box.h"
 #include "view/zoo_view.h"
 #include "world/items/item_array.h"
+#include "world/park/animal_mood_watch.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 

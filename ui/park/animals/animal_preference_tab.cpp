@@ -18,7 +18,7 @@
 #include "units/unit_array.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,7 +183,7 @@ LineColour line_colour(const PreferenceEntry& line, UAnimal& animal, bool hovere
     }
     case PreferenceEntry::water_share: {
         if (hovered) return LineColour::gold;
-        const Zoo* zoo = animal.zoo();
+        const ZooGrid* zoo = grid_of(animal.zoo());
         const SubspeciesInfo* s = species_res.get_subspecies(animal.block.subspecies);
         const SpeciesModelInfo* m = model_of(animal);
         Cage* cage = zoo ? zoo->cage_at(animal.cell_x, animal.cell_z) : nullptr;

@@ -11,7 +11,7 @@
 #include "render3d/scene/view3d.h"
 #include "render3d/textures/texture_manager.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ void ActionCostDisplay::deinit() {
 
 void ActionCostDisplay::add(int32_t x, int32_t y, int32_t right, int32_t bottom, float amount, const uint8_t colour[4],
                             uint8_t placement, uint8_t kind, float height) {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) return;
     x = std::clamp(x, 0, int32_t(zoo->width));
     y = std::clamp(y, 0, int32_t(zoo->depth));
@@ -85,7 +85,7 @@ void ActionCostDisplay::draw(uint32_t now_ms) {
     if (entries.empty()) return;
     if (!texture) texture = texture_manager.load("ActCost", 1);
     const float now = float(now_ms);
-    Zoo* zoo = zoo_view.current_zoo();
+    ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     const int32_t line = font_large.line_height(1.0f);
     for (size_t i = 0; i < entries.size();) {
         Entry& e = *entries[i];

@@ -15,7 +15,7 @@
 #include "ui/park_view_calls.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdio>

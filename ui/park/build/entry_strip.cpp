@@ -15,7 +15,7 @@
 #include "ui/panel_skins.h"
 #include "ui/park_view_calls.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,7 +151,7 @@ void BuildPanelPlace::init_tab(Button& b, int k, int32_t y, const char* stem, co
 }
 
 const Firm* BuildPanelPlace::shown_firm() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 

@@ -19,7 +19,7 @@
 #include "view/modes/build_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstdio>
 #include <cstring>

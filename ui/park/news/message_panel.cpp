@@ -21,7 +21,7 @@
 #include "units/unit_array.h"
 #include "view/zoo_view.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +79,7 @@ const char* advice_of(const MessageRecord* m) {
 } // namespace
 
 Firm* MessagePanel::current_firm() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 

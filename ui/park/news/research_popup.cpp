@@ -16,7 +16,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_view_side.h"
 
 #include <cstring>
@@ -128,7 +128,7 @@ int32_t research_popup_answer(uint8_t answer) {
         return 0;
     const ResearchSlot* slot = standing_research();
     const Unit* u = unit_array.get(shown.manager);
-    const Zoo* zoo = u ? u->zoo() : nullptr;
+    const ZooGrid* zoo = u ? grid_of(u->zoo()) : nullptr;
     Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
     if (firm) {
         for (int i = 1; i <= firm->notice_count; ++i)

@@ -1,10 +1,10 @@
 #include "world/park/edit/zoo_undo.h"
 
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 
-void UndoCost::book(Zoo& zoo) const {
+void UndoCost::book(ZooGrid& zoo) const {
     ZooFirm* firm = zoo.firm();
     if (!firm) return;
     ZooAccounts* group = firm->group();
@@ -17,7 +17,7 @@ void UndoCost::book(Zoo& zoo) const {
     if (group) group->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
 }
 
-void UndoCost::book(Zoo& zoo, CellRect area, bool shown) const {
+void UndoCost::book(ZooGrid& zoo, CellRect area, bool shown) const {
     if (!zoo.firm()) return;
     book(zoo);
     if (shown) show(area, amount, colour);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Zoo;
+class ZooGrid;
 struct CostColour;
 
 // Money an edit moved: an expense refund (category set) or a transfer between two asset accounts.
@@ -35,10 +36,10 @@ struct UndoCost {
         set_expense_refund(category, amount + value, rgba);
     }
     // Books the record on the zoo's firm and its group; nothing without a firm.
-    void book(Zoo& zoo) const;
+    void book(ZooGrid& zoo) const;
     // The same, and with show the amount floats over the rectangle in the record's colour (no text
     // without a firm).
-    void book(Zoo& zoo, CellRect area, bool show) const;
+    void book(ZooGrid& zoo, CellRect area, bool show) const;
     // Shows an amount over a rectangle in a record colour (bytes red, green, blue, alpha).
     static void show(CellRect area, float amount, uint32_t rgba);
 
