@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 GoodsArray goods_array;
 
@@ -89,8 +90,10 @@ bool goods_for_sale(const Goods& g) { return g.researched && goods_research_fact
 
 const char* goods_display_name(const Goods& g) {
     if (is_toy(g)) {
+        // Named as the park shows the animal: its own name, else its species and number.
         const Unit* u = unit_array.get(g.animal);
-        return t_good.get(text_toy_name, u && u->name() ? u->name() : "");
+        const std::string animal = u ? u->display_name() : std::string();
+        return t_good.get(text_toy_name, animal.c_str());
     }
     const GoodsInfo* r = record_of(g);
     return r ? r->title : "";

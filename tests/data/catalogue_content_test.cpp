@@ -565,6 +565,18 @@ std::string free_game_value(const char* key) {
 
 } // namespace
 
+// The toy shop: an item of the gift-shop type, built from the structures tab, whose goods are the park's
+// animals as stuffed toys.
+TEST_F(DemoCatalogue, TheToyShopIsAGiftShopOfTheStructuresTab) {
+    const int record = item_res.find_item_info("TOY_SHOP");
+    ASSERT_NE(record, 0);
+    const ItemInfo& shop = *item_res.get_item_info(record);
+    EXPECT_EQ(shop.item_type, 65); // the gift shop, which sells the park's own animals as toys
+    EXPECT_GT(shop.price, 0.0f);
+    EXPECT_EQ(item_res.get_item_type(shop.item_type)->menu_code, "LSTRUC");
+    EXPECT_EQ(goods_res.get_goods(goods_res.get_stuffed_toy_index())->item_type, shop.item_type);
+}
+
 // Every choice of the free-game set-up names what the catalogues hold: the entrances items of the entrance
 // type, each wall style a wall and a post of the park-wall type whose names carry the style letter eighth,
 // every ground a terrain offered in the terrain panel.

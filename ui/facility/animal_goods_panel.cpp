@@ -289,7 +289,7 @@ void AnimalGoodsPanel::draw_rows(int32_t x, int32_t y) {
         untick_faces[i].visible = untick_faces[i].enabled = ticked ? 0 : 1;
         row.draw();
         draw_sprite(x + 267, top - 4, animal_icon_name(*a).c_str(), &animgood_sprites);
-        font_verdana_10.draw_text(x + 295, top + 5, a->get_display_name().c_str(), white, x + 436);
+        font_verdana_10.draw_text(x + 295, top + 5, a->get_display_name().c_str(), pale_area_ink, x + 436);
         tick_faces[i].draw();
         untick_faces[i].draw();
     }

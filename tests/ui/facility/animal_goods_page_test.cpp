@@ -9,6 +9,7 @@
 #include "data/park/item_res.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
+#include "engine/text/game_text.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/animal_game_answers.h"
@@ -20,6 +21,7 @@
 #include "tests/support/animals/animal_world.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/gx2d/scripted_input.h"
+#include "tests/support/platform/test_env.h"
 #include "tests/support/ui/facility_panel_bench.h"
 #include "ui/centre/report_list_panel.h"
 #include "ui/park/park_panels.h"
@@ -245,6 +247,27 @@ TEST_F(AnimalGoodsPage, TheStandingOrderFollowsTheFirstGroup) {
     group->toys_for_new_animals = 0;
     open_page();
     EXPECT_EQ(page().buttons[AnimalGoodsPanel::assign_toggle].pressed, 0);
+}
+
+// A toy is named after the animal as the park shows it: its own name, or else its species and number.
+TEST_F(AnimalGoodsPage, AToyIsNamedAfterItsAnimalNamedOrNot) {
+    const test::GameDataRoot root;
+    load_game_texts();
+    UAnimal& stripes = animal(zebra, 'M', "Stripes");
+    UAnimal& unnamed = world.add(world.record(world.model(zebra, 'F', 'A', {1, 1, 1})), 3, 2);
+    unnamed.block.number = 4;
+    ASSERT_EQ(unnamed.name(), nullptr);
+    const struct {
+        UAnimal* animal;
+        const char* toy;
+    } cases[] = {{&stripes, "Stripes plush toy"}, {&unnamed, "Zebra 4 plush toy"}};
+    for (const auto& c : cases) {
+        add_animal_toys(*c.animal);
+        const Goods* line = shops[0]->goods(shops[0]->find_goods(uint16_t(c.animal->id), 0));
+        ASSERT_NE(line, nullptr) << c.toy;
+        EXPECT_STREQ(goods_display_name(*line), c.toy);
+    }
+    free_game_texts();
 }
 
 } // namespace
