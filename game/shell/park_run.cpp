@@ -60,8 +60,8 @@ struct ParkRunNeeds {
     bool hunger_fell = false, sleepiness_fell = false;
 };
 std::map<int32_t, ParkRunNeeds> park_run_needs;
-std::set<int32_t> park_run_known_animals; // at the last day's end
-std::map<int32_t, uint8_t> park_run_topped;  // the needs (bits 0-2: hunger, thirst, sleepiness) at 100 then
+std::set<int32_t> park_run_known_animals;   // at the last day's end
+std::map<int32_t, uint8_t> park_run_topped; // the needs (bits 0-2: hunger, thirst, sleepiness) at 100 then
 
 // Each animal of the park's list.
 template <class Visit>
@@ -379,7 +379,7 @@ std::vector<std::string> ParkRun::day_report(int day) {
                     (deaths.empty() ? "none" : deaths));
     lines.push_back(park_run_format("day %d animals whose hunger has not fallen since the start: ", day) +
                     listed(hunger_kept) + "; whose sleepiness has not: " + listed(sleepiness_kept));
-    auto by_need = [&](const std::map<std::string, int> (&counts)[3]) {
+    auto by_need = [&](const std::map<std::string, int>(&counts)[3]) {
         return "hunger " + listed(counts[0]) + "; thirst " + listed(counts[1]) + "; sleepiness " + listed(counts[2]);
     };
     lines.push_back(park_run_format("day %d animals at 100: ", day) + by_need(topped));
