@@ -60,7 +60,8 @@ struct ParkRunNeeds {
     bool hunger_fell = false, sleepiness_fell = false;
 };
 std::map<int32_t, ParkRunNeeds> park_run_needs;
-std::set<int32_t> park_run_known_animals; // at the last day's end
+std::set<int32_t> park_run_known_animals;   // at the last day's end
+std::map<int32_t, uint8_t> park_run_topped; // the needs (bits 0-2: hunger, thirst, sleepiness) at 100 then
 
 // Each animal of the park's list.
 template <class Visit>
@@ -217,6 +218,7 @@ bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
     park_run_needs.clear();
     park_run_watch_needs();
     park_run_known_animals.clear();
+    park_run_topped.clear();
     for (const auto& [id, needs] : park_run_needs) park_run_known_animals.insert(id);
     return true;
 }
@@ -327,6 +329,9 @@ std::vector<std::string> ParkRun::day_report(int day) {
     float sum[3] = {}, worst[3] = {};
     std::set<int32_t> now;
     std::map<std::string, int> hunger_kept, sleepiness_kept;
+    // The animals at 100 of a need now, and those of them that were at 100 of it at the last day's end too.
+    std::map<std::string, int> topped[3], pinned[3];
+    std::map<int32_t, uint8_t> topped_now;
     if (zoo) {
         park_run_each_animal(*zoo, [&](UAnimal* a) {
             ++animals;
@@ -339,6 +344,13 @@ std::vector<std::string> ParkRun::day_report(int day) {
             const auto it = park_run_needs.find(a->id);
             const SubspeciesInfo* kind = species_res.get_subspecies(a->subspecies());
             const std::string name = kind ? kind->name : "?";
+            const auto before = park_run_topped.find(a->id);
+            for (int n = 0; n < 3; ++n) {
+                if (needs[n] < 100.0f) continue;
+                topped_now[a->id] |= static_cast<uint8_t>(1 << n);
+                ++topped[n][name];
+                if (before != park_run_topped.end() && (before->second & (1 << n))) ++pinned[n][name];
+            }
             // One born since the last day is not judged yet: it may not have been hungry or sleepy.
             if (!park_run_known_animals.count(a->id)) return;
             // A need that never rose from nothing (a suckling's hunger) is not kept high.
@@ -368,6 +380,11 @@ std::vector<std::string> ParkRun::day_report(int day) {
                     (deaths.empty() ? "none" : deaths));
     lines.push_back(park_run_format("day %d animals whose hunger has not fallen since the start: ", day) +
                     listed(hunger_kept) + "; whose sleepiness has not: " + listed(sleepiness_kept));
+    auto by_need = [&](const std::map<std::string, int>(&counts)[3]) {
+        return "hunger " + listed(counts[0]) + "; thirst " + listed(counts[1]) + "; sleepiness " + listed(counts[2]);
+    };
+    lines.push_back(park_run_format("day %d animals at 100: ", day) + by_need(topped));
+    lines.push_back(park_run_format("day %d animals at 100 at the last day's end too: ", day) + by_need(pinned));
 
     // The items worn or broken now.
     int damaged = 0;
@@ -379,9 +396,11 @@ std::vector<std::string> ParkRun::day_report(int day) {
                 worst_damage = std::max(worst_damage, it->damage);
             }
     lines.push_back(park_run_format("day %d staff: meals served %ld, litter picked %ld, droppings cleaned %ld, "
-                                    "repairs %ld, cures %ld; items damaged %d, the worst %.0f",
+                                    "repairs %ld, fence repairs %ld, machine repairs %ld, cures %ld; items damaged %d, "
+                                    "the worst %.0f",
                                     day, park_run_count("meals served"), park_run_count("litter picked"),
                                     park_run_count("droppings cleaned"), park_run_count("repairs"),
+                                    park_run_count("fence repairs"), park_run_count("machine repairs"),
                                     park_run_count("cures"), damaged, static_cast<double>(worst_damage)));
     const ZooAccounts* group = firm ? firm->group() : nullptr;
     const auto* ledger = firm ? static_cast<const Firm*>(firm) : nullptr;
@@ -393,6 +412,7 @@ std::vector<std::string> ParkRun::day_report(int day) {
     // The next day counts afresh.
     park_tally.clear();
     park_run_known_animals = now;
+    park_run_topped = std::move(topped_now);
     return lines;
 }
 

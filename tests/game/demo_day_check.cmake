@@ -1,7 +1,8 @@
 # A few game days of the demo park through the game's own start-up, judged from the report tw_park_run prints:
 # visitors arrive, pay and get in, watch animals, eat and drink, use a rest room and leave; the keeper feeds,
 # the groundskeeper picks litter and the maintenance worker repairs; no animal dies of hunger or thirst, and
-# every animal's hunger and sleepiness fall again after rising.
+# every animal's hunger and sleepiness fall again after rising; the worker mends machines and fences both, and no
+# animal is at 100 of hunger, thirst or sleepiness at two day ends in a row.
 #   cmake -DTOOL=... -DGAME_DIR=... -DWORK_DIR=... -DARGS="--days 4 --seed 5" -P demo_day_check.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${GAME_DIR}/ DESTINATION ${WORK_DIR})
@@ -45,6 +46,8 @@ total(sightings visits "visitor_see_animal")
 total(meals staff "meals served")
 total(litter staff "litter picked")
 total(repairs staff "repairs")
+total(fence_repairs staff "fence repairs")
+total(machine_repairs staff "machine repairs")
 total(eaten visits "visitor_eat")
 total(drunk visits "visitor_drink")
 total(rest_room visits "visitor_use_restroom")
@@ -63,7 +66,17 @@ expect("visitors leave (${departed})" "departed GREATER_EQUAL 5")
 expect("the keeper feeds (${meals})" "meals GREATER_EQUAL 1")
 expect("the groundskeeper picks litter (${litter})" "litter GREATER_EQUAL 1")
 expect("worn items are repaired, not only one (${repairs})" "repairs GREATER_EQUAL 10")
+expect("the worker mends fences (${fence_repairs})" "fence_repairs GREATER_EQUAL 1")
+expect("the worker mends machines, not only fences (${machine_repairs})" "machine_repairs GREATER_EQUAL 1")
 expect("no animal dies of hunger or thirst" "starved STREQUAL \"\"")
+# An animal at 100 of a need at this day's end and the last one's is pinned there: the report names them.
+string(REGEX MATCHALL "day [0-9]+ animals at 100 at the last day's end too:[^\n]*" pinned "${report}")
+list(LENGTH pinned pinned_days)
+expect("the report names the animals pinned at 100 each day (${pinned_days} lines)" "pinned_days GREATER_EQUAL 2")
+foreach(line IN LISTS pinned)
+  expect("no animal stays at 100 of a need from one day's end to the next (${line})"
+         "NOT line MATCHES \"[A-Z][A-Z]+ [0-9]+\"")
+endforeach()
 # By the last day every animal's hunger and sleepiness have fallen after rising: the report lists the others by
 # subspecies.
 string(REGEX MATCHALL "day [0-9]+ animals whose hunger[^\n]*" kept "${report}")

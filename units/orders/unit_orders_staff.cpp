@@ -425,7 +425,10 @@ int repair_order_process(Unit& u) {
         u.detach_props_of_info(u.tool_info(), false);
         // Sound: an item sold meanwhile (or of another zoo) is none; the repair plays on without gain.
         if (Item* it = item_array.item(running_unit_order(u).item); it && it->zoo_id == u.zoo_index) {
-            if (it->damage > 0) park_tally.add("repairs");
+            if (it->damage > 0) {
+                park_tally.add("repairs");
+                park_tally.add(it->as_fence() || it->as_fence_door() ? "fence repairs" : "machine repairs");
+            }
             it->set_damage(0);
             staff_gain(u, StaffSkill::technical, uworker_wsupamtc);
         }

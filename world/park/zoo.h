@@ -290,7 +290,7 @@ public:
     // Up to `count` food items named after the food ("<base>_<1..3>_L", or "_S" for the two smaller tries;
     // the full name when the catalogue lacks them) on random cells of the rectangle, their heights between
     // floor and top by food kind (zoo_tank_food.cpp); the tank's food count then rises by count / 2 when it
-    // is below that. Each item gives up after 300 failed spots.
+    // is below that and at least one item went in. Each item gives up after 300 failed spots.
     void scatter_food(const char* name, CellRect area, float floor, float top, int count, Tank* tank);
 
     void recal_everything_after_adjust_z(CellRect area, bool repopulate, bool terrain_only);

@@ -45,6 +45,7 @@ void tank_food_height(const Zoo& zoo, Item& it, float top, Misc& rng) {
 void Zoo::scatter_food(const char* name, CellRect area, float floor, float top, int count, Tank* tank) {
     (void)floor;
     const int added = count / 2;
+    int placed_count = 0;
     if (name) {
         Misc rng;
         rng.set_seed(static_cast<uint32_t>(zoo_id) * 74661u + static_cast<uint32_t>(area.z1) * 323u +
@@ -64,6 +65,7 @@ void Zoo::scatter_food(const char* name, CellRect area, float floor, float top, 
                 // Poured food is eaten like food put down: without servings the swimmers would pass it by.
                 placed->portions = item_constants.food_servings;
                 tank_food_height(*this, *placed, top, rng);
+                ++placed_count;
                 --count;
             } else if (++size_try < tank_food_sizes) {
                 continue;
@@ -77,5 +79,8 @@ void Zoo::scatter_food(const char* name, CellRect area, float floor, float top, 
             variant = misc.random_range(1, 3);
         }
     }
-    if (tank && tank->food_count < added) tank->food_count = static_cast<int16_t>(tank->food_count + added);
+    // Sound: a pour that found no spot at all leaves the count alone. Raised, it would tell the specialists the
+    // tank holds food that nobody can eat, and with no bite to lower it they would never feed the tank again.
+    if (tank && placed_count > 0 && tank->food_count < added)
+        tank->food_count = static_cast<int16_t>(tank->food_count + added);
 }

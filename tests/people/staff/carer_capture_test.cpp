@@ -1229,12 +1229,22 @@ TEST_F(MarineFeed, AStairThatIsBlockedWhileTheSpecialistWaitsIsGivenBackAndTheRo
     EXPECT_EQ(m.climbing, 0);
 }
 
-TEST_F(MarineFeed, FishThatFitNowhereAreGivenUpYetTheTanksCountRises) {
+TEST_F(MarineFeed, FishThatFitNowhereAreGivenUpAndTheTanksCountStays) {
     Tank& t = tank(plain_tank_record, tank_terrain_low);
-    // Fish that may not go into water find no spot in the tank.
+    // Fish that may not go into water find no spot in the tank. A count raised for them would keep every
+    // specialist away from a tank with nothing in it to eat.
     for (int v = 0; v < 3; ++v) item_res.get_item_info(fish_record + v)->more_flags &= ~item_add_in_water;
+    for (const int before : {0, 1}) {
+        t.food_count = static_cast<int16_t>(before);
+        park.small.zoo.scatter_food("FISH_1_L", {t.x1, t.z1, t.x2, t.z2}, -64.0f, 0.0f, 5, &t);
+        EXPECT_EQ(fish_in_tank(), 0);
+        EXPECT_EQ(t.food_count, before);
+    }
+    // One fish that fits is enough for the count to rise as for a full pour.
+    item_res.get_item_info(fish_record)->more_flags |= item_add_in_water;
+    t.food_count = 0;
     park.small.zoo.scatter_food("FISH_1_L", {t.x1, t.z1, t.x2, t.z2}, -64.0f, 0.0f, 5, &t);
-    EXPECT_EQ(fish_in_tank(), 0);
+    EXPECT_GT(fish_in_tank(), 0);
     EXPECT_EQ(t.food_count, 2);
 }
 
