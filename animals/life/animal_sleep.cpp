@@ -61,28 +61,37 @@ void UAnimal::sleep_floating() {
     }
     const ZooGrid* park = grid_of(zoo());
     const auto need = static_cast<float>(static_cast<int>(2.0f * half_height()));
-    MoveArea area(*this);
-    area.tries = 1;
-    for (int k = 0; k < sleep_float_tries; ++k) {
-        int16_t dx = 0, dz = 0;
-        if (!pick_wander_destination(dx, dz, &area, true, false)) continue;
-        bool deep = true;
+    // The height it rests at over the cells from (dx, dz), or false when the water there is too shallow.
+    auto rest_over = [&](int dx, int dz, float& rest) {
         float floor = -1e9f;
-        for (int cx = dx; cx < dx + size && deep; ++cx)
-            for (int cz = dz; cz < dz + size && deep; ++cz) {
+        for (int cx = dx; cx < dx + size; ++cx)
+            for (int cz = dz; cz < dz + size; ++cz) {
                 const ZooCell* c = park->cell(cx, cz);
-                const float ground = c ? ZooGrid::level_to_height(c->ground_level()) : 0.0f;
-                deep = c && t - ground > need;
+                if (!c) return false;
+                const float ground = ZooGrid::level_to_height(c->ground_level());
+                if (t - ground <= need) return false;
                 floor = std::max(floor, ground);
             }
-        if (!deep) continue;
         const float f = floor + half_height();
-        const float rest = f >= t ? t : Misc::clamp_float(h + 2.0f * w, f, t);
+        rest = f >= t ? t : Misc::clamp_float(h + 2.0f * w, f, t);
+        return true;
+    };
+    MoveArea area(*this);
+    area.tries = 1;
+    float rest = 0;
+    for (int k = 0; k < sleep_float_tries; ++k) {
+        int16_t dx = 0, dz = 0;
+        if (!pick_wander_destination(dx, dz, &area, true, false) || !rest_over(dx, dz, rest)) continue;
         set_order("UNIT_ORDER_SLEEP", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, 0, 0,
                   static_cast<int16_t>(rest));
         return;
     }
-    // No water deep enough this time: it tries again next tick.
+    // The draw never offers the animal's own cells: where no drawn spot is deep enough (a full or shallow
+    // tank) it sleeps where it floats, rather than wait in the task without an order while its needs run out.
+    if (rest_over(cell_x, cell_z, rest))
+        set_order("UNIT_ORDER_SLEEP", static_cast<uint16_t>(cell_x), static_cast<uint16_t>(cell_z), 0, 0, -1, 0, 0,
+                  static_cast<int16_t>(rest));
+    else set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, order_no_height);
 }
 
 void UAnimal::sleep_in_water_or_on_land() {

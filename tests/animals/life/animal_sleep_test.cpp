@@ -208,6 +208,24 @@ TEST_F(AnimalSleep, FloatingSleepersRestAtTheSurface) {
     EXPECT_EQ(o.saved_tasks[0].task, sleep_task);
 }
 
+// The draw of a sleeping spot never offers the animal's own cell. In a tank whose other cells are all too
+// shallow to float over, a floater still sleeps: at its own place, resting over its own deep cell.
+TEST_F(AnimalSleep, AFloaterSleepsAtItsOwnPlaceWhenNoDrawnSpotIsDeepEnough) {
+    world.park.heights(8, 1, 13, 6, -1.0f).heights(10, 3, 10, 3, -100.0f);
+    UAnimal& d = add(dolphin_model, 10, 3);
+    d.set_task(sleep_task, 3);
+    d.height = -40.0f;
+    d.process_task();
+    ASSERT_EQ(d.task.state, state_here);
+    d.process_task();
+    ASSERT_TRUE(built_in(d, unit_order_id::sleep));
+    EXPECT_EQ(d.orders[0].unit_order.x, 10);
+    EXPECT_EQ(d.orders[0].unit_order.z, 3);
+    EXPECT_EQ(d.orders[0].unit_order.value, 0); // the surface
+    test::AnimalWorld::finish_order(d, 1);
+    EXPECT_EQ(d.task.state, state_done);
+}
+
 // An amphibious animal on land whose search for deep tank water fails (none lies in its area) sleeps where it
 // stands, whether it sleeps floating or not, and its sleep ends the task.
 TEST_F(AnimalSleep, AnAmphibiousAnimalThatReachesNoWaterSleepsOnLand) {

@@ -285,10 +285,15 @@ TEST_F(DemoZebras, APairMatesInSeasonAndItsFoalIsBornPlaysAndGrowsUp) {
     // Of age, the foal's own list makes it grow up.
     foal->block.birth_date = calendar.day_number(1998, 12, 1);
     foal->set_task(0, 0);
+    const SpeciesModelInfo& young = *model_species_res.get(foal->block.model);
     for (int frame = 0; frame < 2000 && !foal->block.is_adult; ++frame) walk_free_frame({foal});
     EXPECT_TRUE(foal->block.is_adult);
-    EXPECT_EQ(model_species_res.get(foal->block.model)->variant, 'A');
-    EXPECT_EQ(model_species_res.get(foal->block.model)->model, 1);
+    // The grown model is drawn from the subspecies' adult rows of its sex (the rare zebra and horse among them).
+    const SpeciesModelInfo& adult = *model_species_res.get(foal->block.model);
+    EXPECT_EQ(adult.variant, 'A');
+    EXPECT_EQ(adult.subspecies, young.subspecies);
+    EXPECT_EQ(adult.gender, young.gender);
+    EXPECT_NE(std::string(adult.model_name), std::string(young.model_name));
     respond_res.deinit();
 }
 
