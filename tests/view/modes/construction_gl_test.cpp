@@ -131,7 +131,7 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     ASSERT_GT(paved, 0);
     int row = -1, run_x = -1, meets = -1;
     for (const int r : {40, 48})
-        for (int x = 48; x <= 72 && run_x < 0; x += 4)
+        for (int x = 12; x <= 72 && run_x < 0; x += 4)
             if (free_rect(x, r, x + 11, r + 3)) row = r, run_x = x, meets = r == 40 ? r + 4 : r - 1;
     ASSERT_GE(run_x, 0) << "no free row of tiles";
     look_at_cell(run_x + 6, row + 2);
