@@ -124,10 +124,15 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
 bool Unit::is_valid_destination(int cx, int cz, const MoveArea& a, bool tank_mode, bool water) {
     if (is_visitor() && (task.state == visitor_in_submarine || task.state == visitor_on_viewing_platform)) return true;
     const int x2 = cx + a.width - 1, z2 = cz + a.depth - 1;
-    if (!is_visitor()) mark_tank_mates(true);
-    const bool room = can_occupy(cx, cz, x2, z2, a.strict != 0);
-    if (!is_visitor()) mark_tank_mates(false);
-    if (!room) return false;
+    // A visitor's room test only reads the map, so it waits until the cell's own rules have passed: most drawn
+    // cells fail those, and the room test is the dearer one. Others mark their tank mates for it first.
+    const bool visitor = is_visitor();
+    if (!visitor) {
+        mark_tank_mates(true);
+        const bool room = can_occupy(cx, cz, x2, z2, a.strict != 0);
+        mark_tank_mates(false);
+        if (!room) return false;
+    }
 
     const Zoo* park = zoo();
     const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
@@ -158,7 +163,7 @@ bool Unit::is_valid_destination(int cx, int cz, const MoveArea& a, bool tank_mod
     if ((a.outside_area_rule > 0 && !outside) || (a.outside_area_rule < 0 && outside)) return false;
     const bool flag11 = c->has_flag(cell_visitor_reserved);
     if ((a.flag11_rule == 0 && flag11) || (a.flag11_rule == 1 && !flag11)) return false;
-    return true;
+    return !visitor || can_occupy(cx, cz, x2, z2, a.strict != 0);
 }
 
 // Cells

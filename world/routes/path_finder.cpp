@@ -51,11 +51,13 @@ void PathFinder::init() {
 void PathFinder::deinit() { *this = PathFinder(); }
 
 void PathFinder::fit_visit_map(int w, int d) {
-    // Grows only, so that searches alternating between zoos of different sizes do not reallocate.
-    int stride = std::max({w, static_cast<int>(map_side), static_cast<int>(visit_stride)});
-    int rows = std::max({d, static_cast<int>(map_side), static_cast<int>(visit_rows)});
+    // Rows as wide as the zoo, so that a search's cells lie close together in memory. The storage only grows
+    // (searches alternating between zoos of different sizes do not reallocate); a change of shape clears it.
+    const int stride = std::max(w, 1), rows = std::max(d, 1);
     if (stride == visit_stride && rows == visit_rows) return;
-    visit_map.assign(static_cast<size_t>(stride) * rows, 0);
+    const size_t cells = static_cast<size_t>(stride) * static_cast<size_t>(rows);
+    if (visit_map.size() < cells) visit_map.resize(cells);
+    std::fill(visit_map.begin(), visit_map.begin() + static_cast<std::ptrdiff_t>(cells), 0u);
     visit_stride = stride;
     visit_rows = rows;
     generation = 0;
@@ -285,7 +287,7 @@ bool PathFinder::propagate(PathNode* node) {
     PathNode* n = node;
     for (;;) {
         for (int i = 0; i < n->child_count(); ++i) {
-            PathNode* c = n->children[i];
+            PathNode* c = &pool[n->children[i]];
             if (c->g <= n->g + 1) continue;
             c->g = static_cast<int16_t>(n->g + 1);
             c->f = c->h + c->g;
@@ -315,7 +317,7 @@ inline bool PathFinder::relax(PathNode* node, int nx, int nz, PathNode* existing
     }
     int count = node->child_count();
     if (count < static_cast<int>(std::size(node->children))) {
-        node->children[count] = n;
+        node->children[count] = static_cast<uint32_t>(n - pool.data());
         node->flags = static_cast<uint8_t>((node->flags & 3) | ((count + 1) << 2));
     }
     if (existing && g < existing->g) {

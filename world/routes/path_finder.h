@@ -13,7 +13,8 @@ class Direction;
 class UnitBody;
 class Zoo;
 
-struct PathNode {
+// 64 bytes: a node fills one cache line.
+struct alignas(64) PathNode {
     int32_t f;     // g + h, the open-list key
     int32_t h;     // Manhattan distance to the target
     int16_t g;     // steps from the start
@@ -22,12 +23,14 @@ struct PathNode {
     uint8_t flags; // bit 0 closed; bits 2-7 the number of children
     PathNode* parent;
     PathNode* next; // open bucket or closed list
-    // A node is expanded once and a grid step has four neighbours, so four slots hold every child.
-    PathNode* children[4];
+    // A node is expanded once and a grid step has four neighbours, so four slots hold every child: indices
+    // into the search's node pool.
+    uint32_t children[4];
 
     int child_count() const { return flags >> 2; }
     bool closed() const { return (flags & 1) != 0; }
 };
+static_assert(sizeof(PathNode) == 64);
 
 // One entry of a route, the target end first.
 struct RouteEntry {
@@ -62,7 +65,7 @@ public:
     static constexpr int pool_size = 90000;
     static constexpr int bucket_count = 1121;
     static constexpr int sorted_bucket = 1120; // every f from 1120 up, sorted
-    static constexpr int map_side = 560;       // the visit map grows past this for larger zoos
+    static constexpr int map_side = 560;       // the visit map holds this many rows of 560 from the start
     static constexpr int stack_size = 30000;
     static constexpr int save_size = 900;
     static constexpr int default_budget = 8000;

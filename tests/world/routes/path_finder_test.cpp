@@ -640,6 +640,41 @@ TEST_P(PathAgainstBfs, MatchesOnRandomGrids) {
 
 // A search leaves its open buckets, nodes and visit marks behind; the next one answers as a fresh finder does:
 // the same outcome, route, expansions and nodes, whether the one before it found its target or failed.
+// Zoos of other shapes in turn: the visit map's rows follow each zoo's width, so a zoo of another shape
+// must not read the entries the last one left at its own row width as nodes of its search.
+TEST(PathFinder, ZoosOfOtherShapesInTurnMatchAFreshFinder) {
+    struct Shape {
+        int w, d;
+    };
+    // The same number of cells in each of the first two; a wall with a gap makes every search long.
+    const Shape shapes[] = {{40, 20}, {20, 40}, {40, 20}, {700, 4}, {20, 40}};
+    auto search = [](const Shape& s) {
+        Zoo zoo;
+        EXPECT_TRUE(zoo.init(nullptr, 1, s.w, s.d));
+        zoo.set_cell_kind({s.w / 2, 0, s.w / 2, s.d - 2}, cell_blocked);
+        path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+        Route r = run(zoo, 0, 0, s.w - 1, 0, 2000);
+        return std::make_pair(r, path_finder.nodes_used());
+    };
+    FinderGuard in_turn;
+    for (const Shape& s : shapes) {
+        const auto [after, after_nodes] = search(s);
+        PathFinder kept = path_finder;
+        path_finder.init();
+        const auto [fresh, fresh_nodes] = search(s);
+        path_finder = kept;
+        EXPECT_EQ(after.found, 1) << s.w << "x" << s.d;
+        EXPECT_EQ(after.found, fresh.found) << s.w << "x" << s.d;
+        EXPECT_EQ(after.length, fresh.length) << s.w << "x" << s.d;
+        EXPECT_EQ(after_nodes, fresh_nodes) << s.w << "x" << s.d;
+        ASSERT_EQ(after.entries.size(), fresh.entries.size()) << s.w << "x" << s.d;
+        for (size_t k = 0; k < after.entries.size(); ++k) {
+            EXPECT_EQ(after.entries[k].x, fresh.entries[k].x) << s.w << "x" << s.d << " entry " << k;
+            EXPECT_EQ(after.entries[k].z, fresh.entries[k].z) << s.w << "x" << s.d << " entry " << k;
+        }
+    }
+}
+
 TEST(PathFinder, SearchAfterAnotherMatchesAFreshFinder) {
     uint32_t seed = 777u;
     auto next = [&seed](uint32_t n) {
