@@ -48,12 +48,13 @@ void WorkAreas::remove(const Item& sign) {
 
 template <class Match>
 ExhibitMarker* WorkAreas::last_sign_where(const Zoo* zoo, Match matches) const {
-    if (!zoo) return nullptr;
+    const ZooGrid* grid = grid_of(zoo);
+    if (!grid) return nullptr;
     for (int k = ids.count; k >= 1; --k) {
         ExhibitMarker* sign = get(k);
-        if (!sign || sign->zoo_id != grid_of(zoo)->zoo_id) continue;
+        if (!sign || sign->zoo_id != grid->zoo_id) continue;
         // The sign's cell is read only when it lies on the map.
-        const ZooCell* c = grid_of(zoo)->cell(sign->x, sign->y);
+        const ZooCell* c = grid->cell(sign->x, sign->y);
         if (c && matches(*c)) return sign;
     }
     return nullptr;
