@@ -9,7 +9,7 @@
 #include "engine/misc.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/zoo_list.h"
 
@@ -25,7 +25,7 @@ constexpr int cage_count = 20, cage_side = 20, per_cage = 15;
 constexpr int subspecies_count = 3;
 
 struct AnimalPark {
-    AnimalPark() : zoo(*zoo_list.add("BENCH", 1, park_side, park_side)) {
+    AnimalPark() : zoo(*grid_of(zoo_list.add("BENCH", 1, park_side, park_side))) {
         install_folders();
         misc.set_seed(4242);
         species_res.subspecies.reset(subspecies_count);
@@ -102,7 +102,7 @@ struct AnimalPark {
         uninstall_folders();
     }
 
-    Zoo& zoo;
+    ZooGrid& zoo;
     std::vector<UAnimal*> animals;
 };
 

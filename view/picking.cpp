@@ -16,7 +16,7 @@
 #include "render3d/scene/view3d.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -180,7 +180,8 @@ bool ParkPicker::pick_cell(int x, int y, int16_t& cell_x, int16_t& cell_z, bool 
     if (quarter)
         *quarter = cell_quarter(int(std::trunc(gx - cell_size * float(cell_x))),
                                 int(std::trunc(gz - cell_size * float(cell_z))));
-    return zoo && cell_x >= 0 && cell_x < zoo->width && cell_z >= 0 && cell_z < zoo->depth;
+    const ZooGrid* grid = grid_of(zoo);
+    return grid && cell_x >= 0 && cell_x < grid->width && cell_z >= 0 && cell_z < grid->depth;
 }
 
 bool ParkPicker::square_around(int16_t cx, int16_t cz, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1,
@@ -207,7 +208,8 @@ bool ParkPicker::pick_corner(int x, int y, int16_t& corner_x, int16_t& corner_z,
     if (!pick_ground(x, y, use_terrain, gx, gz)) return false;
     corner_x = int16_t(std::round(gx / cell_size));
     corner_z = int16_t(std::round(gz / cell_size));
-    return zoo && corner_x >= 0 && corner_x <= zoo->width && corner_z >= 0 && corner_z <= zoo->depth;
+    const ZooGrid* grid = grid_of(zoo);
+    return grid && corner_x >= 0 && corner_x <= grid->width && corner_z >= 0 && corner_z <= grid->depth;
 }
 
 void actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out) {
@@ -245,11 +247,12 @@ Item* ParkPicker::pick_region_item(int x, int y, bool fences) const {
     PickResult r = pick(x, y, true);
     if (Item* item = picked_item(r.actor)) return item;
     if (!r.mesh || r.mesh->owner_kind != plane::owner_fences) return nullptr;
+    const ZooGrid* grid = grid_of(zoo);
     // The merged fence and wall mesh: the piece whose cells hold the hit point.
     const int cx = int(r.x / cell_size), cz = int(r.z / cell_size);
-    const int32_t count = zoo->list(fences ? list_fences : list_tank_pieces).count;
+    const int32_t count = grid->list(fences ? list_fences : list_tank_pieces).count;
     for (int32_t k = count; k >= 1; --k) {
-        Item* item = fences ? zoo->fence(k) : zoo->class41_item(k);
+        Item* item = fences ? grid->fence(k) : grid->class41_item(k);
         if (item && item->footprint().contains(cx, cz)) return item;
     }
     return nullptr;
@@ -282,8 +285,8 @@ bool ParkPicker::pick_fence_door(int16_t dx, int16_t dz, int16_t& out_x, int16_t
     if (!r.hit()) return false;
     const int cx = int(r.x / cell_size), cz = int(r.z / cell_size);
     const FenceDoor* door = nullptr;
-    for (int32_t k = zoo->list(list_fence_doors).count; k >= 1 && !door; --k)
-        if (const FenceDoor* d = zoo->fence_door(k); d && d->x == dx && d->y == dz) door = d;
+    for (int32_t k = grid_of(zoo)->list(list_fence_doors).count; k >= 1 && !door; --k)
+        if (const FenceDoor* d = grid_of(zoo)->fence_door(k); d && d->x == dx && d->y == dz) door = d;
     if (!door) return false;
     // The standing place in front of the door, on the side the ray came down.
     switch (door->orientation) {

@@ -11,7 +11,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/small_items.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 
 #include <algorithm>
@@ -48,12 +48,13 @@ void WorkAreas::remove(const Item& sign) {
 
 template <class Match>
 ExhibitMarker* WorkAreas::last_sign_where(const Zoo* zoo, Match matches) const {
-    if (!zoo) return nullptr;
+    const ZooGrid* grid = grid_of(zoo);
+    if (!grid) return nullptr;
     for (int k = ids.count; k >= 1; --k) {
         ExhibitMarker* sign = get(k);
-        if (!sign || sign->zoo_id != zoo->zoo_id) continue;
+        if (!sign || sign->zoo_id != grid->zoo_id) continue;
         // The sign's cell is read only when it lies on the map.
-        const ZooCell* c = zoo->cell(sign->x, sign->y);
+        const ZooCell* c = grid->cell(sign->x, sign->y);
         if (c && matches(*c)) return sign;
     }
     return nullptr;
@@ -96,7 +97,7 @@ float carer_skill(const CarerSkills& s, const CarerTraining& t) {
 
 void train_carer(UWorker& worker, CarerSkills& skills, const CarerTraining& training) {
     if (worker.is_player_character()) return;
-    Zoo* zoo = worker.zoo();
+    const ZooGrid* zoo = grid_of(worker.zoo());
     if (!zoo) return;
     constexpr float managers_share = 0.6f;
     for (int16_t k = static_cast<int16_t>(zoo->list(list_staff).count); k >= 1; --k) {

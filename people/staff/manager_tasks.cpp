@@ -12,7 +12,7 @@
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ int32_t gap_between(const ManagerFootprint& a, int bx1, int bz1, int bx2, int bz
 }
 
 // Another staff member of the zoo runs the same task on that target.
-bool colleague_has_target(const UManager& self, const Zoo& zoo, uint32_t item_id) {
+bool colleague_has_target(const UManager& self, const ZooGrid& zoo, uint32_t item_id) {
     const DynArray& staff = zoo.list(list_staff);
     for (int32_t k = staff.count; k >= 1; --k) {
         const Unit* u = unit_array.get(static_cast<int32_t>(staff.id_at(k)));
@@ -196,7 +196,7 @@ void UManager::office_stay_finished(int16_t result) {
     if (s == step_office_walk) {
         office_id = 0;
         int offices = 0, full = 0;
-        if (Zoo* park = zoo())
+        if (const ZooGrid* park = grid_of(zoo()))
             for (int32_t k = park->item_count(1); k >= 1; --k) {
                 const Item* it = park->item(k, 1);
                 const ItemInfo* info = it ? it->info() : nullptr;
@@ -230,7 +230,7 @@ void UManager::begin_walk_about() { task.state = task.result_state = step_walk_a
 
 void UManager::process_walk_about() {
     if (task.state != step_walk_about) return;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     int16_t cage = 0;
     if (park && misc.random_range(1, 100) <= task.parameter) {
         std::vector<uint16_t> cages;
@@ -340,14 +340,14 @@ void UManager::inspect_animal_finished(int16_t result) {
 
 bool UVisServ::is_inspectable_shop(Item& item) const {
     if (item.zoo_id != zoo_index || !item.as_shop()) return false;
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     return task.parameter != 0 || !park || !colleague_has_target(*this, *park, item.id);
 }
 
 void UVisServ::process_inspect_shop() {
     if (process_inspection_frame(shop_steps)) return;
     if (task.state == shop_steps.approach) {
-        Zoo* park = zoo();
+        ZooGrid* park = grid_of(zoo());
         std::vector<Item*> shops;
         for (int32_t k = park ? park->item_count(1) : 0; k >= 1; --k)
             if (Item* it = park->item(k, 1); it && is_inspectable_shop(*it)) shops.push_back(it);
@@ -379,7 +379,7 @@ bool working_centre(Item* it, uint16_t zoo_index) {
 void UEducDir::process_inspect_centre() {
     if (process_inspection_frame(centre_steps)) return;
     if (task.state == centre_steps.approach) {
-        Zoo* park = zoo();
+        ZooGrid* park = grid_of(zoo());
         Item* nearest = nullptr;
         int best = 0;
         for (int32_t k = park ? park->item_count(1) : 0; k >= 1; --k) {
@@ -418,7 +418,7 @@ void UEducDir::process_inspect_centre() {
 void UFaciMan::process_inspect_fence() {
     if (process_inspection_frame(fence_steps)) return;
     if (task.state == fence_steps.approach) {
-        Zoo* park = zoo();
+        ZooGrid* park = grid_of(zoo());
         const ManagerFootprint own = footprint_of(*this);
         std::vector<Item*> pieces;
         for (int32_t k = park ? park->item_count(1) : 0; k >= 1; --k) {
@@ -456,7 +456,7 @@ bool UFaciMan::fits_road_tile(const RoadTile& tile, int octant) const {
 
 void UFaciMan::process_inspect_road() {
     if (process_inspection_frame(road_steps)) return;
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (task.state == road_steps.approach) {
         bool any_tile = false;
         for (int32_t k = park ? park->road_tiles.slot_count() : 0; k >= 1 && !any_tile; --k)

@@ -16,7 +16,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/hot_area_analyzer.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -112,13 +112,13 @@ const VisitorItemRow* vchoice_row(int item_type) {
 }
 
 bool vchoice_zoo_has_animals(const Item& item) {
-    const Zoo* park = const_cast<Item&>(item).zoo();
+    const ZooGrid* park = grid_of(const_cast<Item&>(item).zoo());
     return park && park->list(list_animals).count > 0;
 }
 
 // Whether a view list (u16 road-tile ids) holds a tile whose 4 × 4 cells hold the block corner, or the
 // tile of that number.
-bool vchoice_seen_from(const Zoo& park, const DynArray& roads, int bx, int bz) {
+bool vchoice_seen_from(const ZooGrid& park, const DynArray& roads, int bx, int bz) {
     for (int32_t n = 1; n <= roads.count; ++n) {
         const RoadTile* t = park.road_tiles.tile(roads.id_at(n));
         if (t && bx >= t->x && bx <= t->x + 3 && bz >= t->z && bz <= t->z + 3) return true;
@@ -140,7 +140,7 @@ bool vchoice_near(const CellRect& a, const Unit& v, float reach) {
 
 // Whether the visitor gives in to misbehaving at the item: the chance grows with the firm's rating, only
 // visitors of some looks misbehave, and a groundskeeper (littering) or a security post near by deters.
-bool vchoice_misbehaves(const UVisitor& v, Zoo& park, float rating, bool littering, float guard_reach) {
+bool vchoice_misbehaves(const UVisitor& v, const ZooGrid& park, float rating, bool littering, float guard_reach) {
     const float p = std::min(100.0f, rating + 10) * 0.005f;
     if (!(misc.random_float(0, 1) < p)) return false;
     const HumanModelInfo* look = model_human_res.get(v.appearance.model);
@@ -161,7 +161,7 @@ bool vchoice_misbehaves(const UVisitor& v, Zoo& park, float rating, bool litteri
     return true;
 }
 
-bool vchoice_block_on_map(const Zoo& park, int x, int z) {
+bool vchoice_block_on_map(const ZooGrid& park, int x, int z) {
     return x >= 0 && z >= 0 && (x & ~3) < park.width && (z & ~3) < park.depth;
 }
 
@@ -191,16 +191,18 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     case vic_rubbish:
         if (litter) break;
         task_id = 490; // throwing rubbish about
-        offered =
-            park && vchoice_misbehaves(v, *park, visitor_game_side().hygiene_rating(*park), true, k.steal_guard_reach);
+        offered = park && vchoice_misbehaves(v, *grid_of(park), visitor_game_side().hygiene_rating(*park), true,
+                                             k.steal_guard_reach);
         break;
     case vic_vandal_machine:
         offered = item.damage < 100 - k.break_least_wear && park &&
-                  vchoice_misbehaves(v, *park, visitor_game_side().variety_rating(*park), false, k.break_guard_reach);
+                  vchoice_misbehaves(v, *grid_of(park), visitor_game_side().variety_rating(*park), false,
+                                     k.break_guard_reach);
         break;
     case vic_steal: {
-        ZooFirm* firm = park ? park->firm() : nullptr;
-        offered = park && vchoice_misbehaves(v, *park, firm ? firm->calc_rating() : 0, false, k.steal_guard_reach);
+        ZooFirm* firm = park ? grid_of(park)->firm() : nullptr;
+        offered =
+            park && vchoice_misbehaves(v, *grid_of(park), firm ? firm->calc_rating() : 0, false, k.steal_guard_reach);
         break;
     }
     case vic_no_swimwear: offered = !v.has_swimwear; break;
@@ -241,9 +243,10 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
 
 void UVisitor::collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int margin) {
     list.clear(0);
-    if (!vchoice_block_on_map(park, x, z)) return;
+    const ZooGrid& grid = *grid_of(&park);
+    if (!vchoice_block_on_map(grid, x, z)) return;
     const int bx = x & ~3, bz = z & ~3;
-    const int ex = std::min(bx + 3, park.width - 1), ez = std::min(bz + 3, park.depth - 1);
+    const int ex = std::min(bx + 3, grid.width - 1), ez = std::min(bz + 3, grid.depth - 1);
     // Kept between calls: a hot area is scored for many road tiles a pass.
     static DynArray found = [] {
         DynArray a;
@@ -251,7 +254,7 @@ void UVisitor::collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int
         return a;
     }();
     found.clear(0);
-    park.collect_items_in_rect(found, {bx - margin, bz - margin, ex + margin, ez + margin}, 1);
+    grid.collect_items_in_rect(found, {bx - margin, bz - margin, ex + margin, ez + margin}, 1);
     for (int32_t n = 1; n <= found.count; ++n) {
         Item* it;
         std::memcpy(&it, found.get(n), sizeof it);
@@ -273,7 +276,7 @@ void UVisitor::collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int
 }
 
 float UVisitor::area_interest(int x, int z) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park || !park->hot_areas || !vchoice_block_on_map(*park, x, z)) return 0;
     const HotCell* c = park->hot_areas->cell(x, z);
     if (!c) return 0;
@@ -288,12 +291,13 @@ float UVisitor::area_interest(int x, int z) const {
 
 int UVisitor::choose_attraction(int x, int z) {
     Zoo* park = zoo();
-    if (!park || !vchoice_block_on_map(*park, x, z)) return 0;
+    const ZooGrid* grid = grid_of(park);
+    if (!grid || !vchoice_block_on_map(*grid, x, z)) return 0;
     const int bx = x & ~3, bz = z & ~3;
     if ((prev_cell_x & ~3) == bx && (prev_cell_z & ~3) == bz) return 0;
-    const ZooCell* here = park->cell(x, z);
+    const ZooCell* here = grid->cell(x, z);
     if (!here || here->has_flag(cell_visitor_reserved)) return 0;
-    const HotCell* block = park->hot_areas ? park->hot_areas->cell(bx, bz) : nullptr;
+    const HotCell* block = grid->hot_areas ? grid->hot_areas->cell(bx, bz) : nullptr;
     if (!block || (block->facility_count == 0 && block->animal_count == 0)) return 0;
     visitor_stroll_tuning.load();
     const VisitorStrollTuning& k = visitor_stroll_tuning;
@@ -312,7 +316,7 @@ int UVisitor::choose_attraction(int x, int z) {
             Item* it = item_array.item(items.id_at(n));
             const ItemInfo* info = it ? it->info() : nullptr;
             if (!info || it->damage >= 100) continue;
-            const ZooCell* corner = park->cell(it->x, it->y);
+            const ZooCell* corner = grid->cell(it->x, it->y);
             if (corner && corner->cage_id() != 0) continue;
             if (get_item_task(*it, this) == 0) continue;
             float w = k.item_base + info->experience;
@@ -348,15 +352,15 @@ int UVisitor::choose_attraction(int x, int z) {
                 total += w;
             }
         };
-        for (int64_t c = park->cages.slot_count(); c >= 1; --c)
-            if (const Cage* cage = park->cages.get(c); cage && vchoice_seen_from(*park, cage->roads_v, bx, bz))
+        for (int64_t c = grid->cages.slot_count(); c >= 1; --c)
+            if (const Cage* cage = grid->cages.get(c); cage && vchoice_seen_from(*grid, cage->roads_v, bx, bz))
                 add_animals(cage->animals);
-        for (int64_t t = park->tanks.slot_count(); t >= 1; --t) {
-            const Tank* tank = park->tanks.get(static_cast<uint32_t>(t));
+        for (int64_t t = grid->tanks.slot_count(); t >= 1; --t) {
+            const Tank* tank = grid->tanks.get(static_cast<uint32_t>(t));
             if (!tank) continue;
             const uint16_t type = tank->item_type();
             if (type == 0 || type == 294 || type == 295 || type == 296) continue; // care tanks, bare pools
-            if (vchoice_seen_from(*park, tank->lists[Tank::list_roads_v], bx, bz))
+            if (vchoice_seen_from(*grid, tank->lists[Tank::list_roads_v], bx, bz))
                 add_animals(tank->lists[Tank::list_animals]);
         }
     }
@@ -376,7 +380,7 @@ int UVisitor::choose_attraction(int x, int z) {
 }
 
 bool UVisitor::is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t tank_id) const {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park) return false;
     if (const Cage* cage = cage_id ? park->cages.get(cage_id) : nullptr)
         return cage->animals.count > 0 && vchoice_lists_tile(cage->roads_v, road_tile);

@@ -16,7 +16,7 @@
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
 #include "world/park/hot_area_analyzer.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -191,7 +191,7 @@ static int vmain_shop_kind(const Item& shop, bool hungry, bool thirsty) {
 }
 
 // The facility candidates for the felt needs, the nearest four.
-static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, Zoo& park, const VisitorNeedUrgency& need) {
+static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, const ZooGrid& park, const VisitorNeedUrgency& need) {
     const VisitorStrollTuning& k = visitor_stroll_tuning;
     auto near_enough = [&](int urgency, int32_t d) { return urgency > 0 && d <= k.facility_reach[urgency > 1]; };
     std::vector<VisitorFacility> out;
@@ -243,7 +243,7 @@ static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, Zoo& park, con
 
 // Where to stand at the chosen facility: a road cell under a use point of the visitor's size, or the
 // first point of group 1; then up to three tries of the destination picker.
-static bool vmain_walk_to_facility(UVisitor& v, Zoo& park, const Item& it, bool tired) {
+static bool vmain_walk_to_facility(UVisitor& v, const ZooGrid& park, const Item& it, bool tired) {
     const ItemInfo* info = it.info();
     if (!info) return false;
     int cx = -1, cz = -1;
@@ -304,7 +304,7 @@ void UVisitor::main_needs() {
         vmain_eat_carried(*this, *park);
         return;
     }
-    const std::vector<VisitorFacility> list = vmain_facilities(*this, *park, need);
+    const std::vector<VisitorFacility> list = vmain_facilities(*this, *grid_of(park), need);
     if (list.empty()) {
         notify_task(0);
         return;
@@ -323,7 +323,7 @@ void UVisitor::main_needs() {
     task.parameter = static_cast<int32_t>(chosen->item);
     task.counter = static_cast<uint8_t>(chosen->kind);
     const Item* it = item_array.item(chosen->item);
-    if (!it || !vmain_walk_to_facility(*this, *park, *it, need.urgency[3] > 0)) notify_task(0);
+    if (!it || !vmain_walk_to_facility(*this, *grid_of(park), *it, need.urgency[3] > 0)) notify_task(0);
 }
 
 void UVisitor::main_use_facility() {
@@ -374,7 +374,7 @@ void UVisitor::add_to_buckets(int16_t x, int16_t z, float interest) {
 }
 
 void UVisitor::main_scan() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) {
         notify_task(1);
         return;
@@ -393,7 +393,7 @@ void UVisitor::main_scan() {
 }
 
 void UVisitor::main_choose_and_walk() {
-    Zoo* park = zoo();
+    ZooGrid* park = grid_of(zoo());
     if (!park) {
         notify_task(0);
         return;
@@ -522,7 +522,7 @@ void UVisitor::main_idle() {
 }
 
 bool UVisitor::knock_on_tank_wall(int cx, int cz) {
-    const Zoo* park = zoo();
+    const ZooGrid* park = grid_of(zoo());
     if (!park || cx < 1 || cz < 1 || cx + 1 >= park->width || cz + 1 >= park->depth) return false;
     // The neighbours in the order they are looked at, each with the heading that faces it.
     struct Side {

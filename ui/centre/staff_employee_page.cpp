@@ -20,7 +20,7 @@
 #include "view/modes/default_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,7 +123,7 @@ namespace {
 
 // The first member of the zoo's staff list met from start + step onwards, round the list, each place
 // looked at once: its place, 0 when there is none.
-int next_staff_place(const Zoo& zoo, int start, int step) {
+int next_staff_place(const ZooGrid& zoo, int start, int step) {
     const int count = int(zoo.list(list_staff).count);
     if (count <= 0 || step == 0) return 0;
     int k = start;
@@ -139,7 +139,7 @@ int next_staff_place(const Zoo& zoo, int start, int step) {
 } // namespace
 
 void StaffPanel::step_selection(int step) {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo || step == 0) return;
     const int k = next_staff_place(*zoo, selected_index, step);
     if (k == 0) return;
@@ -150,7 +150,7 @@ void StaffPanel::step_selection(int step) {
 }
 
 void StaffPanel::validate_selection(int step) {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     const int count = zoo ? int(zoo->list(list_staff).count) : 0;
     if (count == 0) {
         selected_index = selected_unit = selected_type = 0;
@@ -199,7 +199,7 @@ void StaffPanel::draw_portrait(int32_t x, int32_t y, int human_type) const {
         draw_sprite(x, y, portraits[human_type - 2], &stafhire_sprites);
         return;
     }
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo || (human_type != 12 && human_type != 13)) return;
     const UStaff* own = human_type == 12 ? static_cast<const UStaff*>(zoo->player_keeper())
                                          : static_cast<const UStaff*>(zoo->player_marine_specialist());
@@ -216,7 +216,7 @@ void StaffPanel::draw_employee_page() {
          {&back_to_list_button, &info_button, &next_staff_button, &prev_staff_button, &fire_button,
           &exhibit_page_button, &task_page_button, &training_page_button, &salary_page_button, &skills_page_button})
         b->draw();
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     UStaff* s = selection_valid() ? as_UStaff(unit_array.get(selected_unit)) : nullptr;
     if (!s || !zoo || selected_index > int(zoo->list(list_staff).count) || !zoo->staff_member(selected_index)) {
         tab = list_tab, type_filter = 0;
@@ -294,7 +294,7 @@ int32_t StaffPanel::detect_employee_page() {
         const bool next = next_staff_button.detect(0, 0, -1, 0, 0, 0) > 0;
         const bool previous = !next && prev_staff_button.detect(0, 0, -1, 0, 0, 0) > 0;
         if (next || previous) {
-            const Zoo* zoo = zoo_view.current_zoo();
+            const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
             if (!zoo || zoo->list(list_staff).count == 0) {
                 tab = list_tab;
             } else {

@@ -23,7 +23,7 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +111,7 @@ void TransferAnimalPanel::clear_rows() {
 }
 
 UAnimal* TransferAnimalPanel::zoo_animal(uint16_t k) {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo || k < 1) return nullptr;
     const DynArray& list = zoo->list(list_animals);
     if (k > list.count) return nullptr;
@@ -130,7 +130,7 @@ bool TransferAnimalPanel::name_before(const std::string& a, const std::string& b
 void TransferAnimalPanel::rebuild_rows() {
     clear_rows();
     selected_unit = selected_animal = 0;
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     if (!zoo) return;
     const int32_t x = x1, y = y1;
     std::vector<std::pair<std::string, Row>> named;
@@ -175,13 +175,13 @@ bool TransferAnimalPanel::transfer_selected() {
     UAnimal* animal = unit ? dynamic_cast<UAnimal*>(unit) : nullptr;
     Zoo* zoo = zoo_view.current_zoo();
     bool moved = false;
-    if (animal && zoo && unit->zoo_index == zoo->zoo_id && zoo_can_remove_unit(*zoo, *unit, false, false) &&
+    if (animal && zoo && unit->zoo_index == grid_of(zoo)->zoo_id && zoo_can_remove_unit(*zoo, *unit, false, false) &&
         player_profile.animals.add_from_unit(int16_t(selected_unit)) != 0) {
         const SubspeciesInfo* sub = species_res.get_subspecies(animal->subspecies());
         const float price = sub ? sub->price : 0.0f;
         zoo_remove_unit(*zoo, *unit, true, false);
         // A park without a firm pays nobody.
-        if (Firm* firm = firm_array.get(zoo->firm_id)) firm->add_asset(1, -price);
+        if (Firm* firm = firm_array.get(grid_of(zoo)->firm_id)) firm->add_asset(1, -price);
         moved = true;
     }
     player_profile_array.store_working(player_profile);
@@ -269,7 +269,7 @@ int32_t TransferAnimalPanel::draw() {
 }
 
 void TransferAnimalPanel::draw_rows() {
-    const Zoo* zoo = zoo_view.current_zoo();
+    const ZooGrid* zoo = grid_of(zoo_view.current_zoo());
     const int64_t animals = zoo ? zoo->list(list_animals).count : 0;
     if (int64_t(rows.size()) != animals) rebuild_rows();
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -14,7 +14,7 @@
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +143,7 @@ void update_land_grid(TerrainBlock& block, std::vector<Item*>& items, const Vec3
     if (!block.grid_mesh) build_land_grid(block);
     plane* mesh = block.grid_mesh;
     if (!mesh || mesh->materials.empty()) return;
-    const Zoo& zoo = *block.drawing->zoo;
+    const ZooGrid& zoo = *grid_of(block.drawing->zoo);
     const int mode = land_grid_mode(zoo_view.view_flags2);
     const uint32_t flags = mode >= 6 && mode <= 8 ? land_grid_colour_flags : land_grid_plain_flags;
     if (mesh->materials[0].texture_mode != flags) {
@@ -220,8 +220,8 @@ void ZooView::draw_grid() {
     if ((view_flags2 & 0x3E) == 0x0A) {
         const ItemInfo* wanted = item_res.get_item_info(112);
         for (int which = 1; which >= 0 && wanted; --which)
-            for (int32_t k = zoo->item_count(which); k >= 1; --k) {
-                Item* it = zoo->item(k, which);
+            for (int32_t k = grid_of(zoo)->item_count(which); k >= 1; --k) {
+                Item* it = grid_of(zoo)->item(k, which);
                 const ItemInfo* info = it ? it->info() : nullptr;
                 if (info && info->item_type == wanted->item_type) items.push_back(it);
             }

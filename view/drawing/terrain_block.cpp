@@ -14,7 +14,8 @@
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/zoo_drawing.h"
 #include "world/park/lists/rect_list.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/park/zoo_settings.h"
 #include "world/regions/tank.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ struct FlatGroup {
 
 class BlockBuilder {
 public:
-    BlockBuilder(TerrainBlock& b) : block(b), zoo(*b.drawing->zoo) {
+    BlockBuilder(TerrainBlock& b) : block(b), zoo(*grid_of(b.drawing->zoo)) {
         w = block.x2 - block.x1 + 1;
         d = block.z2 - block.z1 + 1;
         for (int cx = block.x1; cx <= block.x2 + 1; ++cx)
@@ -417,7 +418,7 @@ private:
             m.diffuse = m.ambient = {255, 255, 255, 255};
             find_material(*caustics, m);
         }
-        const float water = static_cast<float>(static_cast<int>(Zoo::level_to_height(level)));
+        const float water = static_cast<float>(static_cast<int>(ZooGrid::level_to_height(level)));
         int32_t first = caustics->add_vertices(4);
         auto* v = static_cast<FlatVertex*>(caustics->get_vertices()) + first;
         const float x0 = x1 * 32.0f, z0 = z1 * 32.0f;
@@ -446,7 +447,7 @@ private:
     }
 
     TerrainBlock& block;
-    const Zoo& zoo;
+    const ZooGrid& zoo;
     int w = 0, d = 0;
     float normals[max_corners][3] = {};
     float heights[max_corners] = {};

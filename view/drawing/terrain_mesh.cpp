@@ -9,8 +9,8 @@
 
 namespace {
 
-float corner_height(const Zoo& zoo, int x, int z, float own) {
-    const ZooCorner* c = grid_of(&zoo)->corner(x, z);
+float corner_height(const ZooGrid& zoo, int x, int z, float own) {
+    const ZooCorner* c = zoo.corner(x, z);
     return c ? c->height : own;
 }
 
@@ -26,8 +26,8 @@ int scattered_pick(uint32_t seed, int top) {
 
 } // namespace
 
-void corner_normal(const Zoo& zoo, float out[3], int x, int z) {
-    const ZooCorner* c = grid_of(&zoo)->corner(x, z);
+void corner_normal(const ZooGrid& zoo, float out[3], int x, int z) {
+    const ZooCorner* c = zoo.corner(x, z);
     float own = c ? c->height : 0.0f;
     float nx = corner_height(zoo, x - 1, z, own) - corner_height(zoo, x + 1, z, own);
     float nz = corner_height(zoo, x, z - 1, own) - corner_height(zoo, x, z + 1, own);
@@ -57,15 +57,15 @@ void road_dirt_name(char* out, int x, int z) {
     else std::snprintf(out, 8, "Dirty%s", Misc::number_text(k, 1));
 }
 
-int road_pattern(const Zoo& zoo, int x, int z) {
+int road_pattern(const ZooGrid& zoo, int x, int z) {
     auto road = [&](int cx, int cz) {
-        const ZooCell* c = grid_of(&zoo)->cell(cx, cz);
-        return c && grid_of(&zoo)->road_type(*c) != 0;
+        const ZooCell* c = zoo.cell(cx, cz);
+        return c && zoo.road_type(*c) != 0;
     };
     int p = 0;
     if (z - 4 >= 0 && road(x, z - 4)) p |= 0x1000;
-    if (x + 4 < grid_of(&zoo)->width && road(x + 4, z)) p |= 0x100;
-    if (z + 4 < grid_of(&zoo)->depth && road(x, z + 4)) p |= 0x10;
+    if (x + 4 < zoo.width && road(x + 4, z)) p |= 0x100;
+    if (z + 4 < zoo.depth && road(x, z + 4)) p |= 0x10;
     if (x - 4 >= 0 && road(x - 4, z)) p |= 0x1;
     return p;
 }

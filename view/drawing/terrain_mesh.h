@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-class Zoo;
+class ZooGrid;
 
 // A vertex of kind 1: position (x, z, height), normal, colour (0xAARRGGBB), one coordinate pair.
 struct FlatVertex {
@@ -30,7 +30,7 @@ inline uint32_t shade_colour(uint8_t g) { return 0xFF000000u | uint32_t(g) << 16
 
 // The unit normal of corner (x, z) from its neighbours' heights (a neighbour off the map counts as the
 // corner's own height).
-void corner_normal(const Zoo& zoo, float out[3], int x, int z);
+void corner_normal(const ZooGrid& zoo, float out[3], int x, int z);
 // The grey of a vertex at this height: 150 at -4 and below to 255 at 2.4 and above.
 uint8_t terrain_height_shade(float height);
 // The mask image of cell (x, z): "MASK1" to "MASK4", the same for the same cell. out holds 8 bytes.
@@ -41,7 +41,7 @@ void road_dirt_name(char* out, int x, int z);
 
 // The 4-bit pattern of road neighbours 4 cells away: 0x1000 toward -z, 0x100 toward +x, 0x10 toward +z,
 // 0x1 toward -x.
-int road_pattern(const Zoo& zoo, int x, int z);
+int road_pattern(const ZooGrid& zoo, int x, int z);
 // The quarter of the road texture (in texels of a texture r texels square) that draws a pattern.
 struct RoadPiece {
     int s0, s1, t0, t1;

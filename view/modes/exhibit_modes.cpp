@@ -16,7 +16,7 @@
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/tutorial_side.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -112,7 +112,8 @@ void ExhibitModes::render_exhibit_place() {
     const Colour colour =
         test_design(design, *zoo, exhibit_x, exhibit_z, exhibit_orientation) >= 0.0f ? placeable : refused;
     const ExhibitFrame frame(design, exhibit_x, exhibit_z, exhibit_orientation);
-    auto corner_height = [zoo](int x, int z) { return zoo->corner(x, z)->height + 1.0f; };
+    const ZooGrid* grid = grid_of(zoo);
+    auto corner_height = [grid](int x, int z) { return grid->corner(x, z)->height + 1.0f; };
     auto side = [&](int ax, int az, int bx, int bz) {
         if (!tools().draw_segment(cell_size * float(ax), cell_size * float(az), corner_height(ax, az),
                                   cell_size * float(bx), cell_size * float(bz), corner_height(bx, bz), colour))
@@ -122,7 +123,7 @@ void ExhibitModes::render_exhibit_place() {
     // The outline of the design's ring cells against every other cell, turned with the design.
     for (int x = exhibit_x; x < exhibit_x + frame.site_width(); ++x)
         for (int z = exhibit_z; z < exhibit_z + frame.site_depth(); ++z) {
-            if (x < 0 || z < 0 || x >= zoo->width || z >= zoo->depth) continue;
+            if (x < 0 || z < 0 || x >= grid->width || z >= grid->depth) continue;
             int u = 0, v = 0;
             frame.design_cell(x, z, u, v);
             const uint8_t code = design.cell(u, v)->code;
@@ -164,7 +165,7 @@ void ExhibitModes::render_exhibit_place() {
 
 void ExhibitModes::process_exhibit_capture() {
     View3D* const view = park_view();
-    Zoo* zoo = current_zoo();
+    const ZooGrid* zoo = grid_of(current_zoo());
     if (!view || !zoo) return;
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     int16_t cx = 0, cz = 0;
@@ -190,7 +191,7 @@ void ExhibitModes::process_exhibit_capture() {
 int32_t ExhibitModes::save_exhibit_answer(int32_t answer, const char* name) {
     View3D* const view = park_view();
     if (answer != 1) return 1;
-    Zoo* zoo = current_zoo();
+    const ZooGrid* zoo = grid_of(current_zoo());
     CageData design;
     bool captured = false;
     if (const Cage* cage = zoo ? zoo->cages.get(exhibit_cage_id) : nullptr; cage) {

@@ -23,7 +23,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/animal_mood_watch.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
 
 #include <cstdint>
@@ -74,7 +74,7 @@ void PerformerMode::process_release_performer() {
     Unit* unit = chosen_performer();
     Item* item = unit && unit->inside_item ? item_array.item(unit->inside_item) : nullptr;
     Zoo* zoo = current_zoo();
-    if (!item || !zoo || unit->zoo_index != zoo->zoo_id) {
+    if (!item || !zoo || unit->zoo_index != grid_of(zoo)->zoo_id) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
         return;
     }
@@ -85,8 +85,8 @@ void PerformerMode::process_release_performer() {
     }
 
     const int size = unit->size;
-    const bool on_map = ghost.animal_cursor_x >= 0 && ghost.animal_cursor_x + size - 1 < zoo->width &&
-                        ghost.animal_cursor_z >= 0 && ghost.animal_cursor_z + size - 1 < zoo->depth;
+    const bool on_map = ghost.animal_cursor_x >= 0 && ghost.animal_cursor_x + size - 1 < grid_of(zoo)->width &&
+                        ghost.animal_cursor_z >= 0 && ghost.animal_cursor_z + size - 1 < grid_of(zoo)->depth;
     if (view && on_map && input.mouse_pressed_in(view->x0, view->y0, view->x1, view->y1, BUTTON_LEFT)) {
         AnimalMoodWatch watch(*zoo);
         const ItemInfo* info = item->info();

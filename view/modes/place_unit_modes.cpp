@@ -30,7 +30,7 @@
 #include "view/tutorial_side.h"
 #include "view/view_panels.h"
 #include "world/park/animal_mood_watch.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -115,11 +115,12 @@ void PlaceUnitModes::render(int8_t mode) {
 }
 
 Vec3 PlaceUnitModes::ghost_position(const Zoo& zoo, int x, int z, int size) {
+    const ZooGrid& grid = *grid_of(&zoo);
     const float half = float(size) * place_unit_cell * 0.5f;
     Vec3 p{float(x) * place_unit_cell + half, float(z) * place_unit_cell + half, 0.0f};
-    if (p.x >= 0.0f && p.y >= 0.0f && p.x < float(zoo.width) * place_unit_cell &&
-        p.y < float(zoo.depth) * place_unit_cell)
-        p.z = zoo.ground_height(p.x, p.y);
+    if (p.x >= 0.0f && p.y >= 0.0f && p.x < float(grid.width) * place_unit_cell &&
+        p.y < float(grid.depth) * place_unit_cell)
+        p.z = grid.ground_height(p.x, p.y);
     return p;
 }
 
@@ -143,20 +144,21 @@ int PlaceUnitModes::camera_facing_octant() const {
 }
 
 float PlaceUnitModes::animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& m, int x, int z, float ground) {
-    const ZooCell* cell = x >= 0 && z >= 0 && x < zoo.width && z < zoo.depth ? zoo.cell(x, z) : nullptr;
+    const ZooGrid& grid = *grid_of(&zoo);
+    const ZooCell* cell = x >= 0 && z >= 0 && x < grid.width && z < grid.depth ? grid.cell(x, z) : nullptr;
     if (!cell) return ground;
     const int height_value = m.sizes[2];
-    const float water = Zoo::level_to_height(cell->water_level());
+    const float water = ZooGrid::level_to_height(cell->water_level());
     const float lift = float(height_value) * 16.0f;
     if (m.marine) return cell->water_level() != zoo_no_water_level ? water - lift : ground + lift;
     if (!m.amphibious || cell->water_kind() == water_none) return ground;
     // A surface animal floats only where every cell of its block is deep enough.
     // A block reaching past the map's edge floats as well.
     const int size = place_unit_size(m);
-    if (x + size >= zoo.width || z + size >= zoo.depth) return water - lift;
+    if (x + size >= grid.width || z + size >= grid.depth) return water - lift;
     for (int bx = x; bx <= x + size; ++bx)
         for (int bz = z; bz <= z + size; ++bz)
-            if (zoo.water_depth(bx, bz) <= float(height_value)) return ground;
+            if (grid.water_depth(bx, bz) <= float(height_value)) return ground;
     return water - lift;
 }
 
@@ -249,7 +251,7 @@ void PlaceUnitModes::process_place_animal() {
                         player_profile.animals.remove(stored);
                     }
                     career_animals_side().set_career_selected_animal(0);
-                    if (Firm* firm = firm_array.get(zoo->firm_id)) firm->add_asset(1, price);
+                    if (Firm* firm = firm_array.get(grid_of(zoo)->firm_id)) firm->add_asset(1, price);
                     set_mode(ZOOVIEW_MODE_DEFAULT, 1);
                     panels.open(career_animals_page, 0);
                     set_undo(new AnimalUnstoreUndo(*unit), place_unit_unstore_code);

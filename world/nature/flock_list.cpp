@@ -15,7 +15,7 @@
 #include "render3d/scene/scene.h"
 #include "render3d/textures/texture_manager.h"
 #include "world/nature/flock_member.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 
@@ -229,7 +229,7 @@ void Flock::make_actors() {
             if (!sector && kind == bird && scene && z) {
                 sector = scene->add_sector();
                 Box box{{0.0f, 0.0f, min_z + bird_band_low},
-                        {map_far(z->width), map_far(z->depth), min_z + bird_band_high}};
+                        {map_far(grid_of(z)->width), map_far(grid_of(z)->depth), min_z + bird_band_high}};
                 sector->init(box, bird_sector_id);
             }
             ActorCreateInfo ci;
@@ -268,7 +268,7 @@ bool Flock::stands_in(int x1, int y1, int x2, int y2) const {
 
 void Flock::terrain_changed(int x1, int y1, int x2, int y2) {
     if (!stands_in(x1, y1, x2, y2)) return;
-    Zoo* z = zoo_list.zoo(zoo_id);
+    const ZooGrid* z = zoo_list.grid(zoo_id);
     if (!z) return;
     int bx1 = static_cast<int>(min_x / 32.0f), by1 = static_cast<int>(min_y / 32.0f);
     int bx2 = static_cast<int>(max_x / 32.0f), by2 = static_cast<int>(max_y / 32.0f);
@@ -307,7 +307,7 @@ int16_t FlockList::add(int16_t zoo_index, int x1, int y1, int x2, int y2, float 
             f->num_entity = number(l);
         }
     }
-    if (Zoo* z = zoo_list.zoo(zoo_index)) {
+    if (const ZooGrid* z = zoo_list.grid(zoo_index)) {
         x1 = std::max(x1, 0);
         y1 = std::max(y1, 0);
         x2 = std::min(x2, z->width - 1);

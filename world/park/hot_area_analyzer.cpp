@@ -13,7 +13,7 @@
 #include "world/items/attractions/education_center.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/routes/road_tile.h"
 #include "world/visitor_side.h"
 #include "world/zoo_list.h"
@@ -66,7 +66,7 @@ int16_t blocks_along(int cells) { return static_cast<int16_t>((cells - 1) / 4 + 
 
 } // namespace
 
-void HotAreaAnalyzer::init(const Zoo& zoo) {
+void HotAreaAnalyzer::init(const ZooGrid& zoo) {
     deinit();
     zoo_id = zoo.zoo_id;
     if (zoo.width < 1 || zoo.depth < 1) return;
@@ -107,13 +107,13 @@ void HotAreaAnalyzer::process() {
     int work = 1;
     for (;;) {
         int next = cursor + 1;
-        if (next > zoo->road_tiles.slot_count()) {
+        if (next > grid_of(zoo)->road_tiles.slot_count()) {
             next = 1;
             rank();
         }
         cursor = static_cast<int16_t>(next < 1 ? 1 : next); // a slot list never holds more than 0x7FFF
         bool full = false;
-        if (const RoadTile* tile = zoo->road_tiles.tile(static_cast<uint32_t>(cursor))) {
+        if (const RoadTile* tile = grid_of(zoo)->road_tiles.tile(static_cast<uint32_t>(cursor))) {
             analyse(*zoo, *tile);
             full = tile->area != RoadTile::area_outside;
         }
@@ -125,18 +125,19 @@ void HotAreaAnalyzer::process() {
 void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
     HotCell* c = cell(tile.x, tile.z);
     if (!c) return;
+    const ZooGrid& grid = *grid_of(&zoo);
     c->time = app_real_time_ms;
     c->facility_count = c->animal_count = 0;
     if (tile.area != RoadTile::area_outside) {
         {
             SCRATCH_LIST_GUARD();
             visitor_side().collect_nearby_items(zoo, tile.x, tile.z, scratch_list, 1);
-            const bool no_animals = zoo.list(list_animals).count == 0;
+            const bool no_animals = grid.list(list_animals).count == 0;
             for (int32_t n = scratch_list.count; n >= 1; --n) {
                 Item* it = item_array.item(scratch_list.id_at(n));
                 const ItemInfo* info = it ? it->info() : nullptr;
                 if (!info) continue;
-                const ZooCell* origin = zoo.cell(it->x, it->y);
+                const ZooCell* origin = grid.cell(it->x, it->y);
                 if (origin && origin->cage_id() != 0) continue;
                 if (visitor_side().item_task(*it) == 0) continue;
                 if (info->item_type == item_type_needs_animals && no_animals) continue;
@@ -163,11 +164,11 @@ void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
                        HotEntry{subspecies, rating * 4.0f + hot_area_settings().animal_base});
             }
         };
-        for (int32_t id = zoo.cages.slot_count(); id >= 1; --id)
-            if (const Cage* cage = zoo.cages.get(id); cage && holds(cage->roads_v, tile.id & RoadTile::max_id))
+        for (int32_t id = grid.cages.slot_count(); id >= 1; --id)
+            if (const Cage* cage = grid.cages.get(id); cage && holds(cage->roads_v, tile.id & RoadTile::max_id))
                 add_animals(cage->animals);
-        for (int32_t id = zoo.tanks.slot_count(); id >= 1; --id)
-            if (const Tank* tank = zoo.tanks.get(static_cast<uint32_t>(id));
+        for (int32_t id = grid.tanks.slot_count(); id >= 1; --id)
+            if (const Tank* tank = grid.tanks.get(static_cast<uint32_t>(id));
                 tank && viewing_tank_type(tank->item_type()) &&
                 holds(tank->lists[Tank::list_roads_v], tile.id & RoadTile::max_id))
                 add_animals(tank->lists[Tank::list_animals]);
@@ -309,7 +310,7 @@ bool list_fits(bool present, int32_t count, int32_t capacity, int32_t limit) {
 
 } // namespace
 
-int HotAreaAnalyzer::read(File& file, const Zoo& zoo) {
+int HotAreaAnalyzer::read(File& file, const ZooGrid& zoo) {
     deinit();
     HotAreaAnalyzer in; // filled, then taken over only when the whole record reads
     uint8_t head[header_size];

@@ -7,6 +7,7 @@
 
 class File;
 class Zoo;
+class ZooGrid;
 struct RoadTile;
 
 // The constants of the group "UVISITOR" the analyser scores with, read on first use.
@@ -65,7 +66,7 @@ public:
     HotAreaAnalyzer& operator=(const HotAreaAnalyzer&) = delete;
 
     // Takes the zoo's id and allocates a zeroed grid for its map.
-    void init(const Zoo& zoo);
+    void init(const ZooGrid& zoo);
     // Frees the grid, the cells' lists and the levels' positions.
     void deinit();
 
@@ -84,7 +85,7 @@ public:
     // Replaces everything with the file's record for this zoo; 0 (analyser left empty) for a grid other
     // than the zoo's blocks, a level count outside 0..4, counts above capacities or lists the file
     // cannot hold.
-    int read(File& file, const Zoo& zoo);
+    int read(File& file, const ZooGrid& zoo);
 
     uint16_t zoo_id = 0;
     HotCell* cells = nullptr;

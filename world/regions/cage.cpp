@@ -9,7 +9,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/object_list.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/unit_body.h"
 
 #include <algorithm>
@@ -111,8 +111,8 @@ bool Cage::has_hungry_animal() const {
     return false;
 }
 
-RoadTile* Cage::road_v(const Zoo& zoo, int64_t k) const { return zoo.road_tiles.tile(u16_at(roads_v, k)); }
-RoadTile* Cage::road_l(const Zoo& zoo, int64_t k) const { return zoo.road_tiles.tile(u16_at(roads_l, k)); }
+RoadTile* Cage::road_v(const ZooGrid& zoo, int64_t k) const { return zoo.road_tiles.tile(u16_at(roads_v, k)); }
+RoadTile* Cage::road_l(const ZooGrid& zoo, int64_t k) const { return zoo.road_tiles.tile(u16_at(roads_l, k)); }
 
 Item* Cage::nearby_item(int64_t k) const {
     uint32_t item = nearby_item_id(k);
@@ -127,7 +127,7 @@ int32_t Cage::find_nearby_item(const Item& item) const {
 
 // Updates
 
-void Cage::count_terrain(const Zoo& zoo) {
+void Cage::count_terrain(const ZooGrid& zoo) {
     if (!terrain_counters) init(zoo_id);
     std::fill_n(terrain_counters.get(), terrain_groups, 0u);
     for (int x = std::max<int>(x1, 0); x <= std::min<int>(x2, zoo.width - 1); ++x)
@@ -141,7 +141,7 @@ void Cage::count_terrain(const Zoo& zoo) {
         }
 }
 
-void Cage::collect_animals(const Zoo& zoo) {
+void Cage::collect_animals(const ZooGrid& zoo) {
     animals.clear(0);
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
@@ -157,7 +157,7 @@ void Cage::collect_animals(const Zoo& zoo) {
 
 namespace {
 
-bool has_cage_cell(const Zoo& zoo, uint16_t id, CellRect area) {
+bool has_cage_cell(const ZooGrid& zoo, uint16_t id, CellRect area) {
     for (int x = area.x1; x <= area.x2; ++x)
         for (int z = area.z1; z <= area.z2; ++z)
             if (zoo.cell(x, z)->cage_id() == id) return true;
@@ -166,7 +166,7 @@ bool has_cage_cell(const Zoo& zoo, uint16_t id, CellRect area) {
 
 } // namespace
 
-void Cage::recal_road_views(const Zoo& zoo) {
+void Cage::recal_road_views(const ZooGrid& zoo) {
     roads_v.clear(0);
     roads_l.clear(0);
     const CageViewSettings& s = cage_view_constants();
@@ -191,7 +191,7 @@ void Cage::recal_road_views(const Zoo& zoo) {
         }
 }
 
-void Cage::collect_nearby_items(const Zoo& zoo) {
+void Cage::collect_nearby_items(const ZooGrid& zoo) {
     nearby_items.clear(0);
     const int d = cage_view_constants().distance;
     DynArray found;

@@ -13,7 +13,7 @@
 class File;
 class Item;
 class UAnimal;
-class Zoo;
+class ZooGrid;
 struct RoadTile;
 
 // The constants of the group "UVISITOR" that cages and tanks read.
@@ -52,8 +52,8 @@ public:
     // The k-th animal (1-based); null out of range or when the unit is gone.
     UAnimal* animal(int64_t k) const;
     bool has_hungry_animal() const;
-    RoadTile* road_v(const Zoo& zoo, int64_t k) const;
-    RoadTile* road_l(const Zoo& zoo, int64_t k) const;
+    RoadTile* road_v(const ZooGrid& zoo, int64_t k) const;
+    RoadTile* road_l(const ZooGrid& zoo, int64_t k) const;
     Item* nearby_item(int64_t k) const;
     // Index (searching from the last) of the item among the nearby items; 0 when absent.
     int32_t find_nearby_item(const Item& item) const;
@@ -61,10 +61,10 @@ public:
     uint32_t nearby_item_id(int64_t k) const;
 
     // The four updates.
-    void count_terrain(const Zoo& zoo);
-    void collect_animals(const Zoo& zoo);
-    void recal_road_views(const Zoo& zoo);
-    void collect_nearby_items(const Zoo& zoo);
+    void count_terrain(const ZooGrid& zoo);
+    void collect_animals(const ZooGrid& zoo);
+    void recal_road_views(const ZooGrid& zoo);
+    void collect_nearby_items(const ZooGrid& zoo);
 
     // First match from the last; nothing when absent.
     void remove_animal(uint16_t unit_id);

@@ -241,6 +241,7 @@ void RoadNetwork::remove_tile(RoadTile& tile) {
 // Road views of cages and tanks
 
 void road_views_after_tile_laid(Zoo& zoo) {
-    for (int32_t id = 1; id <= grid_of(&zoo)->cages.slot_count(); ++id)
-        if (Cage* cage = grid_of(&zoo)->cages.get(id)) cage->recal_road_views(zoo);
+    const ZooGrid& grid = *grid_of(&zoo);
+    for (int32_t id = 1; id <= grid.cages.slot_count(); ++id)
+        if (Cage* cage = grid.cages.get(id)) cage->recal_road_views(grid);
 }

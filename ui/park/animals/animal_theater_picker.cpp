@@ -17,7 +17,7 @@
 #include "world/items/attractions/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park_view_side.h"
 
 #include <algorithm>
@@ -79,8 +79,8 @@ void AnimalTheaterPicker::rebuild_list() {
     free_list();
     const Zoo* zoo = animal_panel.seen_zoo;
     if (zoo) {
-        for (int32_t k = zoo->item_count(1); k >= 1; --k) {
-            const Item* item = zoo->item(k, 1);
+        for (int32_t k = grid_of(zoo)->item_count(1); k >= 1; --k) {
+            const Item* item = grid_of(zoo)->item(k, 1);
             const ItemInfo* info = item ? item->info() : nullptr;
             if (!info || info->item_type != show_item_type) continue;
             const int32_t top = y1 + 11 + row_height * int32_t(rows.size());

@@ -3,7 +3,7 @@
 // the corners no brush moves and the fixed per-corner texture mix.
 #include <cstdint>
 
-class Zoo;
+class ZooGrid;
 struct ItemInfo;
 
 // The terrain editor's tool choices that the height brushes and their tests follow.
@@ -66,6 +66,6 @@ struct GroundCircle {
 bool ground_refuse(int32_t* reason, int32_t text);
 
 // A corner no brush moves: on the map's edge or touching a cell outside the park. by_outside tells which.
-bool ground_corner_restricted(const Zoo& zoo, int x, int z, bool* by_outside = nullptr);
+bool ground_corner_restricted(const ZooGrid& zoo, int x, int z, bool* by_outside = nullptr);
 // Items that hold the ground: everything but fences without their solid flag.
 bool ground_item_holds(const ItemInfo& info);

@@ -5,7 +5,7 @@
 #include "world/items/item.h"
 #include "world/park/terrain/terrain_editor.h"
 #include "world/park/terrain/zoo_terrain.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 
 #include <cmath>
@@ -22,12 +22,12 @@ constexpr float cell_diagonal = 45.254833f;
 
 bool has_level(const ZooCell& c) { return c.water_level() != zoo_no_water_level; }
 
-bool walled_tank(const Zoo& zoo, const ZooCell& c) {
+bool walled_tank(const ZooGrid& zoo, const ZooCell& c) {
     const Tank* t = c.tank_id() ? zoo.tanks.get(c.tank_id()) : nullptr;
     return t && t->kind == tank_walled;
 }
 
-float cell_low(const Zoo& zoo, int x, int z) { return zoo.min_corner_height({x, z, x, z}); }
+float cell_low(const ZooGrid& zoo, int x, int z) { return zoo.min_corner_height({x, z, x, z}); }
 
 // The water the survey under a brush found.
 struct WaterSurvey {
@@ -42,7 +42,7 @@ struct WaterSurvey {
         if (!has_level(c)) return true;
         if (!found()) {
             level = c.water_level();
-            height = Zoo::level_to_height(level);
+            height = ZooGrid::level_to_height(level);
             return true;
         }
         return c.water_level() == level;
@@ -53,7 +53,7 @@ struct WaterSurvey {
 // refuses with under the salt-water tool. Tanks: the first walled tank met is the one the brush may touch.
 class WaterMargin {
 public:
-    WaterMargin(const Zoo& zoo, const GroundTools& tools, const WaterSurvey& survey, int32_t salt_second_level)
+    WaterMargin(const ZooGrid& zoo, const GroundTools& tools, const WaterSurvey& survey, int32_t salt_second_level)
         : zoo(zoo), tools(tools), survey(survey), salt_second_level(salt_second_level) {}
 
     void find_walled_tank(int x1, int z1, int x2, int z2) {
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    const Zoo& zoo;
+    const ZooGrid& zoo;
     const GroundTools& tools;
     const WaterSurvey& survey;
     int32_t salt_second_level;
@@ -105,17 +105,18 @@ WorldRect world_rect(const CellRect& fp) {
 
 bool TerrainEditor::can_adjust_height_rect(int x1, int z1, int x2, int z2, float f, const GroundTools& tools,
                                            int32_t* reason) const {
+    const ZooGrid& grid = *grid_of(&zoo);
     const int X1 = static_cast<int>(float(x1) - (f + 1.0f)), X2 = static_cast<int>(float(x2) + f + 1.0f);
     const int Z1 = static_cast<int>(float(z1) - (f + 1.0f)), Z2 = static_cast<int>(float(z2) + f + 1.0f);
     const CellRect outer{X1, Z1, X2, Z2}, brush{x1, z1, x2, z2};
-    if (X1 < 0 || X2 >= zoo.width || Z1 < 0 || Z2 >= zoo.depth) return ground_refuse(reason, refuse_general);
+    if (X1 < 0 || X2 >= grid.width || Z1 < 0 || Z2 >= grid.depth) return ground_refuse(reason, refuse_general);
 
     for (int x = X1; x <= X2; ++x)
         for (int z = Z1; z <= Z2; ++z)
-            if (!zoo.corner(x, z)->is_editable()) return ground_refuse(reason, refuse_general);
-    for (int x = std::min<int>(X2 + 1, zoo.width - 1); x >= X1; --x)
-        for (int z = std::min<int>(Z2 + 1, zoo.depth - 1); z >= Z1; --z) {
-            const ZooCell& c = *zoo.cell(x, z);
+            if (!grid.corner(x, z)->is_editable()) return ground_refuse(reason, refuse_general);
+    for (int x = std::min<int>(X2 + 1, grid.width - 1); x >= X1; --x)
+        for (int z = std::min<int>(Z2 + 1, grid.depth - 1); z >= Z1; --z) {
+            const ZooCell& c = *grid.cell(x, z);
             if (tools.salt_water && c.cage_id()) return ground_refuse(reason, refuse_general);
             if (c.has_flag(cell_outside_area)) return ground_refuse(reason, refuse_outside_area);
         }
@@ -123,35 +124,35 @@ bool TerrainEditor::can_adjust_height_rect(int x1, int z1, int x2, int z2, float
     WaterSurvey survey;
     for (int x = X1; x <= X2; ++x)
         for (int z = Z1; z <= Z2; ++z) {
-            const ZooCell& c = *zoo.cell(x, z);
+            const ZooCell& c = *grid.cell(x, z);
             if (!survey.note(c)) return ground_refuse(reason, refuse_two_levels);
             if (!tools.raise && survey.fresh && survey.salt) return ground_refuse(reason, refuse_fresh_and_salt);
-            if (cell_low(zoo, x, z) < deep_ground && c.water_kind() != water_pond) survey.deep = true;
+            if (cell_low(grid, x, z) < deep_ground && c.water_kind() != water_pond) survey.deep = true;
         }
     if (tools.fresh_water && survey.deep) return ground_refuse(reason, refuse_general);
     if (survey.salt)
         for (int x = X1; x <= X2; ++x)
             for (int z = Z1; z <= Z2; ++z)
-                if (zoo.cell(x, z)->flags() & cell_barrier_mask) return ground_refuse(reason, refuse_general);
+                if (grid.cell(x, z)->flags() & cell_barrier_mask) return ground_refuse(reason, refuse_general);
     if (tools.fresh_water && !survey.found()) {
         survey.level = zoo_default_water_level;
-        survey.height = zoo.level_to_height(survey.level);
+        survey.height = grid.level_to_height(survey.level);
     }
 
-    WaterMargin margin(zoo, tools, survey, refuse_general);
+    WaterMargin margin(grid, tools, survey, refuse_general);
     if (tools.salt_water) margin.find_walled_tank(X1 - 2, Z1 - 2, X2 + 2, Z2 + 2);
     for (int x = X1 - 2; x <= X2 + 2; ++x)
         for (int z = Z1 - 2; z <= Z2 + 2; ++z) {
-            const ZooCell* c = zoo.cell(x, z);
+            const ZooCell* c = grid.cell(x, z);
             if (!c) continue;
             if (survey.found() && c->water_kind() == water_none && outer.on_border(x, z) &&
-                cell_low(zoo, x, z) < survey.height)
+                cell_low(grid, x, z) < survey.height)
                 return ground_refuse(reason, refuse_spill);
             if (c->has_flag(cell_outside_area)) continue;
             if (int32_t text = margin.check(*c, [] { return true; })) return ground_refuse(reason, text);
         }
 
-    for (auto items = zoo.items_in_rect(brush.grown(1, 1), 1); !items.empty(); items.pop_back()) {
+    for (auto items = grid.items_in_rect(brush.grown(1, 1), 1); !items.empty(); items.pop_back()) {
         const ItemInfo* info = items.back()->info();
         if (!info || info->item_type == free_height_item_type) continue;
         if (info->item_class == fence_item_class && !(info->flags & item_solid_fence) && !tools.salt_water) continue;
@@ -170,13 +171,14 @@ bool TerrainEditor::can_adjust_height_rect(int x1, int z1, int x2, int z2, float
 
     for (int x = x1; x <= x2; ++x)
         for (int z = z1; z <= z2; ++z)
-            if (const ZooCell* c = zoo.cell(x, z); c && zoo.road_type(*c))
+            if (const ZooCell* c = grid.cell(x, z); c && grid.road_type(*c))
                 return ground_refuse(reason, tools.fresh_water ? refuse_fresh_water_road : refuse_road);
     return true;
 }
 
 bool TerrainEditor::can_adjust_height_circle(float cx, float cz, float r, float f, const GroundTools& tools,
                                              int32_t* reason) const {
+    const ZooGrid& grid = *grid_of(&zoo);
     const int gx = static_cast<int>(cx / 32.0f), gz = static_cast<int>(cz / 32.0f), gr = static_cast<int>(r / 32.0f);
     const int fi = static_cast<int>(f);
     const int G = static_cast<int>(float(gr) + f);
@@ -189,9 +191,9 @@ bool TerrainEditor::can_adjust_height_circle(float cx, float cz, float r, float 
     bool any_passes = false;
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
         for (int z = gz - gr - 1; z <= gz + gr + 1; ++z) {
-            if (x < 0 || z < 0 || x >= zoo.width || z >= zoo.depth) continue;
+            if (x < 0 || z < 0 || x >= grid.width || z >= grid.depth) continue;
             bool by_outside = false;
-            if (!ground_corner_restricted(zoo, x, z, &by_outside)) {
+            if (!ground_corner_restricted(grid, x, z, &by_outside)) {
                 any_passes = true;
                 continue;
             }
@@ -203,30 +205,30 @@ bool TerrainEditor::can_adjust_height_circle(float cx, float cz, float r, float 
     bool deep = false;
     for (int x = gx - G; x <= gx + G; ++x)
         for (int z = gz - G; z <= gz + G; ++z) {
-            const ZooCell* c = zoo.cell(x, z);
+            const ZooCell* c = grid.cell(x, z);
             if (!c || !within(x, z, rw)) continue;
             if (!survey.note(*c)) return ground_refuse(reason, refuse_two_levels);
             if (!tools.raise && survey.fresh && survey.salt) return ground_refuse(reason, refuse_fresh_and_salt);
-            if (cell_low(zoo, x, z) < deep_ground && !has_level(*c)) deep = true;
+            if (cell_low(grid, x, z) < deep_ground && !has_level(*c)) deep = true;
         }
     for (int x = gx - G; x <= gx + G; ++x)
         for (int z = gz - G; z <= gz + G; ++z)
-            if (const ZooCell* c = zoo.cell(x, z); c && within(x, z, rw) && (c->flags() & cell_barrier_mask))
+            if (const ZooCell* c = grid.cell(x, z); c && within(x, z, rw) && (c->flags() & cell_barrier_mask))
                 return ground_refuse(reason, refuse_general);
     if ((!tools.raise || tools.fresh_water) && (survey.fresh || tools.fresh_water) && deep)
         return ground_refuse(reason, refuse_spill);
     if (tools.fresh_water && !survey.found()) {
         survey.level = zoo_default_water_level;
-        survey.height = zoo.level_to_height(survey.level);
+        survey.height = grid.level_to_height(survey.level);
     }
 
-    WaterMargin margin(zoo, tools, survey, refuse_two_levels);
+    WaterMargin margin(grid, tools, survey, refuse_two_levels);
     if (tools.salt_water) margin.find_walled_tank(gx - G - 2, gz - G - 2, gx + G + 2, gz + G + 2);
     for (int x = gx - G - 2; x <= gx + G + 2; ++x)
         for (int z = gz - G - 2; z <= gz + G + 2; ++z) {
-            const ZooCell* c = zoo.cell(x, z);
+            const ZooCell* c = grid.cell(x, z);
             if (!c || c->has_flag(cell_outside_area)) continue;
-            if (survey.found() && c->water_level() != survey.level && zoo.corner(x, z)->height < survey.height &&
+            if (survey.found() && c->water_level() != survey.level && grid.corner(x, z)->height < survey.height &&
                 corner_beside_circle(cx, cz, ro_sq, 32.0f * x, 32.0f * z))
                 return ground_refuse(reason, refuse_spill);
             // A tank cell at the water's edge: the next cell outward lies beyond the wide circle.
@@ -237,7 +239,7 @@ bool TerrainEditor::can_adjust_height_circle(float cx, float cz, float r, float 
             if (int32_t text = margin.check(*c, tank_at_edge)) return ground_refuse(reason, text);
         }
 
-    for (auto items = zoo.items_in_rect({gx - gr - fi, gz - gr - fi, gx + gr + fi, gz + gr + fi}, 1); !items.empty();
+    for (auto items = grid.items_in_rect({gx - gr - fi, gz - gr - fi, gx + gr + fi, gz + gr + fi}, 1); !items.empty();
          items.pop_back()) {
         const ItemInfo* info = items.back()->info();
         if (!info || info->item_type == free_height_item_type || !ground_item_holds(*info)) continue;
@@ -255,7 +257,7 @@ bool TerrainEditor::can_adjust_height_circle(float cx, float cz, float r, float 
 
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
         for (int z = gz - gr - 1; z <= gz + gr + 1; ++z)
-            if (const ZooCell* c = zoo.cell(x, z); c && zoo.road_type(*c) && at_brush(x, z))
+            if (const ZooCell* c = grid.cell(x, z); c && grid.road_type(*c) && at_brush(x, z))
                 return ground_refuse(reason, tools.fresh_water ? refuse_fresh_water_road : refuse_road);
     return true;
 }

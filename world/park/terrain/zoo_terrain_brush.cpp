@@ -142,7 +142,7 @@ bool ground_refuse(int32_t* reason, int32_t text) {
     return false;
 }
 
-bool ground_corner_restricted(const Zoo& zoo, int x, int z, bool* by_outside) {
+bool ground_corner_restricted(const ZooGrid& zoo, int x, int z, bool* by_outside) {
     if (by_outside) *by_outside = false;
     const ZooCorner* c = zoo.corner(x, z);
     if (!c) return true;
