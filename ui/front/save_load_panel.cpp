@@ -327,10 +327,15 @@ bool SaveLoadPanel::load_selected() {
     game.show_load_progress(*r);
     const bool from_menu = main_menu.is_open;
     if (from_menu) main_menu.close();
+    // The career flow (its selection screen among its steps) gives way to the loaded game.
+    const bool from_career = scenario_panel.is_open;
+    const int16_t career_step = scenario_panel.step;
+    if (from_career) scenario_panel.close();
     const bool loaded = game.start_game(request);
     progress_screen.finish();
     if (!loaded) {
         if (from_menu) main_menu.open();
+        if (from_career) scenario_panel.open(career_step);
         return false;
     }
     close();

@@ -1,6 +1,7 @@
 // The demo's research topics of the managers a player can hire: a facility manager finds the iron railings to
 // research in the free game and in the career level that lists them for research, and none in a tutorial,
-// where every fence is there from the start.
+// where every fence is there from the start; Harbour Park hires curators, each bringing animals he can
+// research to the end.
 #include "data/career/scenario_res.h"
 #include "data/living/human_res.h"
 #include "data/living/species_res.h"
@@ -37,6 +38,21 @@ protected:
         item_res.deinit();
         resource_set_list.deinit();
     }
+    // The names of the subspecies a curator applicant would research, each with a research amount and a
+    // range of funding.
+    static std::vector<std::string> curator_topics() {
+        StaffApplicant a;
+        a.generate(human_curator);
+        std::vector<std::string> names;
+        for (const ApplicantResearchTopic& t : a.research) {
+            const SubspeciesInfo* info = species_res.get_subspecies(static_cast<int>(t.id));
+            EXPECT_EQ(t.kind, 0u);
+            EXPECT_TRUE(info && info->research_speed > 0 && info->research_max_cost > info->research_min_cost)
+                << (info ? info->name : "?") << " cannot be researched";
+            names.push_back(info ? info->name : "?");
+        }
+        return names;
+    }
     // The names of the items a facility manager applicant would research.
     static std::vector<std::string> facility_topics() {
         StaffApplicant a;
@@ -65,6 +81,18 @@ TEST_F(DemoResearchTopics, AFacilityManagerResearchesTheIronRailingsWhereTheyAre
         game.scenario_level = c.level;
         game.scenario_variant = c.level ? 1 : 0;
         EXPECT_EQ(facility_topics(), c.topics) << "scenario level " << c.level;
+    }
+}
+
+TEST_F(DemoResearchTopics, HarbourParkHiresCuratorsWhoResearchItsSeaAnimals) {
+    game.scenario_level = 7;
+    for (uint16_t variant = 1; variant <= 3; ++variant) {
+        game.scenario_variant = variant;
+        const ScenarioInfo* harbour = scenario_res.get_scenario(7, variant);
+        ASSERT_NE(harbour, nullptr);
+        EXPECT_TRUE(harbour->is_staff_available(human_curator)) << "variant " << variant;
+        const std::vector<std::string> topics = curator_topics();
+        EXPECT_NE(std::find(topics.begin(), topics.end(), "DOLPHIN"), topics.end()) << "variant " << variant;
     }
 }
 

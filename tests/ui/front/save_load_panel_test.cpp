@@ -69,6 +69,7 @@ protected:
     void TearDown() override {
         platform::fs_fail_next_writes(0);
         if (save_load_panel.is_open) save_load_panel.close();
+        if (scenario_panel.is_open) scenario_panel.close();
         if (main_menu.is_open) main_menu.close();
         main_menu.settings_saved = 0;
         popup_box.close();
@@ -384,26 +385,39 @@ TEST_F(SaveScreen, ThePauseMenuHandsItsStepOver) {
     }
 }
 
-// A save made by the screen loads back after the question; the running game is replaced by it.
+// A save made by the screen loads back after the question; the running game is replaced by it. Asked from
+// the career's scenario selection, the loaded game also replaces the career flow, which would otherwise stay
+// open over it.
 TEST_F(SaveScreen, LoadsAfterTheQuestion) {
     game_file_array.scan("SAVE\\", 0);
-    Firm* firm = firm_array.get(1);
-    ASSERT_NE(firm, nullptr);
-    const float fee = firm->fee;
-    save_load_panel.open(Screen::save_mode, 0, Screen::no_action);
-    ASSERT_TRUE(save_load_panel.save_game(nullptr, "To load"));
-    firm->fee = fee + 7.0f;
+    for (const bool from_selection : {false, true}) {
+        SCOPED_TRACE(from_selection ? "from the scenario selection" : "in the game");
+        const char* name = from_selection ? "From the selection" : "In the game";
+        Firm* firm = firm_array.get(1);
+        ASSERT_NE(firm, nullptr);
+        const float fee = firm->fee;
+        save_load_panel.open(Screen::save_mode, 0, Screen::no_action);
+        ASSERT_TRUE(save_load_panel.save_game(nullptr, name));
+        firm->fee = fee + 7.0f;
+        if (from_selection) {
+            scenario_panel.open(ScenarioPanel::selection_step);
+            ASSERT_TRUE(scenario_path_panel.is_open);
+        }
 
-    save_load_panel.open(Screen::load_mode, 0, Screen::no_action);
-    select("To load");
-    test::click_button(save_load_panel, save_load_panel.ok_button);
-    ASSERT_EQ(question.asked, 1);
-    EXPECT_EQ(question.text, t_gameop.get(37));
-    EXPECT_FLOAT_EQ(firm_array.get(1)->fee, fee + 7.0f) << "nothing before the answer";
-    question.answer(1);
-    ASSERT_NE(firm_array.get(1), nullptr);
-    EXPECT_FLOAT_EQ(firm_array.get(1)->fee, fee);
-    EXPECT_FALSE(save_load_panel.is_open);
+        save_load_panel.open(Screen::load_mode, 0, Screen::no_action);
+        select(name);
+        const int asked = question.asked;
+        test::click_button(save_load_panel, save_load_panel.ok_button);
+        ASSERT_EQ(question.asked, asked + 1);
+        EXPECT_EQ(question.text, t_gameop.get(37));
+        EXPECT_FLOAT_EQ(firm_array.get(1)->fee, fee + 7.0f) << "nothing before the answer";
+        question.answer(1);
+        ASSERT_NE(firm_array.get(1), nullptr);
+        EXPECT_FLOAT_EQ(firm_array.get(1)->fee, fee);
+        EXPECT_FALSE(save_load_panel.is_open);
+        EXPECT_FALSE(scenario_path_panel.is_open);
+        EXPECT_FALSE(scenario_panel.is_open);
+    }
 }
 
 // Over the title screen a double click loads at once and the title screen closes.
