@@ -1,5 +1,6 @@
 // What the advice, opinion, response and goal conditions read of an animal.
 #include "animals/animal.h"
+#include "animals/life/food_reach.h"
 #include "units/script/unit_variable.h"
 
 float UAnimal::unit_variable(UnitVariable v) {
@@ -23,6 +24,7 @@ float UAnimal::unit_variable(UnitVariable v) {
     case UnitVariable::training_level: return block.training_level;
     case UnitVariable::mother: return block.mother_id;
     case UnitVariable::disease: return block.disease;
+    case UnitVariable::food_out_of_reach: return food_reach(*this) == FoodReach::out_of_reach ? 1.0f : 0.0f;
     default: return 0;
     }
 }

@@ -3,6 +3,7 @@
 // eating point, plays its species' eating order and then eats one portion.
 #include "animals/animal.h"
 #include "animals/animal_task_states.h"
+#include "animals/life/food_reach.h"
 
 #include "data/living/species_res.h"
 #include "data/park/item_codes.h"
@@ -45,10 +46,43 @@ const char* eat_point_name(UAnimal& a) {
     return "USE_ANIMAL_EAT";
 }
 
-// The FOOD weight of an item's kind for the subspecies (a signed byte); 0 when it does not eat it.
-int eat_weight(const SubspeciesInfo* sub, const Item& food) {
-    const int f = sub ? sub->find_food(food.info_index) : 0;
+// The FOOD weight of a food (by its ITEM record) for the subspecies (a signed byte); 0 when it does not eat it.
+int eat_weight(const SubspeciesInfo* sub, int16_t food) {
+    const int f = sub ? sub->find_food(food) : 0;
     return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
+}
+int eat_weight(const SubspeciesInfo* sub, const Item& food) { return eat_weight(sub, food.info_index); }
+
+// Land models eat food items of class 15, sea models those of class 43, amphibious models either.
+bool eat_class_fits(const UAnimal& a, uint16_t item_class) {
+    if (a.is_amphibious()) return item_class == item_class_feeder || item_class == item_class_water_item;
+    return item_class == (a.is_marine() ? item_class_water_item : item_class_feeder);
+}
+
+// An eating place the animal uses: its own by species and age, or the plain one of the species' own searches.
+bool eat_name_fits(const char* point, const char* own) {
+    return ::strcasecmp(point, own) == 0 || ::strcasecmp(point, "USE_ANIMAL_EAT") == 0;
+}
+
+// A cell of the animal's area: its cage and tank, or only its cage for an amphibious animal in a cage.
+bool eat_cell_in_area(const UAnimal& a, const ZooCell& c) {
+    const uint16_t cage = a.cell_cage_id();
+    if (a.is_amphibious() && cage) return c.cage_id() == cage;
+    return c.cage_id() == cage && c.tank_id() == a.cell_tank_id();
+}
+
+// The square would take the animal were no other unit about: on the map, under no item, on cells it may
+// enter and stand on.
+bool eat_square_open(const UAnimal& a, int x1, int z1, int x2, int z2) {
+    const Zoo* park = a.zoo();
+    for (int cx = x1; cx <= x2; ++cx)
+        for (int cz = z1; cz <= z2; ++cz) {
+            const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
+            if (!c || c->kind() == cell_blocked || c->kind() == cell_blocked_second || !a.can_enter_cell(*c) ||
+                !a.can_stand_at(cx, cz, false))
+                return false;
+        }
+    return true;
 }
 
 // A bite of food lying in a tank's water lowers the tank's food count, so that the staff feed the tank again
@@ -95,10 +129,70 @@ bool eat_swims_at(const UAnimal& a, const Zoo& park, int x, int z) {
 bool UAnimal::eat_item_in_area(const Item& it) const {
     const Zoo* park = zoo();
     const ZooCell* c = park ? park->cell(it.x, it.y) : nullptr;
-    if (!c) return false;
-    const uint16_t cage = cell_cage_id();
-    if (is_amphibious() && cage) return c->cage_id() == cage;
-    return c->cage_id() == cage && c->tank_id() == cell_tank_id();
+    return c && eat_cell_in_area(*this, *c);
+}
+
+bool eat_square_in_area(const UAnimal& a, int x, int z) {
+    const Zoo* park = a.zoo();
+    for (int cx = x; cx < x + a.size; ++cx)
+        for (int cz = z; cz < z + a.size; ++cz) {
+            const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
+            if (!c || !eat_cell_in_area(a, *c)) return false;
+        }
+    return true;
+}
+
+bool can_eat_at(const UAnimal& a, const ItemInfo& info, int group, int x, int z, int orientation, int16_t food) {
+    const Zoo* park = a.zoo();
+    const ZooCell* at = park ? park->cell(x, z) : nullptr;
+    if (!at || eat_weight(species_res.get_subspecies(a.block.subspecies), food) <= 0) return false;
+    // Food lying on its own is of a class the model eats, and food lying dry is eaten from dry ground.
+    const bool lying = info.index == food;
+    if (lying && !eat_class_fits(a, info.item_class)) return false;
+    const bool dry_land = at->water_kind() == water_none && !a.is_marine();
+    const char* name = eat_point_name(const_cast<UAnimal&>(a));
+    const int s = a.size;
+    const int last = group ? group : std::min<int>(info.group_count, ItemInfo::max_groups);
+    for (int g = group ? group : 1; g <= last && g <= info.group_count; ++g) {
+        const InteractGroup& points = info.groups[g - 1];
+        for (int16_t p = 1; p <= points.count && points.points; ++p) {
+            InteractPoint pt;
+            if (points.points[p - 1].size != s || !eat_name_fits(points.points[p - 1].name, name) ||
+                !info.get_interact_point(&pt, g, p, x, z, orientation))
+                continue;
+            const int x2 = pt.x + s - 1, z2 = pt.z + s - 1;
+            const bool ground = !lying || (dry_land ? a.is_dry_rect(pt.x, pt.z, x2, z2)
+                                                    : a.is_deep_tank_water_rect(pt.x, pt.z, x2, z2));
+            if (ground && eat_square_in_area(a, pt.x, pt.z) && eat_square_open(a, pt.x, pt.z, x2, z2)) return true;
+        }
+    }
+    return false;
+}
+
+FoodReach food_reach(const UAnimal& a) {
+    const Zoo* park = a.zoo();
+    if (!park) return FoodReach::none;
+    const SubspeciesInfo* sub = species_res.get_subspecies(a.block.subspecies);
+    bool seen = false;
+    for (int32_t k = park->list(list_animal_use_items).count; k >= 1; --k) {
+        Item* it = park->animal_use_item(k);
+        const ItemInfo* info = it ? it->info() : nullptr;
+        if (!info || !a.eat_item_in_area(*it)) continue;
+        if (const FeedingStation* station = it->as_feeding_station()) {
+            for (int slot = 1; slot <= FeedingStation::slot_count && slot <= info->group_count; ++slot) {
+                const Item* food = station->food_item(slot - 1);
+                if (!food || static_cast<int8_t>(food->portions) <= 0 || eat_weight(sub, *food) <= 0) continue;
+                seen = true;
+                if (can_eat_at(a, *info, slot, it->x, it->y, it->orientation, food->info_index))
+                    return FoodReach::in_reach;
+            }
+        } else if (static_cast<int8_t>(it->portions) > 0 && eat_weight(sub, *it) > 0 &&
+                   eat_class_fits(a, info->item_class)) {
+            seen = true;
+            if (can_eat_at(a, *info, 0, it->x, it->y, it->orientation, it->info_index)) return FoodReach::in_reach;
+        }
+    }
+    return seen ? FoodReach::out_of_reach : FoodReach::none;
 }
 
 void UAnimal::begin_eat() { begin_at(eat_state_start); }
@@ -135,7 +229,7 @@ void UAnimal::process_eat() {
                 InteractPoint pt;
                 if (g.points[p - 1].size != s || ::strcasecmp(g.points[p - 1].name, name) != 0) continue;
                 if (!info->get_interact_point(&pt, slot, p, station->x, station->y, station->orientation)) break;
-                if (can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
+                if (eat_square_in_area(*this, pt.x, pt.z) && can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
                     found.push_back({station, slot, p, weight});
                 break;
             }
@@ -149,12 +243,8 @@ void UAnimal::process_eat() {
             const ItemInfo* info = it ? it->info() : nullptr;
             const ZooCell* at = it ? park->cell(it->x, it->y) : nullptr;
             if (!info || !at || it->portions == 0 || !eat_item_in_area(*it)) continue;
-            const bool fits = is_amphibious()
-                                  ? info->item_class == item_class_feeder || info->item_class == item_class_water_item
-                              : is_marine() ? info->item_class == item_class_water_item
-                                            : info->item_class == item_class_feeder;
             const int weight = eat_weight(sub, *it);
-            if (!fits || weight <= 0) continue;
+            if (!eat_class_fits(*this, info->item_class) || weight <= 0) continue;
             // Food on dry ground is eaten from dry ground, by an amphibious animal too (one that only took
             // points in deep water would never reach hay on its enclosure's land and starve).
             const bool dry_land = at->water_kind() == water_none && !is_marine();
@@ -168,7 +258,8 @@ void UAnimal::process_eat() {
                     if (!info->get_interact_point(&pt, g, p, it->x, it->y, it->orientation)) continue;
                     const bool cells_ok = dry_land ? is_dry_rect(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1)
                                                    : is_deep_tank_water_rect(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1);
-                    if (cells_ok && can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
+                    if (cells_ok && eat_square_in_area(*this, pt.x, pt.z) &&
+                        can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
                         found.push_back({it, g, p, weight});
                 }
             }
@@ -354,9 +445,10 @@ void take_food_portion(UAnimal& a, Item& it, int16_t group) {
         if (food && food->portions > 0 && --food->portions < 1) station->set_food(group - 1, 0);
     } else if (it.portions > 0) {
         eat_from_tank_count(a.zoo(), it);
-        if (--it.portions > 0) return;
-        it.condemn();
-        Zoo* park = a.zoo();
-        if (park && park->can_remove_item(&it, false)) park->remove_item(&it, false, false, true);
+        if (--it.portions < 1) {
+            it.condemn();
+            Zoo* park = a.zoo();
+            if (park && park->can_remove_item(&it, false)) park->remove_item(&it, false, false, true);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "animals/animal.h"
 
 #include "animals/animal_game_side.h"
+#include "animals/life/food_reach.h"
 #include "data/game_side.h"
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
@@ -58,6 +59,19 @@ bool any_hungry(List& list, int32_t count) {
     for (int32_t k = count; k >= 1; --k)
         if (const UAnimal* a = list.animal(k); a && a->block.hungry_level >= task_constants.eat_level3) return true;
     return false;
+}
+
+// Whether the food the cage holds lies beyond the reach of every animal of it that eats it: food by the fence
+// whose eating places all lie beyond it would keep the hungry waiting for good.
+bool food_out_of_every_reach(const Cage& cage) {
+    bool out = false;
+    for (int32_t k = cage.animals.count; k >= 1; --k) {
+        const UAnimal* a = cage.animal(k);
+        const FoodReach reach = a ? food_reach(*a) : FoodReach::none;
+        if (reach == FoodReach::in_reach) return false;
+        out = out || reach == FoodReach::out_of_reach;
+    }
+    return out;
 }
 
 } // namespace
@@ -158,7 +172,7 @@ bool UAnimal::hunger_rises() const {
     const ZooCell* cell = park->cell(cx, cz);
     if (!cell) return true;
     if (Cage* cage = cell->cage_id() ? park->cages.get(cell->cage_id()) : nullptr)
-        return !(cage->feeder_count > 0 && any_hungry(*cage, cage->animals.count));
+        return !(cage->feeder_count > 0 && any_hungry(*cage, cage->animals.count) && !food_out_of_every_reach(*cage));
     if (Tank* tank = cell->tank_id() ? park->tanks.get(cell->tank_id()) : nullptr) {
         const uint16_t type = tank->item_type();
         const bool fed_while_ill =

@@ -1,5 +1,6 @@
 // A bear's meals: food picked up in its cage and carried off to be eaten, and fishing at a fishing spot.
 #include "animals/species/bear_food.h"
+#include "animals/life/food_reach.h"
 #include "animals/species/bear.h"
 
 #include "data/living/species_res.h"
@@ -27,13 +28,13 @@ int bear_food_weight(const SubspeciesInfo* sub, const Item& food) {
     return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
 }
 
-// The first point of a group of the animal's size named for eating, with room for the animal; 0 none.
+// The first point of a group of the animal's size named for eating, with room for the animal in its area; 0 none.
 int16_t bear_food_point(UAnimal& a, const Item& it, const ItemInfo& info, int16_t group) {
     const InteractGroup& g = info.groups[group - 1];
     for (int16_t p = 1; p <= g.count && g.points; ++p) {
         if (g.points[p - 1].size != a.size || ::strcasecmp(g.points[p - 1].name, "USE_ANIMAL_EAT") != 0) continue;
         InteractPoint pt;
-        if (info.get_interact_point(&pt, group, p, it.x, it.y, it.orientation) &&
+        if (info.get_interact_point(&pt, group, p, it.x, it.y, it.orientation) && eat_square_in_area(a, pt.x, pt.z) &&
             a.can_occupy(pt.x, pt.z, pt.x + a.size - 1, pt.z + a.size - 1, false))
             return p;
         return 0;
@@ -83,7 +84,8 @@ std::vector<FoodCandidate> cage_food_candidates(UAnimal& a) {
                     ::strcasecmp(group.points[p - 1].name, "USE_ANIMAL_EAT") != 0 ||
                     !info.get_interact_point(&pt, g, p, it->x, it->y, it->orientation))
                     continue;
-                if (a.can_occupy(pt.x, pt.z, pt.x + a.size - 1, pt.z + a.size - 1, false))
+                if (eat_square_in_area(a, pt.x, pt.z) &&
+                    a.can_occupy(pt.x, pt.z, pt.x + a.size - 1, pt.z + a.size - 1, false))
                     found.push_back({it, g, p, weight});
             }
         }

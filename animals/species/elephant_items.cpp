@@ -3,6 +3,7 @@
 #include "animals/species/elephant.h"
 
 #include "animals/animal_visitors.h"
+#include "animals/life/food_reach.h"
 
 #include "data/living/species_res.h"
 #include "data/park/item_codes.h"
@@ -43,7 +44,7 @@ int ele_food_weight(const SubspeciesInfo* sub, const Item& food) {
     return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
 }
 
-// The eating points of group g of the item for an animal of size s that it can stand on; with `first` only
+// The eating points of group g of the item for an animal of size s that it can stand on in its area; with `first` only
 // the first point of the size and name counts.
 void ele_add_points(UAnimal& a, Item& it, const ItemInfo& info, int16_t g, int weight, bool first,
                     std::vector<FoodCandidate>& out) {
@@ -52,7 +53,7 @@ void ele_add_points(UAnimal& a, Item& it, const ItemInfo& info, int16_t g, int w
     for (int16_t p = 1; p <= group.count && group.points; ++p) {
         if (group.points[p - 1].size != s || ::strcasecmp(group.points[p - 1].name, ele_eat_point) != 0) continue;
         InteractPoint pt{};
-        if (info.get_interact_point(&pt, g, p, it.x, it.y, it.orientation) &&
+        if (info.get_interact_point(&pt, g, p, it.x, it.y, it.orientation) && eat_square_in_area(a, pt.x, pt.z) &&
             a.can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
             out.push_back({&it, g, p, weight});
         if (first) return;

@@ -1,6 +1,7 @@
 #include "animals/species/panda.h"
 
 #include "animals/animal_task_states.h"
+#include "animals/life/food_reach.h"
 #include "animals/species/species_steps.h"
 #include "animals/species_row.h"
 #include "data/living/species_res.h"
@@ -187,7 +188,7 @@ bool UPanda::fetch_food() {
         return c && c->cage_id() == cage;
     };
     auto fits = [&](const InteractPoint& at) {
-        return can_occupy(at.x, at.z, at.x + size - 1, at.z + size - 1, false);
+        return eat_square_in_area(*this, at.x, at.z) && can_occupy(at.x, at.z, at.x + size - 1, at.z + size - 1, false);
     };
     const DynArray& items = park->list(list_animal_use_items);
     std::vector<PandaFood> found;

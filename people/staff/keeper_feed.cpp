@@ -8,6 +8,7 @@
 #include "people/staff/staff_game_side.h"
 #include "people/staff/zoo_keeper.h"
 #include "units/park_tally.h"
+#include "units/script/unit_variable.h"
 #include "units/tasks/task_catalogue.h"
 #include "units/tasks/task_field.h"
 #include "units/unit_array.h"
@@ -145,9 +146,11 @@ void survey_cage(const Zoo& zoo, Cage& cage, float threshold, CageNeed& need, st
     }
 }
 
-// Each hungry animal that finds a food it eats takes a portion of it and is no longer hungry.
+// Each hungry animal that finds a food it eats takes a portion of it and is no longer hungry; one whose
+// every food lies out of its reach stays hungry.
 void match_food(std::vector<Unit*>& hungry, std::vector<FoodPresent>& food) {
     for (size_t k = hungry.size(); k-- > 0;) {
+        if (hungry[k]->unit_variable(UnitVariable::food_out_of_reach) != 0) continue;
         const SubspeciesInfo* s = subspecies_of(*hungry[k]);
         for (size_t f = food.size(); f-- > 0;) {
             if (!s || !s->find_food(food[f].item->info_index)) continue;

@@ -82,6 +82,7 @@ enum : uint16_t {
     a_sleepy,
     a_cannot_swim,
     a_can_cure,
+    a_food_out_of_reach,
 };
 
 struct AdviceName {
@@ -127,6 +128,7 @@ constexpr AdviceName advice_names[] = {
     {"is_amphibian", a_is_amphibian},
     {"cannot_swim_in_tank", a_cannot_swim},
     {"can_cure_disease", a_can_cure},
+    {"food_out_of_reach", a_food_out_of_reach},
     {"natural_call_level", a_natural_call},
     {"tired_level", a_tired},
     {"visitor_has_litter", a_has_litter},
@@ -301,6 +303,7 @@ float animal_value(Unit& u, uint16_t id) {
         const Zoo* zoo = u.zoo();
         return mx_truth(disease > 0 && zoo && economy_side().research_progress(*zoo, 1, disease) >= 100);
     }
+    case a_food_out_of_reach: return u.unit_variable(UnitVariable::food_out_of_reach);
     default: return 0;
     }
 }
@@ -347,7 +350,7 @@ float animal_value(Unit& u, uint16_t id) {
     }
 }
 
-// The value of the variable id (a_this .. a_can_cure, not a_fmodf) for the unit.
+// The value of the variable id (a_this .. a_food_out_of_reach, not a_fmodf) for the unit.
 [[gnu::always_inline]] inline float advice_variable(Unit& unit, uint16_t id) {
     switch (id) {
     case a_this: return unit.id;
@@ -364,7 +367,7 @@ float animal_value(Unit& u, uint16_t id) {
     return animal_value(unit, id);
 }
 
-bool is_advice_variable(uint16_t id) { return id >= a_this && id <= a_can_cure && id != a_fmodf; }
+bool is_advice_variable(uint16_t id) { return id >= a_this && id <= a_food_out_of_reach && id != a_fmodf; }
 
 // One reader per variable id, each the variable's value with the id fixed.
 template <uint16_t Id>
@@ -379,7 +382,7 @@ advice_readers(std::integer_sequence<uint16_t, Offsets...>) {
 }
 
 constexpr auto advice_variable_readers =
-    advice_readers(std::make_integer_sequence<uint16_t, uint16_t(a_can_cure - a_this + 1)>());
+    advice_readers(std::make_integer_sequence<uint16_t, uint16_t(a_food_out_of_reach - a_this + 1)>());
 
 } // namespace
 

@@ -21,9 +21,10 @@ enum class UnitVariable : uint8_t {
     reputation_performance,
     reputation_sighting,
     training_level,
-    mother,  // the unit id of the animal's mother, 0 none
-    disease, // the disease index, 0 none
-    tree,    // the tree item a koala is bound to, 0 none
+    mother,            // the unit id of the animal's mother, 0 none
+    disease,           // the disease index, 0 none
+    tree,              // the tree item a koala is bound to, 0 none
+    food_out_of_reach, // 1 when the animal's enclosure holds food it eats but none within its reach
     // People.
     gender, // the letter's code
     // Visitors.

@@ -12,12 +12,14 @@
 #include "tests/support/data/data_fixtures.h"
 #include "tests/support/data/item_catalogue.h"
 #include "tests/support/world/order_fixtures.h"
+#include "units/script/unit_variable.h"
 #include "units/tasks/task_constants.h"
 #include "units/tasks/task_res.h"
 #include "world/items/attractions/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/routes/path_finder.h"
 
@@ -236,6 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     0},
                       EatSearchCase{"food_outside_the_cage_is_not_its", [](AnimalEat& t) { t.put(hay, 7, 9); }, 0},
+                      // Hay is eaten from the cell east of it: by the cage's east fence that cell lies beyond it.
+                      EatSearchCase{"an_eating_place_beyond_the_fence_is_out_of_reach",
+                                    [](AnimalEat& t) { t.put(hay, 5, 2); }, 0},
                       EatSearchCase{"a_weight_of_zero_is_never_drawn", [](AnimalEat& t) { t.put(carrots, 2, 4); }, 0},
                       EatSearchCase{"a_land_animal_does_not_eat_fish", [](AnimalEat& t) { t.put(fish, 2, 4); }, 0},
                       EatSearchCase{"no_food_at_all", [](AnimalEat&) {}, 0}),
@@ -291,6 +296,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimalEatBite,
                                            BiteCase{"the_last_portion_removes_the_food", 60.0f, 1, -1},
                                            BiteCase{"eating_at_zero_uses_nothing", 0.0f, 1, 1}),
                          [](const ::testing::TestParamInfo<BiteCase>& i) { return std::string(i.param.name); });
+
+// Food the cage holds keeps a very hungry zebra's hunger from rising only while it can get at the food; hay
+// by the east fence is eaten from beyond it, and the zebra's advice then says so.
+struct ReachCase {
+    const char* name;
+    int hay_x; // hay at (hay_x, 2), eaten from the cell east of it
+    float hunger_after;
+    float out_of_reach;
+};
+
+class AnimalFoodReach : public AnimalEat, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(AnimalFoodReach, FoodBeyondItsReachIsNoFoodHeld) {
+    const ReachCase& c = GetParam();
+    species_res.get_subspecies(zebras)->hunger_per_minute = 0.25f;
+    const float saved_level3 = task_constants.eat_level3;
+    task_constants.eat_level3 = 80.0f;
+    put(hay, c.hay_x, 2);
+    UAnimal& a = zebra(85.0f);
+    world.park.zoo.cages.get(world.cage)->feeder_count = 1; // the hay the keeper put down
+    a.block.last_update_minute = world.clock.minute;
+    world.clock.minute += 20.0f;
+    a.process_derived();
+    EXPECT_FLOAT_EQ(a.block.hungry_level, c.hunger_after);
+    EXPECT_EQ(a.unit_variable(UnitVariable::food_out_of_reach), c.out_of_reach);
+    task_constants.eat_level3 = saved_level3;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimalFoodReach,
+                         ::testing::Values(ReachCase{"within_reach", 3, 85.0f, 0.0f},
+                                           ReachCase{"beyond_the_fence", 5, 90.0f, 1.0f}),
+                         [](const ::testing::TestParamInfo<ReachCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AnimalEat, TheStationsLastPortionEmptiesItsSlot) {
     task_constants.eat = 0.0f; // stations are used up whatever the constant

@@ -506,13 +506,16 @@ CaptureRun DemoCapture::run_capture(float subdue) {
                 cx = x, cz = z;
     if (cx < 0) return run.failure = "no room for the crate in the paddock", run;
     zoo->move_item(crate, 0, cx, cz, false);
-    // The keeper steps off the car and the car and its rack go in the passes after: the run waits for all three.
+    // The keeper steps off the car, and the car, its rack and the emptied crate go in the passes after: the run
+    // waits for all of them.
     const auto cars_standing = [&] {
         int n = 0;
         for (uint32_t id : car_ids) n += item_array.item(id) ? 1 : 0;
         return n;
     };
-    for (int tick = 0; tick < 1600 && !(run.home && keeper->prop_count == 0 && cars_standing() == 0); ++tick) {
+    for (int tick = 0;
+         tick < 1600 && !(run.home && keeper->prop_count == 0 && cars_standing() == 0 && !item_array.item(crate_id));
+         ++tick) {
         tick_park();
         run.home = zebra->inside_item == 0 && zebra->cell_cage_id() == paddock;
     }

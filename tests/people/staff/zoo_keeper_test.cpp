@@ -18,6 +18,7 @@
 #include "tests/support/people/people_fixtures.h"
 #include "tests/support/platform/test_env.h"
 #include "units/orders/unit_order_table.h"
+#include "units/script/unit_variable.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/tasks/task_field.h"
 #include "units/unit_array.h"
@@ -559,14 +560,17 @@ struct FeedCase {
     float hunger;
     int hay_portions_a;
     bool sign_in_a;
-    uint16_t chosen; // 0 none: the task ends with 0; 1 cage A, 2 cage B
+    uint16_t chosen;          // 0 none: the task ends with 0; 1 cage A, 2 cage B
+    bool food_out_of_reach_a; // cage A's zebras can get at none of its food
 };
 
 class Feeding : public Carers, public testing::WithParamInterface<FeedCase> {};
 
 TEST_P(Feeding, ChoosesTheHungriestOpenCageAndPutsFoodOnTheGround) {
     const FeedCase& c = GetParam();
-    for (int n = 0; n < c.zebras_a; ++n) animal(cage_a, zebra, 3 + n, 15, c.hunger);
+    for (int n = 0; n < c.zebras_a; ++n)
+        animal(cage_a, zebra, 3 + n, 15, c.hunger).variables[UnitVariable::food_out_of_reach] =
+            c.food_out_of_reach_a ? 1.0f : 0.0f;
     for (int n = 0; n < c.zebras_b; ++n) animal(cage_b, zebra, 13 + n, 15, c.hunger);
     if (c.hay_portions_a) place(hay_info, 8, 16)->portions = static_cast<uint8_t>(c.hay_portions_a);
     UZooKeeper& k = keeper(10, 2);
@@ -592,12 +596,13 @@ TEST_P(Feeding, ChoosesTheHungriestOpenCageAndPutsFoodOnTheGround) {
 }
 
 const FeedCase feed_cases[] = {
-    {"TheCageWithMoreHungryAnimalsWins", 1, 2, 60, 0, false, 2},
-    {"AnAnimalExactlyAtTheThresholdIsHungry", 2, 0, 50, 0, false, 1},
-    {"AnimalsBelowTheThresholdAreNotFed", 2, 2, 49, 0, false, 0},
-    {"FoodInTheCageSatisfiesAPortionPerAnimal", 2, 1, 60, 2, false, 2},
-    {"OneHungryAnimalBeyondThePortionsKeepsTheCage", 3, 0, 60, 2, false, 1},
-    {"ASignInTheOtherCageClosesThisOne", 1, 3, 60, 0, true, 1},
+    {"TheCageWithMoreHungryAnimalsWins", 1, 2, 60, 0, false, 2, false},
+    {"AnAnimalExactlyAtTheThresholdIsHungry", 2, 0, 50, 0, false, 1, false},
+    {"AnimalsBelowTheThresholdAreNotFed", 2, 2, 49, 0, false, 0, false},
+    {"FoodInTheCageSatisfiesAPortionPerAnimal", 2, 1, 60, 2, false, 2, false},
+    {"OneHungryAnimalBeyondThePortionsKeepsTheCage", 3, 0, 60, 2, false, 1, false},
+    {"ASignInTheOtherCageClosesThisOne", 1, 3, 60, 0, true, 1, false},
+    {"FoodOutOfTheAnimalsReachSatisfiesNone", 2, 1, 60, 2, false, 1, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, Feeding, testing::ValuesIn(feed_cases),
                          [](const auto& info) { return std::string(info.param.name); });
