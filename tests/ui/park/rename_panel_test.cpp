@@ -101,11 +101,14 @@ protected:
         test::hold_mouse(BUTTON_LEFT, f.x1 + 2, f.y1, false);
         ASSERT_TRUE(f.focused);
     }
+    // A key pressed as the game's event loop reports it (its code with the frame's event) and let go.
     static void key(uint16_t value) {
         rename_panel.run_draw();
         test::press_key(value);
+        input.key_code = value;
         rename_panel.run_detect(0);
         test::hold_key(0);
+        input.key_code = 0;
     }
     // A click on the drop-down's k-th entry, the list opened and drawn first.
     static void choose_entry(size_t k) {
