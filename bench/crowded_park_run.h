@@ -4,9 +4,11 @@
 
 #include "bench/game_folder_copy.h"
 #include "bench/path_crowd.h"
+#include "data/media/model_res.h"
 #include "game/shell/park_run.h"
 #include "world/zoo_list.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -32,11 +34,23 @@ struct CrowdedParkRun {
         add_path_crowd(*zoo, visitors, group_size, error);
         if (!error.empty()) return;
         for (int k = 0; k < warm_passes; ++k) park_run_step(4);
+        load_traffic_looks();
     }
     ~CrowdedParkRun() {
         run.finish();
         std::error_code ec;
         if (!copy.empty()) std::filesystem::remove_all(copy, ec);
+    }
+    // The game keeps a car's model once a car of that look has driven by; a few passes do not see every
+    // look, so the rest would load from disk inside the measured passes.
+    static void load_traffic_looks() {
+        char name[16];
+        for (int body = 1; body <= 5; ++body)
+            for (char paint = 'a'; paint <= 'e'; ++paint) {
+                std::snprintf(name, sizeof name, "Car-00%d%c", body, paint);
+                if (ModelInfo* m = model_res.get(model_res.find_model(name, 0))) m->get_model();
+            }
+        if (ModelInfo* bus = model_res.get(model_res.find_model("Bus", 0))) bus->get_model();
     }
     CrowdedParkRun(const CrowdedParkRun&) = delete;
     CrowdedParkRun& operator=(const CrowdedParkRun&) = delete;

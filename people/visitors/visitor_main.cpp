@@ -20,6 +20,7 @@
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -71,12 +72,23 @@ struct VisitorFacility {
     int32_t distance;
 };
 
-// The four nearest candidates by distance; an equal distance keeps the order of arrival.
-void vmain_keep_nearest(std::vector<VisitorFacility>& list, const VisitorFacility& f) {
-    auto at = std::find_if(list.begin(), list.end(), [&](const VisitorFacility& c) { return c.distance > f.distance; });
-    list.insert(at, f);
-    if (list.size() > 4) list.pop_back();
-}
+// The four nearest candidates by distance, nearest first; an equal distance keeps the order of arrival.
+struct NearestFacilities {
+    std::array<VisitorFacility, 5> slots{}; // one more for the newcomer that drops out again
+    size_t count = 0;
+
+    void keep(const VisitorFacility& f) {
+        size_t at = 0;
+        while (at < count && slots[at].distance <= f.distance) ++at;
+        for (size_t k = count; k > at; --k) slots[k] = slots[k - 1];
+        slots[at] = f;
+        if (count < 4) ++count;
+    }
+    bool empty() const { return count == 0; }
+    const VisitorFacility* begin() const { return slots.data(); }
+    const VisitorFacility* end() const { return slots.data() + count; }
+    const VisitorFacility& back() const { return slots[count - 1]; }
+};
 
 } // namespace
 
@@ -191,10 +203,10 @@ static int vmain_shop_kind(const Item& shop, bool hungry, bool thirsty) {
 }
 
 // The facility candidates for the felt needs, the nearest four.
-static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, const ZooGrid& park, const VisitorNeedUrgency& need) {
+static NearestFacilities vmain_facilities(UVisitor& v, const ZooGrid& park, const VisitorNeedUrgency& need) {
     const VisitorStrollTuning& k = visitor_stroll_tuning;
     auto near_enough = [&](int urgency, int32_t d) { return urgency > 0 && d <= k.facility_reach[urgency > 1]; };
-    std::vector<VisitorFacility> out;
+    NearestFacilities out;
     auto consider = [&](Item* it, int kind_of_need) -> int32_t {
         if (!it || it->damage >= 100) return -1;
         const ZooCell* corner = park.cell(it->x, it->y);
@@ -211,31 +223,30 @@ static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, const ZooGrid&
             const int32_t d = consider(s, 0);
             if (d < 0 || !(near_enough(hunger, d) || near_enough(thirst, d))) continue;
             const int kind = vmain_shop_kind(*s, hunger > 0, thirst > 0);
-            if (kind >= 0) vmain_keep_nearest(out, {s->id, kind, d});
+            if (kind >= 0) out.keep({s->id, kind, d});
         }
         for (int32_t n = 1; n <= park.list(list_items_108).count; ++n) {
             Item* r = park.type108_item(n);
             const int32_t d = consider(r, 0);
-            if (d >= 0 && (near_enough(hunger, d) || near_enough(thirst, d)))
-                vmain_keep_nearest(out, {r->id, facility_food, d});
+            if (d >= 0 && (near_enough(hunger, d) || near_enough(thirst, d))) out.keep({r->id, facility_food, d});
         }
     }
     if (need.urgency[2] > 0)
         for (int32_t n = 1; n <= park.list(list_items_61).count; ++n) {
             Item* r = park.type61_item(n);
             const int32_t d = consider(r, 2);
-            if (d >= 0 && near_enough(need.urgency[2], d)) vmain_keep_nearest(out, {r->id, facility_restroom, d});
+            if (d >= 0 && near_enough(need.urgency[2], d)) out.keep({r->id, facility_restroom, d});
         }
     if (need.urgency[3] > 0) {
         for (int32_t n = 1; n <= park.list(list_items_66).count; ++n) {
             Item* r = park.type66_item(n);
             const int32_t d = consider(r, 3);
-            if (d >= 0 && near_enough(need.urgency[3], d)) vmain_keep_nearest(out, {r->id, facility_seat, d});
+            if (d >= 0 && near_enough(need.urgency[3], d)) out.keep({r->id, facility_seat, d});
         }
         for (int32_t n = 1; n <= park.list(list_items_117).count; ++n) {
             Item* r = park.type117_item(n);
             const int32_t d = consider(r, 3);
-            if (d >= 0 && near_enough(need.urgency[3], d)) vmain_keep_nearest(out, {r->id, facility_seat, d});
+            if (d >= 0 && near_enough(need.urgency[3], d)) out.keep({r->id, facility_seat, d});
         }
     }
     return out;
@@ -248,7 +259,8 @@ static bool vmain_walk_to_facility(UVisitor& v, const ZooGrid& park, const Item&
     if (!info) return false;
     int cx = -1, cz = -1;
     if (!tired) {
-        std::vector<const RoadTile*> tiles;
+        static std::vector<const RoadTile*> tiles; // kept between walks: the park ticks on one thread
+        tiles.clear();
         for (int g = 1; g <= info->group_count; ++g)
             for (int p = 1; p <= info->groups[g - 1].count; ++p) {
                 InteractPoint pt;
@@ -304,7 +316,7 @@ void UVisitor::main_needs() {
         vmain_eat_carried(*this, *park);
         return;
     }
-    const std::vector<VisitorFacility> list = vmain_facilities(*this, *grid_of(park), need);
+    const NearestFacilities list = vmain_facilities(*this, *grid_of(park), need);
     if (list.empty()) {
         notify_task(0);
         return;

@@ -23,6 +23,72 @@ float ground_of(const ZooCell& c) { return Zoo::level_to_height(c.ground_level()
 const Cage* area_cage(const Zoo& zoo, const MoveArea& a) { return a.cage >= 1 ? zoo.cages.get(a.cage) : nullptr; }
 const Tank* area_tank(const Zoo& zoo, const MoveArea& a) { return a.tank >= 1 ? zoo.tanks.get(a.tank) : nullptr; }
 
+// Rounds half away from zero as std::lround does, without the library call: below 2^23 the cut toward zero
+// and the rest are both exact.
+int round_half_away(float v) {
+    if (!(std::fabs(v) < 8388608.0f)) return static_cast<int>(std::lround(v));
+    const int whole = static_cast<int>(v);
+    const float rest = v - static_cast<float>(whole);
+    return rest >= 0.5f ? whole + 1 : rest <= -0.5f ? whole - 1 : whole;
+}
+
+// What the destination test asks of the unit itself, read once for all the cells a pick draws.
+struct DestinationAsker {
+    const Zoo* park;
+    bool anywhere; // a visitor in the submarine or on the viewing platform
+    bool visitor, animal, marine, amphibious;
+
+    explicit DestinationAsker(const Unit& u)
+        : park(u.zoo()), anywhere(u.is_visitor() && (u.task.state == visitor_in_submarine ||
+                                                     u.task.state == visitor_on_viewing_platform)),
+          visitor(u.is_visitor()), animal(u.is_animal()), marine(u.is_marine()), amphibious(u.is_amphibious()) {}
+};
+
+bool destination_fits(Unit& u, const DestinationAsker& who, int cx, int cz, const MoveArea& a, bool tank_mode,
+                      bool water) {
+    if (who.anywhere) return true;
+    const int x2 = cx + a.width - 1, z2 = cz + a.depth - 1;
+    // A visitor's room test only reads the map, so it waits until the cell's own rules have passed: most drawn
+    // cells fail those, and the room test is the dearer one. Others mark their tank mates for it first.
+    if (!who.visitor) {
+        u.mark_tank_mates(true);
+        const bool room = u.can_occupy(cx, cz, x2, z2, a.strict != 0);
+        u.mark_tank_mates(false);
+        if (!room) return false;
+    }
+
+    const Zoo* park = who.park;
+    const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
+    if (!c) return false;
+    if (water && c->water_kind() == water_none) return false;
+    const bool marine = who.marine, amphibious = who.amphibious;
+    if (marine || tank_mode) {
+        if (a.tank >= 0 && c->tank_id() != a.tank) return false;
+        if (!c->tank_id() || c->has_flag(cell_wall_footprint)) return false;
+    } else if (!who.animal) {
+        if (a.cage >= 0 && c->cage_id() != a.cage) return false;
+        if (a.tank < 0 || c->tank_id() != a.tank) return false;
+    } else if (!amphibious) {
+        if (a.cage >= 0 && (c->cage_id() != a.cage || c->water_kind() == water_pool)) return false;
+    } else {
+        if (a.cage >= 0 && c->cage_id() != a.cage) return false;
+        if (a.tank >= 0 && c->tank_id() != a.tank && c->tank_id()) {
+            const Tank* t = park->tanks.get(c->tank_id());
+            if (t && !t->reserved_byte) return false;
+        }
+    }
+    if (a.roads_only && !park->is_road_rect({cx, cz, x2, z2})) return false;
+    if (!marine && !amphibious) {
+        if (a.deep_water > 0 && u.has_deep_water_cell(cx, cz, x2, z2)) return false;
+        if (a.deep_water < 0 && !u.is_deep_water_rect(cx, cz, x2, z2)) return false;
+    }
+    const bool outside = c->has_flag(cell_outside_area);
+    if ((a.outside_area_rule > 0 && !outside) || (a.outside_area_rule < 0 && outside)) return false;
+    const bool flag11 = c->has_flag(cell_visitor_reserved);
+    if ((a.flag11_rule == 0 && flag11) || (a.flag11_rule == 1 && !flag11)) return false;
+    return !who.visitor || u.can_occupy(cx, cz, x2, z2, a.strict != 0);
+}
+
 } // namespace
 
 MoveArea::MoveArea(const Unit& unit)
@@ -55,8 +121,9 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
     const MoveArea& a = given ? *given : own;
     const Cage* cage = area_cage(*park, a);
     const Tank* tank = area_tank(*park, a);
+    const DestinationAsker who(*this);
     auto found = [&](int cx, int cz, bool flag_a, bool flag_b) {
-        if (!is_valid_destination(cx, cz, a, flag_a, flag_b)) return false;
+        if (!destination_fits(*this, who, cx, cz, a, flag_a, flag_b)) return false;
         out_x = static_cast<int16_t>(cx);
         out_z = static_cast<int16_t>(cz);
         return true;
@@ -68,9 +135,7 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
         for (int k = 0; k < attempts; ++k) {
             const float d = r / misc.random_float(1.0f, r);
             const Direction h(static_cast<uint8_t>(misc.random(256)));
-            if (found(cx + static_cast<int>(std::lround(h.cos() * d)), cz + static_cast<int>(std::lround(h.sin() * d)),
-                      flag_a, false))
-                return true;
+            if (found(cx + round_half_away(h.cos() * d), cz + round_half_away(h.sin() * d), flag_a, false)) return true;
         }
         return false;
     };
@@ -122,48 +187,7 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
 }
 
 bool Unit::is_valid_destination(int cx, int cz, const MoveArea& a, bool tank_mode, bool water) {
-    if (is_visitor() && (task.state == visitor_in_submarine || task.state == visitor_on_viewing_platform)) return true;
-    const int x2 = cx + a.width - 1, z2 = cz + a.depth - 1;
-    // A visitor's room test only reads the map, so it waits until the cell's own rules have passed: most drawn
-    // cells fail those, and the room test is the dearer one. Others mark their tank mates for it first.
-    const bool visitor = is_visitor();
-    if (!visitor) {
-        mark_tank_mates(true);
-        const bool room = can_occupy(cx, cz, x2, z2, a.strict != 0);
-        mark_tank_mates(false);
-        if (!room) return false;
-    }
-
-    const Zoo* park = zoo();
-    const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
-    if (!c) return false;
-    if (water && c->water_kind() == water_none) return false;
-    const bool marine = is_marine(), amphibious = is_amphibious();
-    if (marine || tank_mode) {
-        if (a.tank >= 0 && c->tank_id() != a.tank) return false;
-        if (!c->tank_id() || c->has_flag(cell_wall_footprint)) return false;
-    } else if (!is_animal()) {
-        if (a.cage >= 0 && c->cage_id() != a.cage) return false;
-        if (a.tank < 0 || c->tank_id() != a.tank) return false;
-    } else if (!amphibious) {
-        if (a.cage >= 0 && (c->cage_id() != a.cage || c->water_kind() == water_pool)) return false;
-    } else {
-        if (a.cage >= 0 && c->cage_id() != a.cage) return false;
-        if (a.tank >= 0 && c->tank_id() != a.tank && c->tank_id()) {
-            const Tank* t = park->tanks.get(c->tank_id());
-            if (t && !t->reserved_byte) return false;
-        }
-    }
-    if (a.roads_only && !park->is_road_rect({cx, cz, x2, z2})) return false;
-    if (!marine && !amphibious) {
-        if (a.deep_water > 0 && has_deep_water_cell(cx, cz, x2, z2)) return false;
-        if (a.deep_water < 0 && !is_deep_water_rect(cx, cz, x2, z2)) return false;
-    }
-    const bool outside = c->has_flag(cell_outside_area);
-    if ((a.outside_area_rule > 0 && !outside) || (a.outside_area_rule < 0 && outside)) return false;
-    const bool flag11 = c->has_flag(cell_visitor_reserved);
-    if ((a.flag11_rule == 0 && flag11) || (a.flag11_rule == 1 && !flag11)) return false;
-    return !visitor || can_occupy(cx, cz, x2, z2, a.strict != 0);
+    return destination_fits(*this, DestinationAsker(*this), cx, cz, a, tank_mode, water);
 }
 
 // Cells

@@ -9,9 +9,7 @@
 
 int UnitCellIndex::bucket_of(int x, int z) const {
     // Cells off the map fall in the edge buckets: the order of cells along each axis is kept.
-    const int bx = std::clamp(x >> bucket_shift, 0, buckets_x - 1);
-    const int bz = std::clamp(z >> bucket_shift, 0, buckets_z - 1);
-    return bz * buckets_x + bx;
+    return std::clamp(z, 0, buckets_z - 1) * buckets_x + std::clamp(x, 0, buckets_x - 1);
 }
 
 int UnitCellIndex::bucket_for(int x, int z, int size) const {
@@ -21,19 +19,14 @@ int UnitCellIndex::bucket_for(int x, int z, int size) const {
 
 void UnitCellIndex::build(const Zoo& park) {
     const ZooGrid& grid = *grid_of(&park);
-    const int bx = std::max(1, (grid.width + (1 << bucket_shift) - 1) >> bucket_shift);
-    const int bz = std::max(1, (grid.depth + (1 << bucket_shift) - 1) >> bucket_shift);
+    clear_entries();
+    const int bx = std::max<int>(1, grid.width), bz = std::max<int>(1, grid.depth);
     if (bx != buckets_x || bz != buckets_z) {
-        for (auto& b : buckets)
-            for (const Entry& e : b) places[e.id].bucket = -1;
         buckets_x = bx;
         buckets_z = bz;
         single_count = static_cast<size_t>(bx) * bz;
-        buckets.assign(2 * single_count, {});
+        heads.assign(2 * single_count, -1);
     }
-    for (auto& b : buckets)
-        for (const Entry& e : b) places[e.id].bucket = -1;
-    for (auto& b : buckets) b.clear();
     zoo = grid.zoo_id;
     largest = 1;
     const DynArray& units = grid.list(list_units);
@@ -45,34 +38,37 @@ void UnitCellIndex::build(const Zoo& park) {
 
 void UnitCellIndex::drop() {
     ready = false;
-    for (auto& b : buckets) {
-        for (const Entry& e : b) places[e.id].bucket = -1;
-        b.clear();
-    }
+    clear_entries();
+}
+
+void UnitCellIndex::clear_entries() {
+    // Only the buckets someone stands in are touched: there are far more buckets than units.
+    for (Entry& e : entries)
+        if (e.bucket >= 0) {
+            heads[static_cast<size_t>(e.bucket)] = -1;
+            e.bucket = -1;
+        }
 }
 
 void UnitCellIndex::insert(const Unit& unit, uint32_t order) {
     const auto id = static_cast<uint16_t>(unit.id);
-    if (id >= places.size()) places.resize(static_cast<size_t>(id) + 1);
+    if (id >= entries.size()) entries.resize(static_cast<size_t>(id) + 1);
     // A unit listed twice keeps its last place.
-    if (places[id].bucket >= 0) erase(id);
+    if (entries[id].bucket >= 0) erase(id);
     const int b = bucket_for(unit.cell_x, unit.cell_z, unit.size);
-    auto& bucket = buckets[static_cast<size_t>(b)];
-    places[id] = {b, static_cast<uint32_t>(bucket.size())};
-    bucket.push_back({id, unit.cell_x, unit.cell_z, unit.size, order});
+    int32_t& head = heads[static_cast<size_t>(b)];
+    entries[id] = {unit.cell_x, unit.cell_z, unit.size, order, b, head, -1};
+    if (head >= 0) entries[static_cast<size_t>(head)].prev = id;
+    head = id;
     largest = std::max(largest, unit.size);
 }
 
 void UnitCellIndex::erase(uint16_t id) {
-    Place& p = places[id];
-    auto& bucket = buckets[static_cast<size_t>(p.bucket)];
-    const Entry& last = bucket.back();
-    if (last.id != id) {
-        bucket[p.entry] = last;
-        places[last.id].entry = p.entry;
-    }
-    bucket.pop_back();
-    p.bucket = -1;
+    Entry& e = entries[id];
+    if (e.prev >= 0) entries[static_cast<size_t>(e.prev)].next = e.next;
+    else heads[static_cast<size_t>(e.bucket)] = e.next;
+    if (e.next >= 0) entries[static_cast<size_t>(e.next)].prev = e.prev;
+    e.bucket = -1;
 }
 
 void UnitCellIndex::add(const Unit& unit) {
@@ -81,17 +77,16 @@ void UnitCellIndex::add(const Unit& unit) {
 }
 
 void UnitCellIndex::remove(int32_t id) {
-    if (ready && id >= 0 && static_cast<size_t>(id) < places.size() && places[static_cast<size_t>(id)].bucket >= 0)
+    if (ready && id >= 0 && static_cast<size_t>(id) < entries.size() && entries[static_cast<size_t>(id)].bucket >= 0)
         erase(static_cast<uint16_t>(id));
 }
 
 void UnitCellIndex::move(const Unit& unit) {
     const auto id = static_cast<uint16_t>(unit.id);
-    if (!ready || id >= places.size() || places[id].bucket < 0) return;
-    Place& p = places[id];
-    Entry& e = buckets[static_cast<size_t>(p.bucket)][p.entry];
+    if (!ready || id >= entries.size() || entries[id].bucket < 0) return;
+    Entry& e = entries[id];
     largest = std::max(largest, unit.size);
-    if (bucket_for(unit.cell_x, unit.cell_z, unit.size) == p.bucket) {
+    if (bucket_for(unit.cell_x, unit.cell_z, unit.size) == e.bucket) {
         e.x = unit.cell_x;
         e.z = unit.cell_z;
         e.size = unit.size;
@@ -107,8 +102,12 @@ void UnitCellIndex::scan(int first, int last, const CellRect& rect) {
     const int bx1 = first % buckets_x, bz1 = first / buckets_x, bx2 = last % buckets_x, bz2 = last / buckets_x;
     for (int bz = bz1; bz <= bz2; ++bz)
         for (int bx = bx1; bx <= bx2; ++bx)
-            for (const Entry& e : buckets[static_cast<size_t>(bz * buckets_x + bx)])
-                if (rect.overlaps(CellRect::sized(e.x, e.z, e.size, e.size))) found.push_back(e);
+            for (int32_t id = heads[static_cast<size_t>(bz * buckets_x + bx)]; id >= 0;) {
+                const Entry& e = entries[static_cast<size_t>(id)];
+                if (rect.overlaps(CellRect::sized(e.x, e.z, e.size, e.size)))
+                    found.push_back({e.order, static_cast<uint16_t>(id)});
+                id = e.next;
+            }
 }
 
 UnitCellIndex::Query::Query(UnitCellIndex& owner, const CellRect& rect) : index(owner) {
@@ -129,7 +128,7 @@ void UnitCellIndex::collect(const CellRect& rect, std::vector<Unit*>& out) {
         scan(bucket_of(rect.x1 - (largest - 1), rect.z1 - (largest - 1)) + static_cast<int>(single_count),
              last + static_cast<int>(single_count), rect);
     if (found.size() > 1)
-        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order > b.order; });
-    for (const Entry& e : found)
-        if (Unit* u = unit_array.get(e.id)) out.push_back(u);
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.order > b.order; });
+    for (const Found& f : found)
+        if (Unit* u = unit_array.get(f.id)) out.push_back(u);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The units of the park whose units are ticking, found by the cells they stand on: square buckets of cells,
-// each holding the units whose first cell lies in it. A query gives the units whose footprints overlap a
+// The units of the park whose units are ticking, found by the cells they stand on: a bucket per cell,
+// holding the units whose first cell it is. A query gives the units whose footprints overlap a
 // rectangle in the order of the park's unit list from last to first, as a walk over that list would meet
 // them, so that whatever a caller does with them happens in the same order.
 //
@@ -18,8 +18,6 @@ class Zoo;
 
 class UnitCellIndex {
 public:
-    static constexpr int bucket_shift = 2; // buckets of 4 × 4 cells
-
     // Built from the park's unit list, in its order.
     void build(const Zoo& zoo);
     // Not ready any more.
@@ -47,20 +45,23 @@ public:
     };
 
 private:
+    // A unit's place, by unit id: the units of a bucket are chained through `next` and `prev` (-1 ends).
     struct Entry {
-        uint16_t id;
-        int16_t x, z, size;
-        uint32_t order; // position in the unit list; later ones higher
-    };
-    struct Place {
+        int16_t x = 0, z = 0, size = 0;
+        uint32_t order = 0;  // position in the unit list; later ones higher
         int32_t bucket = -1; // -1: not in the index
-        uint32_t entry = 0;  // its entry in the bucket
+        int32_t next = -1, prev = -1;
+    };
+    struct Found {
+        uint32_t order;
+        uint16_t id;
     };
 
     // The bucket of a footprint's first cell: single cells in the first half of the buckets, larger
     // footprints in the second, so that a query widens its search by the largest footprint only there.
     int bucket_of(int x, int z) const;
     int bucket_for(int x, int z, int size) const;
+    void clear_entries();
     void scan(int first, int last, const CellRect& rect);
     void insert(const Unit& unit, uint32_t order);
     void erase(uint16_t id);
@@ -72,9 +73,9 @@ private:
     int16_t largest = 1;     // the largest footprint in the index
     size_t single_count = 0; // buckets of single cells; as many again for the larger ones
     uint32_t next_order = 0;
-    std::vector<std::vector<Entry>> buckets;
-    std::vector<Place> places; // by unit id
-    std::vector<Entry> found;
+    std::vector<int32_t> heads; // by bucket: the first unit's id, -1 none
+    std::vector<Entry> entries; // by unit id
+    std::vector<Found> found;
     std::deque<std::vector<Unit*>> results; // by depth of nested queries; kept in place as it grows
     size_t depth = 0;
 };

@@ -75,6 +75,7 @@ TEST_F(UnitCells, QueriesAnswerAsTheListDoesWhileUnitsComeGoMoveAndGrow) {
             if (draw() % 2) u->set_cell(u->cell_x + static_cast<int>(draw() % 3) - 1, u->cell_z + 1);
             else u->set_cell(cell(40), cell(36));
         }
+        if (step % 100 == 99) index.build(park.zoo); // built again over the entries it holds
         for (int q = 0; q < 4; ++q) {
             const int x = cell(40), z = cell(36);
             const CellRect r =
@@ -83,6 +84,23 @@ TEST_F(UnitCells, QueriesAnswerAsTheListDoesWhileUnitsComeGoMoveAndGrow) {
             ASSERT_EQ(near.units(), walk_the_list(park.zoo, r)) << "step " << step << " at " << x << "," << z;
         }
     }
+}
+
+TEST_F(UnitCells, ABuildForAParkOfAnotherShapeForgetsTheFirstParksUnits) {
+    park.add_unit(UnitClass::visitor, 39, 0);
+    park.add_unit(UnitClass::animal, 5, 30, 3);
+    index.build(park.zoo);
+    test::SmallZoo narrow{12, 50};
+    FixtureUnit& a = narrow.add_unit(UnitClass::visitor, 11, 0);
+    FixtureUnit& b = narrow.add_unit(UnitClass::visitor, 0, 49);
+    index.build(narrow.zoo);
+    ASSERT_TRUE(index.ready_for(narrow.zoo.zoo_id));
+    for (const CellRect& r : {CellRect{0, 0, 11, 49}, CellRect{11, 0, 11, 0}, CellRect{0, 45, 3, 49}})
+        EXPECT_EQ(UnitCellIndex::Query(index, r).units(), walk_the_list(narrow.zoo, r)) << r.x1 << "," << r.z1;
+    EXPECT_EQ(UnitCellIndex::Query(index, CellRect{0, 0, 11, 49}).units(), (std::vector<Unit*>{&b, &a}));
+    index.build(park.zoo);
+    const CellRect all{0, 0, 39, 35};
+    EXPECT_EQ(UnitCellIndex::Query(index, all).units(), walk_the_list(park.zoo, all));
 }
 
 TEST_F(UnitCells, NestedQueriesKeepTheirOwnAnswers) {
