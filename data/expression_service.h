@@ -1,6 +1,7 @@
 #pragma once
 // Conditions in the catalogues are texts parsed and evaluated by the expression engine of the units layer
 // (`UnitScriptSide`, data/unit_script_side.h). Without an installed engine every condition reads 0.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -12,6 +13,10 @@ public:
     virtual ~Condition() = default;
     // For advice: the unit.
     virtual double evaluate_for(const void* object) = 0;
+    // evaluate_for of many objects at once: values[i] of objects[i].
+    virtual void evaluate_each(const void* const* objects, size_t count, double* values) {
+        for (size_t i = 0; i < count; ++i) values[i] = evaluate_for(objects[i]);
+    }
     // For visitor opinions (visitor, subject) and respond rules (this unit, other unit).
     virtual double evaluate_for_pair(const void* first, const void* second) = 0;
     // For scenario goals and awards.

@@ -175,6 +175,49 @@ int8_t AdviceRes::first_level(const AdviceUnit& unit, const std::vector<uint16_t
     return -1;
 }
 
+bool AdviceRes::condition_steps(const std::vector<uint16_t>& entries, std::vector<AdviceStep>& steps) const {
+    steps.clear();
+    for (uint16_t i : entries) {
+        const AdviceEntry* e = table.get(i);
+        if (!e) continue;
+        if (is_wish_list(*e)) {
+            steps.clear();
+            return false;
+        }
+        for (int k = AdviceEntry::max_conditions - 1; k >= 0; --k)
+            if (e->conditions[k]) steps.push_back({e->conditions[k].get(), int8_t(k)});
+    }
+    return true;
+}
+
+void AdviceLevelBatch::compute(const std::vector<AdviceStep>& steps, const void* const* contexts, size_t count) {
+    level.assign(count, -1);
+    pending.resize(count);
+    place.resize(count);
+    values.resize(count);
+    const void* const* asked = contexts;
+    size_t n = count;
+    bool first = true;
+    for (const AdviceStep& s : steps) {
+        if (n == 0) break;
+        s.condition->evaluate_each(asked, n, values.data());
+        // The units without a level move to the front of the pending list (in place after the first step).
+        size_t kept = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t p = first ? uint32_t(i) : place[i];
+            if (values[i] != 0) {
+                level[p] = s.level;
+                continue;
+            }
+            pending[kept] = asked[i];
+            place[kept++] = p;
+        }
+        asked = pending.data();
+        n = kept;
+        first = false;
+    }
+}
+
 void AdviceRes::collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& unit, int bubble, bool no_text) const {
     int kind = unit.advice_kind();
     bool animal = kind == advice_animal;

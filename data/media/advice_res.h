@@ -96,6 +96,28 @@ struct AdviceEntry {
     uint8_t condition_count = 0;
 };
 
+// A condition of an advice entry and the level its line takes when the condition holds.
+struct AdviceStep {
+    Condition* condition = nullptr;
+    int8_t level = 0;
+};
+
+// The first levels of many units at once, for entries without wish lists: from their condition steps and the
+// units' contexts alone, each step's condition asked of all the units still without a level.
+class AdviceLevelBatch {
+public:
+    // levels()[i] is the level of contexts[i], -1 when none.
+    void compute(const std::vector<AdviceStep>& steps, const void* const* contexts, size_t count);
+    const std::vector<int8_t>& levels() const { return level; }
+
+private:
+    std::vector<int8_t> level;
+    // The units still without a level: their contexts and places in the batch, and the values of a step.
+    std::vector<const void*> pending;
+    std::vector<uint32_t> place;
+    std::vector<double> values;
+};
+
 struct AdviceLine {
     static constexpr size_t text_max = 512;
     uint16_t entry = 0;
@@ -126,6 +148,9 @@ public:
     // for the unit's kind and the bubble, so that many units can share them.
     int8_t first_level(const AdviceUnit& unit, int bubble) const;
     int8_t first_level(const AdviceUnit& unit, const std::vector<uint16_t>& entries) const;
+    // The conditions first_level tries for those entries, in its order, each with the level it gives; false
+    // (and no steps) when one of them is a wish list, whose lines read more of a unit than its context.
+    bool condition_steps(const std::vector<uint16_t>& entries, std::vector<AdviceStep>& steps) const;
 
     CatalogueTable<AdviceEntry> table;
 };

@@ -81,15 +81,15 @@ Diet diet_of(const SubspeciesInfo& sub) {
     return d;
 }
 
-// Loads the cache lines a unit's count reads a few units ahead of the one being counted; a hint only.
-template <class U>
-void prefetch_unit(const U* u, const void* field_a, const void* field_b) {
-    __builtin_prefetch(u);
-    __builtin_prefetch(field_a);
-    __builtin_prefetch(field_b);
+// The first level of the unit of that advice kind whose context is the unit, from its advice object.
+int8_t first_level_of(int kind, const void* context, const std::vector<uint16_t>& entries) {
+    const Unit& u = *static_cast<const Unit*>(context);
+    switch (kind) {
+    case advice_animal: return advice_res.first_level(AnimalAdvice(static_cast<const UAnimal&>(u)), entries);
+    case advice_visitor: return advice_res.first_level(VisitorAdvice(static_cast<const UVisitor&>(u)), entries);
+    default: return advice_res.first_level(StaffAdvice(static_cast<const UStaff&>(u)), entries);
+    }
 }
-
-constexpr size_t prefetch_ahead = 6;
 
 } // namespace
 
@@ -206,52 +206,52 @@ void ReportListPanel::count_needs() {
     advice_res.line_order(advice_visitor, V, advice_entries[advice_visitor]);
     advice_res.line_order(advice_staff, V, advice_entries[advice_staff]);
     refresh_counted_units();
-    // A hungry animal is counted by its diet, read once a tick for each subspecies.
-    diet_fits.clear();
-    auto fits_diet = [&](int32_t subspecies) {
-        for (const auto& [s, fits] : diet_fits)
-            if (s == subspecies) return fits;
-        const bool fits = diet_counts(subspecies, A);
-        diet_fits.emplace_back(subspecies, fits);
-        return fits;
-    };
     auto count = [&](int8_t level, int32_t c, std::vector<int16_t>* units, int16_t id) {
         if (level < 0 || level > 2) return;
         ++need_counts[c - 1][level];
         if (units) units->push_back(id);
     };
-    // Each kind of unit in memory order, the units a few places ahead loaded early: the count reads a few
-    // fields scattered over each unit.
-    if (A >= 1 && A <= need_code_count && !advice_entries[advice_animal].empty()) {
-        const std::vector<uint16_t>& entries = advice_entries[advice_animal];
-        std::vector<int16_t>* units = A == animal_column.selected_need ? &animal_column.units : nullptr;
-        const auto& list = counted_animals;
-        for (size_t k = 0; k < list.size(); ++k) {
-            if (k + prefetch_ahead < list.size()) {
-                const UAnimal* ahead = list[k + prefetch_ahead].unit;
-                prefetch_unit(ahead, &ahead->block, &ahead->block.thirsty_level);
-            }
-            UAnimal& a = *list[k].unit;
-            if (animal_filter == 1 && !fits_diet(a.subspecies())) continue;
-            count(advice_res.first_level(AnimalAdvice(a), entries), A, units, list[k].id);
+    // Without wish lists among the entries only their conditions are asked, of all the units of a kind at
+    // once.
+    if (!level_batch) level_batch = std::make_unique<AdviceLevelBatch>();
+    auto count_units = [&](int kind, const CountedUnits& list, int16_t c, std::vector<int16_t>* units) {
+        const std::vector<uint16_t>& entries = advice_entries[kind];
+        const size_t n = list.contexts.size();
+        if (entries.empty() || n == 0) return;
+        if (advice_res.condition_steps(entries, advice_steps[kind])) {
+            level_batch->compute(advice_steps[kind], list.contexts.data(), n);
+            const std::vector<int8_t>& levels = level_batch->levels();
+            for (size_t k = 0; k < n; ++k) count(levels[k], c, units, list.ids[k]);
+        } else {
+            for (size_t k = 0; k < n; ++k)
+                count(first_level_of(kind, list.contexts[k], entries), c, units, list.ids[k]);
         }
+    };
+    if (A >= 1 && A <= need_code_count) {
+        std::vector<int16_t>* units = A == animal_column.selected_need ? &animal_column.units : nullptr;
+        const CountedUnits* animals = &counted_units[advice_animal];
+        if (animal_filter == 1) {
+            // A hungry animal is counted by its diet, read once a tick for each subspecies.
+            diet_fits.clear();
+            fed_animals.contexts.clear();
+            fed_animals.ids.clear();
+            for (size_t k = 0; k < animals->contexts.size(); ++k) {
+                const int32_t s = static_cast<const Unit*>(animals->contexts[k])->subspecies();
+                auto known =
+                    std::find_if(diet_fits.begin(), diet_fits.end(), [&](const auto& f) { return f.first == s; });
+                if (known == diet_fits.end()) known = diet_fits.insert(known, {s, diet_counts(s, A)});
+                if (!known->second) continue;
+                fed_animals.contexts.push_back(animals->contexts[k]);
+                fed_animals.ids.push_back(animals->ids[k]);
+            }
+            animals = &fed_animals;
+        }
+        count_units(advice_animal, *animals, A, units);
     }
     if (V >= 1 && V <= need_code_count) {
         std::vector<int16_t>* units = V == visitor_column.selected_need ? &visitor_column.units : nullptr;
-        if (!advice_entries[advice_visitor].empty()) {
-            const std::vector<uint16_t>& entries = advice_entries[advice_visitor];
-            const auto& list = counted_visitors;
-            for (size_t k = 0; k < list.size(); ++k) {
-                if (k + prefetch_ahead < list.size()) {
-                    const UVisitor* ahead = list[k + prefetch_ahead].unit;
-                    prefetch_unit(ahead, &ahead->hungry_level, &ahead->complaints);
-                }
-                count(advice_res.first_level(VisitorAdvice(*list[k].unit), entries), V, units, list[k].id);
-            }
-        }
-        if (!advice_entries[advice_staff].empty())
-            for (const auto& s : counted_staff)
-                count(advice_res.first_level(StaffAdvice(*s.unit), advice_entries[advice_staff]), V, units, s.id);
+        count_units(advice_visitor, counted_units[advice_visitor], V, units);
+        count_units(advice_staff, counted_units[advice_staff], V, units);
     }
     for (BalloonColumn* col : {&visitor_column, &animal_column}) {
         if (!col->selected_need) continue;
@@ -263,20 +263,28 @@ void ReportListPanel::count_needs() {
 
 void ReportListPanel::refresh_counted_units() {
     if (counted_units_valid && counted_at == unit_array.change_count()) return;
-    counted_animals.clear();
-    counted_visitors.clear();
-    counted_staff.clear();
+    std::vector<std::pair<const Unit*, int16_t>> found[4];
     for (int32_t id = unit_array.count(); id >= 1; --id) {
         Unit* u = unit_array.get(id);
         if (!u) continue;
-        const int16_t i = int16_t(id);
-        if (u->is_animal()) counted_animals.push_back({static_cast<UAnimal*>(u), i});
-        else if (UVisitor* v = as_UVisitor(u)) counted_visitors.push_back({v, i});
-        else if (UStaff* s = as_UStaff(u)) counted_staff.push_back({s, i});
+        const int kind = u->is_animal()   ? advice_animal
+                         : as_UVisitor(u) ? advice_visitor
+                         : as_UStaff(u)   ? advice_staff
+                                          : 0;
+        if (kind) found[kind].push_back({u, int16_t(id)});
     }
-    auto by_address = [](const auto& a, const auto& b) { return std::less<const void*>()(a.unit, b.unit); };
-    std::sort(counted_animals.begin(), counted_animals.end(), by_address);
-    std::sort(counted_visitors.begin(), counted_visitors.end(), by_address);
+    for (int kind : {advice_animal, advice_visitor, advice_staff}) {
+        // In memory order: units in turn read nearby memory.
+        std::sort(found[kind].begin(), found[kind].end(),
+                  [](const auto& a, const auto& b) { return std::less<const Unit*>()(a.first, b.first); });
+        CountedUnits& list = counted_units[kind];
+        list.contexts.clear();
+        list.ids.clear();
+        for (const auto& [u, id] : found[kind]) {
+            list.contexts.push_back(u);
+            list.ids.push_back(id);
+        }
+    }
     counted_at = unit_array.change_count();
     counted_units_valid = true;
 }

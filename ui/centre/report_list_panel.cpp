@@ -4,6 +4,7 @@
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
 #include "data/living/subspecies_icon.h"
+#include "data/media/advice_res.h"
 #include "engine/display_preset.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+class AdviceLevelBatch;
+struct AdviceStep;
 class Scene;
 class Texture;
 class UAnimal;
-class UStaff;
 class Unit;
-class UVisitor;
 class View3D;
 class WorldObject;
 class ZooGrid;
@@ -139,21 +139,23 @@ public:
     BalloonColumn visitor_column, animal_column;
     int16_t need_counts[need_code_count][3] = {};
     uint8_t rotation = 0;
-    // The count's scratch: by advice kind of unit the entries that give the lines counted, a subspecies'
-    // diet against the code counted, and units with their names.
+    // The units the count visits, by advice kind of unit and in memory order: their contexts for the advice
+    // conditions (the units) and their ids.
+    struct CountedUnits {
+        std::vector<const void*> contexts;
+        std::vector<int16_t> ids;
+    };
+    // The count's scratch: by advice kind of unit the entries that give the lines counted and their
+    // conditions in turn, the units' levels, the hungry animals whose diet fits the code counted with each
+    // subspecies' fit, and units with their names.
     std::vector<uint16_t> advice_entries[4];
+    std::vector<AdviceStep> advice_steps[4];
+    std::unique_ptr<AdviceLevelBatch> level_batch;
+    CountedUnits fed_animals;
     std::vector<std::pair<int32_t, bool>> diet_fits;
     std::vector<std::pair<std::string, int16_t>> named_units;
-    // The units the count visits, by kind and in memory order, as they were at the unit array's change
-    // count counted_at.
-    template <class U>
-    struct CountedUnit {
-        U* unit;
-        int16_t id;
-    };
-    std::vector<CountedUnit<UAnimal>> counted_animals;
-    std::vector<CountedUnit<UVisitor>> counted_visitors;
-    std::vector<CountedUnit<UStaff>> counted_staff;
+    // The units as they were at the unit array's change count counted_at.
+    CountedUnits counted_units[4];
     uint32_t counted_at = 0;
     bool counted_units_valid = false;
     std::unique_ptr<Scene> preview_scene;

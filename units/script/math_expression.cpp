@@ -321,6 +321,19 @@ double MathExpression::evaluate_for(const void* object) {
     return evaluate();
 }
 
+void MathExpression::evaluate_each(const void* const* objects, size_t count, double* values) {
+    if (compact_terms > 0) return evaluate_compact_each(objects, count, values);
+    for (size_t i = 0; i < count; ++i) values[i] = evaluate_for(objects[i]);
+}
+
+// Flattened: one call for many objects, each read without a call for each step.
+[[gnu::flatten]] void MathExpression::evaluate_compact_each(const void* const* objects, size_t count, double* values) {
+    for (size_t i = 0; i < count; ++i) {
+        context_first = objects[i];
+        values[i] = evaluate_compact();
+    }
+}
+
 double MathExpression::evaluate_for_pair(const void* first, const void* second) {
     context_first = first;
     context_second = second;
@@ -422,6 +435,9 @@ class ConditionOf : public Condition {
 public:
     explicit ConditionOf(const char* text) { expression.parse(text); }
     double evaluate_for(const void* object) override { return expression.evaluate_for(object); }
+    void evaluate_each(const void* const* objects, size_t count, double* values) override {
+        expression.evaluate_each(objects, count, values);
+    }
     double evaluate_for_pair(const void* first, const void* second) override {
         return expression.evaluate_for_pair(first, second);
     }

@@ -75,6 +75,8 @@ public:
     // The value against the stored context: by the compact form when the text has one, else by the nodes.
     double evaluate();
     double evaluate_for(const void* object);
+    // evaluate_for of each object in turn: values[i] of objects[i].
+    void evaluate_each(const void* const* objects, size_t count, double* values);
     double evaluate_for_pair(const void* first, const void* second);
     // The value by walking the nodes even when a compact form exists (to check one form against the other).
     double evaluate_nodes();
@@ -133,6 +135,7 @@ private:
     float operand_value(const CompactOperand& operand) const;
     float term_value(const CompactTerm& term) const;
     float evaluate_compact() const;
+    void evaluate_compact_each(const void* const* objects, size_t count, double* values);
 
     CompactTerm compact[max_compact_terms];
     uint8_t compact_terms = 0;   // 0: no compact form

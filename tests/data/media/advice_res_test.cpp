@@ -337,6 +337,23 @@ TEST_P(AdviceFirstLine, IsTheFirstLineOfTheList) {
     const std::vector<AdviceLine> list = collect(zebra, GetParam().bubble, true);
     EXPECT_EQ(list.empty() ? -1 : list[0].level, GetParam().level);
     EXPECT_EQ(advice_res.first_level(zebra, GetParam().bubble), GetParam().level);
+    // Without a wish list among the entries, the same level from their conditions and the unit's context.
+    std::vector<uint16_t> entries;
+    advice_res.line_order(zebra.kind, GetParam().bubble, entries);
+    const bool wishes = std::any_of(entries.begin(), entries.end(), [](uint16_t i) {
+        const int s = advice_res.get(i)->sub_kind;
+        return s == advice_like_item || s == advice_like_terrain;
+    });
+    std::vector<AdviceStep> steps = {{nullptr, 1}};
+    EXPECT_EQ(advice_res.condition_steps(entries, steps), !wishes);
+    if (wishes) {
+        EXPECT_TRUE(steps.empty());
+        return;
+    }
+    AdviceLevelBatch batch;
+    const void* context = zebra.expression_context();
+    batch.compute(steps, &context, 1);
+    EXPECT_EQ(batch.levels(), std::vector<int8_t>{int8_t(GetParam().level)});
 }
 
 test::TableRow advice_row(const char* priority, std::map<std::string, std::string> more) {
@@ -408,6 +425,44 @@ INSTANTIATE_TEST_SUITE_P(
                       80.5f,
                       1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A condition over numbers: holds for those it accepts, and counts the numbers it was asked about.
+class NumberCondition : public Condition {
+public:
+    explicit NumberCondition(bool (*accepts)(int)) : accepts(accepts) {}
+    double evaluate_for(const void* object) override {
+        ++asked;
+        return accepts(*static_cast<const int*>(object)) ? 1.0 : 0.0;
+    }
+    double evaluate_for_pair(const void*, const void*) override { return 0; }
+    double evaluate_flag(uint8_t) override { return 0; }
+    int asked = 0;
+
+private:
+    bool (*accepts)(int);
+};
+
+// Many units at once: each takes the level of the first step that holds for it, and a unit with a level is
+// asked no further.
+TEST(AdviceBatch, EachUnitTakesItsFirstHoldingStep) {
+    NumberCondition threes([](int n) { return n % 3 == 0; }), evens([](int n) { return n % 2 == 0; }),
+        big([](int n) { return n > 6; });
+    const std::vector<AdviceStep> steps = {{&threes, 2}, {&evens, 0}, {&big, 1}};
+    const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<const void*> contexts;
+    for (const int& n : numbers) contexts.push_back(&n);
+    AdviceLevelBatch batch;
+    batch.compute(steps, contexts.data(), contexts.size());
+    EXPECT_EQ(batch.levels(), (std::vector<int8_t>{-1, 0, 2, 0, -1, 2, 1, 0, 2, 0, 1, 2}));
+    EXPECT_EQ(threes.asked, 12);
+    EXPECT_EQ(evens.asked, 8);
+    EXPECT_EQ(big.asked, 4);
+    // A batch again: shorter, and without steps.
+    batch.compute(steps, contexts.data() + 6, 3);
+    EXPECT_EQ(batch.levels(), (std::vector<int8_t>{1, 0, 2}));
+    batch.compute({}, contexts.data(), 2);
+    EXPECT_EQ(batch.levels(), (std::vector<int8_t>{-1, -1}));
+}
 
 TEST_F(Advice, StaffTakeTheirHumanTypeAndVisitorsNothing) {
     load({row("VISITOR", "[%4s]%9d", "1", {{"COND1", "1"}})});

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,16 +80,27 @@ TEST_P(CompactConditions, GiveTheNodeWalksValue) {
     e.parse(GetParam().text);
     task_constants = kept;
     EXPECT_EQ(e.is_compact(), GetParam().compact);
+    std::vector<std::unique_ptr<FixtureUnit>> units;
+    std::vector<const void*> objects;
+    std::vector<double> values;
     for (size_t k = 0; k < std::size(unit_states); ++k) {
         const UnitState& s = unit_states[k];
-        FixtureUnit u(s.cls);
+        FixtureUnit& u = *units.emplace_back(std::make_unique<FixtureUnit>(s.cls));
         u.fields = {{TaskField::hunger, s.hunger}, {TaskField::thirst, s.thirst}};
         u.variables = {{UnitVariable::morale, s.morale}, {UnitVariable::complaint_no_food, s.complaint}};
         const double fast = e.evaluate_for(&u);
         EXPECT_TRUE(same_value(fast, e.evaluate_nodes())) << "state " << k << ": " << fast;
+        objects.push_back(&u);
+        values.push_back(fast);
     }
     const double without_unit = e.evaluate_for(nullptr);
     EXPECT_TRUE(same_value(without_unit, e.evaluate_nodes()));
+    objects.push_back(nullptr);
+    values.push_back(without_unit);
+    // All the states at once, each its own value.
+    std::vector<double> each(objects.size(), -7.0);
+    e.evaluate_each(objects.data(), objects.size(), each.data());
+    for (size_t k = 0; k < each.size(); ++k) EXPECT_TRUE(same_value(each[k], values[k])) << "state " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CompactConditions, testing::ValuesIn(compact_cases),
