@@ -46,13 +46,6 @@ const char* eat_point_name(UAnimal& a) {
     return "USE_ANIMAL_EAT";
 }
 
-// The FOOD weight of a food (by its ITEM record) for the subspecies (a signed byte); 0 when it does not eat it.
-int eat_weight(const SubspeciesInfo* sub, int16_t food) {
-    const int f = sub ? sub->find_food(food) : 0;
-    return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
-}
-int eat_weight(const SubspeciesInfo* sub, const Item& food) { return eat_weight(sub, food.info_index); }
-
 // Land models eat food items of class 15, sea models those of class 43, amphibious models either.
 bool eat_class_fits(const UAnimal& a, uint16_t item_class) {
     if (a.is_amphibious()) return item_class == item_class_feeder || item_class == item_class_water_item;
@@ -132,6 +125,15 @@ bool UAnimal::eat_item_in_area(const Item& it) const {
     return c && eat_cell_in_area(*this, *c);
 }
 
+int eat_weight(const SubspeciesInfo* sub, int16_t food) {
+    const int f = sub ? sub->find_food(food) : 0;
+    return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
+}
+
+bool eat_place_free(UAnimal& a, int x, int z) {
+    return eat_square_in_area(a, x, z) && a.can_occupy(x, z, x + a.size - 1, z + a.size - 1, false);
+}
+
 bool eat_square_in_area(const UAnimal& a, int x, int z) {
     const Zoo* park = a.zoo();
     for (int cx = x; cx < x + a.size; ++cx)
@@ -181,12 +183,13 @@ FoodReach food_reach(const UAnimal& a) {
         if (const FeedingStation* station = it->as_feeding_station()) {
             for (int slot = 1; slot <= FeedingStation::slot_count && slot <= info->group_count; ++slot) {
                 const Item* food = station->food_item(slot - 1);
-                if (!food || static_cast<int8_t>(food->portions) <= 0 || eat_weight(sub, *food) <= 0) continue;
+                if (!food || static_cast<int8_t>(food->portions) <= 0 || eat_weight(sub, food->info_index) <= 0)
+                    continue;
                 seen = true;
                 if (can_eat_at(a, *info, slot, it->x, it->y, it->orientation, food->info_index))
                     return FoodReach::in_reach;
             }
-        } else if (static_cast<int8_t>(it->portions) > 0 && eat_weight(sub, *it) > 0 &&
+        } else if (static_cast<int8_t>(it->portions) > 0 && eat_weight(sub, it->info_index) > 0 &&
                    eat_class_fits(a, info->item_class)) {
             seen = true;
             if (can_eat_at(a, *info, 0, it->x, it->y, it->orientation, it->info_index)) return FoodReach::in_reach;
@@ -222,15 +225,14 @@ void UAnimal::process_eat() {
         for (int16_t slot = 1; slot <= FeedingStation::slot_count && slot <= info->group_count; ++slot) {
             const Item* food = station->food_item(slot - 1);
             if (!food || food->portions == 0 || station->occupant(slot) != 0) continue;
-            const int weight = eat_weight(sub, *food);
+            const int weight = eat_weight(sub, food->info_index);
             if (weight <= 0) continue;
             const InteractGroup& g = info->groups[slot - 1];
             for (int16_t p = 1; p <= g.count && g.points; ++p) {
                 InteractPoint pt;
                 if (g.points[p - 1].size != s || ::strcasecmp(g.points[p - 1].name, name) != 0) continue;
                 if (!info->get_interact_point(&pt, slot, p, station->x, station->y, station->orientation)) break;
-                if (eat_square_in_area(*this, pt.x, pt.z) && can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
-                    found.push_back({station, slot, p, weight});
+                if (eat_place_free(*this, pt.x, pt.z)) found.push_back({station, slot, p, weight});
                 break;
             }
         }
@@ -243,7 +245,7 @@ void UAnimal::process_eat() {
             const ItemInfo* info = it ? it->info() : nullptr;
             const ZooCell* at = it ? park->cell(it->x, it->y) : nullptr;
             if (!info || !at || it->portions == 0 || !eat_item_in_area(*it)) continue;
-            const int weight = eat_weight(sub, *it);
+            const int weight = eat_weight(sub, it->info_index);
             if (!eat_class_fits(*this, info->item_class) || weight <= 0) continue;
             // Food on dry ground is eaten from dry ground, by an amphibious animal too (one that only took
             // points in deep water would never reach hay on its enclosure's land and starve).
@@ -258,9 +260,7 @@ void UAnimal::process_eat() {
                     if (!info->get_interact_point(&pt, g, p, it->x, it->y, it->orientation)) continue;
                     const bool cells_ok = dry_land ? is_dry_rect(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1)
                                                    : is_deep_tank_water_rect(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1);
-                    if (cells_ok && eat_square_in_area(*this, pt.x, pt.z) &&
-                        can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
-                        found.push_back({it, g, p, weight});
+                    if (cells_ok && eat_place_free(*this, pt.x, pt.z)) found.push_back({it, g, p, weight});
                 }
             }
         }

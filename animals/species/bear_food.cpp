@@ -22,20 +22,13 @@ namespace {
 constexpr uint16_t bear_food_item_class = 15, bear_fishing_spot_type = 53;
 constexpr uint32_t bear_eat_first = 220, bear_fish_first = 229;
 
-// The FOOD weight of an item's kind for the subspecies (a signed byte); 0 when it does not eat it.
-int bear_food_weight(const SubspeciesInfo* sub, const Item& food) {
-    const int f = sub ? sub->find_food(food.info_index) : 0;
-    return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
-}
-
 // The first point of a group of the animal's size named for eating, with room for the animal in its area; 0 none.
 int16_t bear_food_point(UAnimal& a, const Item& it, const ItemInfo& info, int16_t group) {
     const InteractGroup& g = info.groups[group - 1];
     for (int16_t p = 1; p <= g.count && g.points; ++p) {
         if (g.points[p - 1].size != a.size || ::strcasecmp(g.points[p - 1].name, "USE_ANIMAL_EAT") != 0) continue;
         InteractPoint pt;
-        if (info.get_interact_point(&pt, group, p, it.x, it.y, it.orientation) && eat_square_in_area(a, pt.x, pt.z) &&
-            a.can_occupy(pt.x, pt.z, pt.x + a.size - 1, pt.z + a.size - 1, false))
+        if (info.get_interact_point(&pt, group, p, it.x, it.y, it.orientation) && eat_place_free(a, pt.x, pt.z))
             return p;
         return 0;
     }
@@ -64,7 +57,7 @@ std::vector<FoodCandidate> cage_food_candidates(UAnimal& a) {
         for (int16_t slot = 1; slot <= FeedingStation::slot_count && slot <= info.group_count; ++slot) {
             const Item* food = station->food_item(slot - 1);
             if (!food || food->portions == 0 || station->occupant(slot) != 0) continue;
-            const int weight = bear_food_weight(sub, *food);
+            const int weight = eat_weight(sub, food->info_index);
             if (weight <= 0) continue;
             if (const int16_t p = bear_food_point(a, *station, info, slot)) found.push_back({station, slot, p, weight});
         }
@@ -72,7 +65,7 @@ std::vector<FoodCandidate> cage_food_candidates(UAnimal& a) {
     if (!found.empty()) return found;
     for (Item* it : items) {
         const ItemInfo& info = *it->info();
-        const int weight = bear_food_weight(sub, *it);
+        const int weight = eat_weight(sub, it->info_index);
         if (it->portions == 0 || info.item_class != bear_food_item_class || weight <= 0) continue;
         const int groups = std::min<int>(info.group_count, ItemInfo::max_groups);
         for (int16_t g = 1; g <= groups; ++g) {
@@ -84,9 +77,7 @@ std::vector<FoodCandidate> cage_food_candidates(UAnimal& a) {
                     ::strcasecmp(group.points[p - 1].name, "USE_ANIMAL_EAT") != 0 ||
                     !info.get_interact_point(&pt, g, p, it->x, it->y, it->orientation))
                     continue;
-                if (eat_square_in_area(a, pt.x, pt.z) &&
-                    a.can_occupy(pt.x, pt.z, pt.x + a.size - 1, pt.z + a.size - 1, false))
-                    found.push_back({it, g, p, weight});
+                if (eat_place_free(a, pt.x, pt.z)) found.push_back({it, g, p, weight});
             }
         }
     }

@@ -38,12 +38,6 @@ struct FoodCandidate {
     int weight;
 };
 
-// The preference of the subspecies for a food (a signed byte); 0 when it is not on its FOOD list.
-int ele_food_weight(const SubspeciesInfo* sub, const Item& food) {
-    const int f = sub ? sub->find_food(food.info_index) : 0;
-    return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
-}
-
 // The eating points of group g of the item for an animal of size s that it can stand on in its area; with `first` only
 // the first point of the size and name counts.
 void ele_add_points(UAnimal& a, Item& it, const ItemInfo& info, int16_t g, int weight, bool first,
@@ -53,8 +47,7 @@ void ele_add_points(UAnimal& a, Item& it, const ItemInfo& info, int16_t g, int w
     for (int16_t p = 1; p <= group.count && group.points; ++p) {
         if (group.points[p - 1].size != s || ::strcasecmp(group.points[p - 1].name, ele_eat_point) != 0) continue;
         InteractPoint pt{};
-        if (info.get_interact_point(&pt, g, p, it.x, it.y, it.orientation) && eat_square_in_area(a, pt.x, pt.z) &&
-            a.can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
+        if (info.get_interact_point(&pt, g, p, it.x, it.y, it.orientation) && eat_place_free(a, pt.x, pt.z))
             out.push_back({&it, g, p, weight});
         if (first) return;
     }
@@ -98,7 +91,7 @@ bool weighted_food_search(UAnimal& a, const char* order, uint16_t p4) {
         for (int16_t s = 1; s <= FeedingStation::slot_count && s <= info->group_count; ++s) {
             const Item* food = station->food_item(s - 1);
             if (!food || food->portions == 0 || station->occupant(s) != 0) continue;
-            const int weight = ele_food_weight(sub, *food);
+            const int weight = eat_weight(sub, food->info_index);
             if (sub && sub->find_food(food->info_index) > 0) ele_add_points(a, *station, *info, s, weight, true, found);
         }
     }
@@ -108,7 +101,7 @@ bool weighted_food_search(UAnimal& a, const char* order, uint16_t p4) {
             const ItemInfo* info = it ? it->info() : nullptr;
             if (!info || it->portions == 0 || info->item_class != item_class_feeder || !in_cage(*it)) continue;
             if (!sub || sub->find_food(it->info_index) <= 0) continue;
-            const int weight = ele_food_weight(sub, *it);
+            const int weight = eat_weight(sub, it->info_index);
             const int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
             for (int16_t g = 1; g <= groups; ++g)
                 if (it->occupant(g) == 0) ele_add_points(a, *it, *info, g, weight, false, found);

@@ -187,9 +187,7 @@ bool UPanda::fetch_food() {
         const ZooCell* c = park->cell(it.x, it.y);
         return c && c->cage_id() == cage;
     };
-    auto fits = [&](const InteractPoint& at) {
-        return eat_square_in_area(*this, at.x, at.z) && can_occupy(at.x, at.z, at.x + size - 1, at.z + size - 1, false);
-    };
+    auto fits = [&](const InteractPoint& at) { return eat_place_free(*this, at.x, at.z); };
     const DynArray& items = park->list(list_animal_use_items);
     std::vector<PandaFood> found;
     for (int32_t k = items.count; k >= 1; --k) {
