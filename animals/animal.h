@@ -320,6 +320,7 @@ public:
     bool can_reach_tank(const Tank& tank);
     // The conditions' question by tank id: false for a tank that is not in the animal's park.
     bool reaches_tank(uint16_t tank_id) override;
+    bool can_eat_food_at(int16_t food_info, int x, int z, int orientation) override;
     // Every cell tank water at least twice the animal's half height deep; no cell with water at all.
     bool is_deep_tank_water_rect(int x1, int y1, int x2, int y2) const;
     bool is_dry_rect(int x1, int y1, int x2, int y2) const;

@@ -163,6 +163,9 @@ public:
     // from where it stands.
     virtual float unit_variable(UnitVariable) { return 0; }
     virtual bool reaches_tank(uint16_t) { return true; }
+    // Whether the animal could eat food of ITEM record `food_info` put down at (x, z) facing `orientation`: one
+    // of the food's eating places of its size lies where it may stand and eat.
+    virtual bool can_eat_food_at(int16_t /*food_info*/, int /*x*/, int /*z*/, int /*orientation*/) { return true; }
 
     // Set-up by the factory's add operations (the classes' place and init).
     virtual void place_animal(uint16_t zoo, int x, int z, const AnimalRecord* record, int flag);

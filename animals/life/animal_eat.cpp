@@ -171,6 +171,11 @@ bool can_eat_at(const UAnimal& a, const ItemInfo& info, int group, int x, int z,
     return false;
 }
 
+bool UAnimal::can_eat_food_at(int16_t food_info, int x, int z, int orientation) {
+    const ItemInfo* info = item_res.get_item_info(food_info);
+    return info && can_eat_at(*this, *info, 0, x, z, orientation, food_info);
+}
+
 FoodReach food_reach(const UAnimal& a) {
     const Zoo* park = a.zoo();
     if (!park) return FoodReach::none;

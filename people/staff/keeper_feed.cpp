@@ -349,12 +349,15 @@ void UZooKeeper::choose_feeding() {
         const int o = misc.random_range(0, 3) * 2;
         const ZooCell* c = z->cell(fx, fz);
         if (!c || c->cage_id() != cage.id) continue;
-        const SubspeciesInfo* s =
-            keeper_feed::subspecies_of(*best.hungry[static_cast<size_t>(misc.random_range(1, n) - 1)]);
+        Unit& eater = *best.hungry[static_cast<size_t>(misc.random_range(1, n) - 1)];
+        const SubspeciesInfo* s = keeper_feed::subspecies_of(eater);
         if (!s || s->food_count == 0) continue;
         const uint16_t type = s->foods[misc.random_range(0, s->food_count - 1)].item_type;
         const ItemInfo* info = item_res.random_item_info(type);
         if (!info || !can_place_food(static_cast<int16_t>(info->index), fx, fz, o)) continue;
+        // Food goes where the animal it is for can eat it: put down by the fence, the water or a tree, a bale
+        // whose every eating place lay beyond its reach fed no one and kept the enclosure hungry.
+        if (!eater.can_eat_food_at(static_cast<int16_t>(info->index), fx, fz, o)) continue;
         const int d = misc.random_range(0, 3) * 2;
         const int w = info->get_width(o), h = info->get_height(o);
         int sx = fx, sz = fz;

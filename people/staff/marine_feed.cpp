@@ -39,6 +39,7 @@ bool mfeed_eats(const Unit& a, int food_info) {
 struct MarineFood {
     int info;
     uint16_t cage, tank;
+    int x, z, orientation;
 };
 
 // The group being looked at: a cage (with the tanks in it) or a tank in no cage.
@@ -101,7 +102,8 @@ void UMarineSpec::choose_feeding() {
     for (int32_t k = park->list(list_animal_use_items).count; k >= 1; --k) {
         Item* it = park->animal_use_item(k);
         const ZooCell* c = it ? park->cell(it->x, it->y) : nullptr;
-        if (c && static_cast<int8_t>(it->portions) > 0) foods.push_back({it->info_index, c->cage_id(), c->tank_id()});
+        if (c && static_cast<int8_t>(it->portions) > 0)
+            foods.push_back({it->info_index, c->cage_id(), c->tank_id(), it->x, it->y, it->orientation});
     }
     // The other specialists carrying food to a tank.
     std::vector<const UMarineSpec*> feeders;
@@ -115,8 +117,10 @@ void UMarineSpec::choose_feeding() {
         if ((!a.is_marine() && !a.is_amphibious()) || a.inside_item || !s || s->food_count == 0 ||
             a.task_field(TaskField::hunger) < threshold)
             return false;
+        // Food lying where the animal cannot get at it (by the glass, too shallow) feeds it no more than none.
         for (const MarineFood& f : foods)
-            if (mfeed_eats(a, f.info) && (g.cage ? f.cage == a.cell_cage_id() : f.tank == a.cell_tank_id()))
+            if (mfeed_eats(a, f.info) && (g.cage ? f.cage == a.cell_cage_id() : f.tank == a.cell_tank_id()) &&
+                a.can_eat_food_at(static_cast<int16_t>(f.info), f.x, f.z, f.orientation))
                 return false;
         if (Tank* own = a.get_tank(-1, -1)) {
             if (own->food_count > 1) return false;

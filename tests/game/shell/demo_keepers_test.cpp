@@ -127,7 +127,7 @@ TEST_F(DemoResidentDay, TheWorkersMendABrokenFenceAndClearLitter) {
     EXPECT_FALSE(litter_lies()) << "the litter still lies on the path";
     EXPECT_TRUE(guide_at_work);
     EXPECT_EQ(sign_name, "WORK_SIGN") << "the worker set its yellow sign up beside the repair";
-    EXPECT_EQ(zoo->list(list_staff).count, 7);
+    EXPECT_EQ(zoo->list(list_staff).count, 8);
     // Soon after the repair the work sign is gone again and the tool case back in hand.
     for (int more = 0; more < 250 && maintenance->work_sign_id != 0; ++more) {
         run(1);

@@ -113,7 +113,7 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
-    ASSERT_EQ(staff.size(), 7u);
+    ASSERT_EQ(staff.size(), static_cast<size_t>(demo_staff));
     EXPECT_NE(dynamic_cast<UFaciMan*>(staff[0]), nullptr);
     EXPECT_NE(dynamic_cast<UCurator*>(staff[1]), nullptr);
     EXPECT_STREQ(staff[1]->name(), "Dana Shore");
@@ -124,6 +124,8 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_NE(dynamic_cast<UZooKeeper*>(staff[5]), nullptr);
     EXPECT_NE(dynamic_cast<UMarineSpec*>(staff[6]), nullptr);
     EXPECT_STREQ(staff[6]->name(), "Mara Finch");
+    EXPECT_NE(dynamic_cast<UMarineSpec*>(staff[7]), nullptr);
+    EXPECT_STREQ(staff[7]->name(), "Otto Wade");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
     // The paddock holds the grazers, each by id.
@@ -220,7 +222,7 @@ TEST_F(DemoResidentDay, AFatalErrorEndsTheProgramWithItsStatus) {
 TEST_F(DemoResidentDay, TheStaffStayOnThroughTheFirstDays) {
     std::vector<int32_t> staff;
     for (Unit* u : listed(*zoo, list_staff)) staff.push_back(u->id);
-    ASSERT_EQ(staff.size(), 7u);
+    ASSERT_EQ(staff.size(), static_cast<size_t>(demo_staff));
     run(3 * passes_per_day);
     for (int32_t id : staff) {
         const auto* s = dynamic_cast<const UStaff*>(unit_array.get(id));

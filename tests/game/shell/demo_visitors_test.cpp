@@ -162,8 +162,9 @@ TEST_F(DemoVisitors, LeadersWalkInByTheEntranceOntoThePaths) {
     Zoo& zoo = *zoo_list.zoo(1);
     delete zoo.car_system;
     zoo.car_system = nullptr;
-    // Leaders come in by the entrance: where a leader is first seen in the park it stands on a path.
-    std::set<int32_t> leaders, inside;
+    // Leaders come in by the entrance: where a leader that walked its group in is first seen in the park it
+    // stands on a path. (A member who leads once its leader has gone was never walking in.)
+    std::set<int32_t> leaders, walking_in, inside;
     for (int k = 0; k < 400; ++k) {
         tick(zoo);
         for (int32_t n = 1; n <= zoo.list(list_visitors).count; ++n) {
@@ -171,7 +172,10 @@ TEST_F(DemoVisitors, LeadersWalkInByTheEntranceOntoThePaths) {
             auto* v = dynamic_cast<UVisitor*>(unit_array.get(id));
             if (!v || v->get_group_leader() != v) continue;
             leaders.insert(id);
-            if (!v->in_park || v->task.task == UVisitor::task_enter_zoo || !inside.insert(id).second) continue;
+            if (v->task.task == UVisitor::task_enter_zoo) walking_in.insert(id);
+            if (!v->in_park || v->task.task == UVisitor::task_enter_zoo || !walking_in.count(id) ||
+                !inside.insert(id).second)
+                continue;
             const ZooCell* c = zoo.cell(v->cell_x, v->cell_z);
             ASSERT_NE(c, nullptr);
             EXPECT_FALSE(c->has_flag(cell_outside_area)) << v->cell_x << "," << v->cell_z;

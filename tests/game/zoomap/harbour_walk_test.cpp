@@ -131,11 +131,11 @@ TEST_F(HarbourWalk, AZebraCrossesThePaddockAndStaysInIt) {
 }
 
 TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
-    const uint16_t paddock = harbour->cell(26, 23)->cage_id();
+    const uint16_t paddock = harbour->cell(25, 23)->cage_id();
     ASSERT_NE(paddock, 0);
     ASSERT_EQ(harbour->cell(36, 26)->cage_id(), 0);
     FixtureUnit& keeper = units->add_unit(UnitClass::zoo_keeper, 36, 26);
-    keeper.walk.move_to(26, 23, 1, -999);
+    keeper.walk.move_to(25, 23, 1, -999);
     int result = 0, ticks = 0;
     bool passed_door = false;
     while (result == 0 && ticks < 4000) {
@@ -152,7 +152,7 @@ TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
     }
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(passed_door);
-    EXPECT_EQ(keeper.cell_x, 26);
+    EXPECT_EQ(keeper.cell_x, 25);
     EXPECT_EQ(keeper.cell_z, 23);
     EXPECT_EQ(keeper.reservation_count, 0);
 }

@@ -1167,6 +1167,19 @@ TEST_F(MarineFeed, AnAnimalWithFoodInItsWaterOrNoHungerIsNotFed) {
     }
 }
 
+TEST_F(MarineFeed, FishLyingBeyondTheAnimalsReachDoNotFeedIt) {
+    Tank& t = tank(plain_tank_record, tank_terrain_low);
+    // The dolphin cannot get at the fish (it lies by the glass, say): it is as hungry as with none.
+    dolphin(t, 6, 16, 90).eats_at = [](int x, int z) { return !(x == 8 && z == 18); };
+    Item* fish = place(fish_record, 8, 18);
+    fish->portions = 3;
+    park.small.zoo.list(list_animal_use_items).add(&fish->id);
+    UMarineSpec& m = specialist(1, 10);
+    start_feeding(m);
+    EXPECT_EQ(order_of(m), "UNIT_ORDER_MOVE");
+    EXPECT_EQ(m.feed_tank, t.id);
+}
+
 TEST_F(MarineFeed, AWalledTankIsFedFromItsStairAndACareTankNotAtAll) {
     Tank& t = tank(plain_tank_record);
     dolphin(t, 6, 16, 90);

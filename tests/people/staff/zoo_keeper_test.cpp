@@ -632,6 +632,31 @@ TEST_F(Carers, FoodThatFitsNowhereInTheCageEndsTheTaskAfterItsTries) {
     EXPECT_EQ(k.feed_cage, 0) << "the end callback clears the cage";
 }
 
+TEST_F(Carers, FoodIsPutDownOnlyWhereTheHungryAnimalCanEatIt) {
+    // The zebra reaches food only in the cage's two eastern columns (as if the rest lay by water or trees).
+    animal(cage_a, zebra, 3, 15, 90).eats_at = [](int x, int) { return x >= 8; };
+    UZooKeeper& k = keeper(10, 2);
+    for (int run = 1; run <= 12; ++run) {
+        k.set_task(UZooKeeper::task_feed, 0);
+        run_until_order(k);
+        ASSERT_EQ(k.order_count, 1) << run;
+        const UnitOrder& o = k.orders[0].unit_order;
+        int16_t dx = 0, dz = 0;
+        Unit::octant_step(o.para2, dx, dz);
+        EXPECT_GE(o.x + dx, 8) << "run " << run << ": the food's cell is the one the keeper faces";
+        k.stop_task(0);
+    }
+}
+
+TEST_F(Carers, FoodNoAnimalCanEatAnywhereInTheCageIsNotPutDown) {
+    animal(cage_a, zebra, 3, 15, 90).eats_at = [](int, int) { return false; };
+    UZooKeeper& k = keeper(10, 2);
+    k.set_task(UZooKeeper::task_feed, 0);
+    run_until_order(k);
+    EXPECT_EQ(k.order_count, 0);
+    EXPECT_EQ(k.task.task, 0u) << "no spot within reach: the task ends";
+}
+
 TEST_F(Carers, AStationWithABlockedAnEmptyAndAFullSlotIsRefilledWithTheFoodsTheAnimalsEat) {
     animal(cage_b, zebra, 13, 15, 90);
     animal(cage_b, lion, 14, 15, 90);

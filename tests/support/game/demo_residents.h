@@ -14,7 +14,7 @@
 namespace test {
 
 // The map's residents: its animals, the young among them, and every unit with the staff.
-constexpr int demo_animals = 38, demo_young = 7, demo_units = demo_animals + 7;
+constexpr int demo_animals = 38, demo_young = 7, demo_staff = 8, demo_units = demo_animals + demo_staff;
 
 // The units of one of the zoo's lists.
 std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which);

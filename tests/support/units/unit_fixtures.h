@@ -81,6 +81,8 @@ public:
     std::optional<int> path_answer;
     // The walk's cell-entry callback (null: it lets every step go on) and the class's walking-speed factor.
     std::function<int(uint32_t code, int cx, int cz)> cell_entry;
+    // Where food put down lies within the animal's reach (everywhere when unset).
+    std::function<bool(int x, int z)> eats_at;
     float speed_factor = 1.0f;
     // The giant octopus's transition, run as an order is set: true when it queued one first.
     std::function<bool(Unit&)> transition;
@@ -176,6 +178,7 @@ public:
         return it == variables.end() ? 0.0f : it->second;
     }
     bool reaches_tank(uint16_t tank) override { return unreachable_tanks.count(tank) == 0; }
+    bool can_eat_food_at(int16_t, int x, int z, int) override { return !eats_at || eats_at(x, z); }
     bool can_do_task(uint32_t t) const override { return refused_tasks.count(t) == 0; }
     void select_task() override;
     void process_derived() override { calls.push_back("derived"); }
