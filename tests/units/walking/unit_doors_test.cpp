@@ -295,6 +295,24 @@ TEST_F(FenceDoors, AKeeperFacingATakenFarSideWaitsThreeTimesThenGivesUp) {
     EXPECT_EQ(other.cell_x, 3);
 }
 
+// Two keepers reaching one door from its two sides at once: each stood on the cell the other needed and
+// both gave up. The one with the higher id steps back into its own region, the other passes, then it does.
+TEST_F(FenceDoors, TwoKeepersMeetingAtADoorBothGetThrough) {
+    draw("AAAAAAAA|BBBBBBBB");
+    // The two cages three rows wide, so that the keepers can pass each other once through.
+    for (int x = 0; x < 17; ++x)
+        for (int z : {row - 1, row + 1})
+            if (x != 8) park.zoo.cell(x, z)->set_cage_id(park.zoo.cell(x, row)->cage_id());
+    FixtureUnit& a = keeper(4);
+    FixtureUnit& b = keeper(12);
+    a.walk.move_to(14, row, 1, -999);
+    b.walk.move_to(2, row, 1, -999);
+    EXPECT_EQ(test::walk_together({&a, &b}, 6000), (std::vector<int>{1, 1}));
+    EXPECT_EQ(a.cell_x, 14);
+    EXPECT_EQ(b.cell_x, 2);
+    EXPECT_EQ(a.reservation_count + b.reservation_count, 0);
+}
+
 TEST_F(FenceDoors, AStoppedTaskLetsGoOfTheDoorOnly) {
     test::add_order("ORDER_WORK", {test::sub_order(test::anim_a, 0)});
     draw("AA|BB");
