@@ -7,6 +7,7 @@
 #include "tests/support/units/unit_fixtures.h"
 #include "tests/support/world/order_fixtures.h"
 #include "units/orders/action_kinds.h"
+#include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
@@ -48,6 +49,7 @@ protected:
         unit_turnspee = 640.0f;
         unit_pfindmax = 8000;
         path_finder.init();
+        unit_array.cell_index.drop(); // the units here are found over the park's list
         for (int x = 0; x < park.zoo.width; ++x)
             for (int z = 0; z < park.zoo.depth; ++z) {
                 park.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
