@@ -1,9 +1,12 @@
 // Fence doors: the chain of doors a staff member passes to reach another region (a cage, or the area
 // outside every cage), and the passage through one door while the door swings.
 #include "engine/app_globals.h"
+#include "engine/direction.h"
 #include "engine/misc.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit.h"
+#include "units/unit_array.h"
+#include "world/cell_rect.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"
@@ -13,6 +16,30 @@
 #include <vector>
 
 namespace {
+
+// Whether `o` waits on its side of `door` to pass it: the door is the next of its route.
+bool waits_at_door(const Unit& o, uint32_t door) {
+    return o.action.kind == action_kind::pass_door_wait && o.walk.door_count > 0 &&
+           o.walk.doors[o.walk.door_count - 1] == door;
+}
+
+// Whether a unit other than `u` standing on the cell (x, z) waits there to pass `door` the other way: the two
+// meet head on at the door. Only one with a lower id than u's counts, so that one of the two gives way.
+bool meets_lower_at_door(const Unit& u, int x, int z, uint32_t door) {
+    const Zoo* park = u.zoo();
+    if (!park) return false;
+    auto head_on = [&](const Unit* o) {
+        return o && o != &u && o->id < u.id && o->cell_x == x && o->cell_z == z && waits_at_door(*o, door);
+    };
+    if (UnitCellIndex& index = unit_array.cell_index; index.ready_for(grid_of(park)->zoo_id)) {
+        const UnitCellIndex::Query near(index, CellRect{x, z, x, z});
+        return std::any_of(near.units().begin(), near.units().end(), head_on);
+    }
+    const DynArray& units = grid_of(park)->list(list_units);
+    for (int32_t k = units.count; k >= 1; --k)
+        if (head_on(unit_array.get(static_cast<int32_t>(units.id_at(k))))) return true;
+    return false;
+}
 
 constexpr int max_door_retries = 3;
 
@@ -126,6 +153,19 @@ int UnitWalk::pass_fence_door() {
         ActionRecord passing;
         passing.set(toward_second ? action_kind::pass_door1 : action_kind::pass_door2, 0, 0, 0, -999);
         unit.apply_action(passing, 0, 1, 0);
+        return 0;
+    }
+    // Two units on the two sides of one door, each waiting for the other's cell, held the door shut for good:
+    // the one with the higher id steps back off the door into its own region, and plans its doors again from
+    // there once the other is through.
+    int16_t sx = 0, sz = 0;
+    Direction toward_door;
+    toward_door.set_from_vector(static_cast<float>(fx - nx), static_cast<float>(fz - nz));
+    if (meets_lower_at_door(unit, fx, fz, door->id) && find_free_spot_near(sx, sz, toward_door.get_octant())) {
+        door_count = 0;
+        retries = 0;
+        clear_route();
+        move_to(sx, sz, 1, -999);
         return 0;
     }
     // The far side is taken: wait a while and try again, three times at most.

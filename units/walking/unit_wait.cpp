@@ -180,7 +180,7 @@ void UnitWalk::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
         if (!ask(unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k)))))) return;
 }
 
-bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
+bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z, int facing) {
     // Behind the unit: the opposite of each heading octant, a of 3..6 cells along x and b along z.
     static constexpr int8_t behind[8][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}};
     const Zoo* park = unit.zoo();
@@ -190,7 +190,7 @@ bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
     // out on the strip walked back out through the gate, against everyone coming in.
     const ZooCell* here = grid_of(park)->cell(unit.cell_x, unit.cell_z);
     const bool outside = here && here->has_flag(cell_outside_area);
-    const int octant = unit.heading.get_octant();
+    const int octant = facing >= 0 ? facing & 7 : unit.heading.get_octant();
     for (int k = 0; k < max_spot_tries; ++k) {
         const int a = misc.random_range(3, 6), b = misc.random_range(3, 6);
         const int cx = unit.cell_x + behind[octant][0] * a, cz = unit.cell_z + behind[octant][1] * b;

@@ -62,9 +62,10 @@ public:
     void cancel_motion();
     // Getting out of each other's way (units/walking/unit_wait.cpp): the units whose footprints overlap the
     // cells are asked to move away (toward the octant of the rectangle's corner from the unit); a free spot 3
-    // to 6 cells behind the unit in its own cage and on its own side of the park's edge (10 tries).
+    // to 6 cells behind the unit in its own cage and on its own side of the park's edge (10 tries); behind is
+    // against the heading, or against the octant given.
     void ask_blockers_to_move(int x1, int z1, int x2, int z2);
-    bool find_free_spot_near(int16_t& out_x, int16_t& out_z);
+    bool find_free_spot_near(int16_t& out_x, int16_t& out_z, int facing = -1);
     // The goal stack, bottom first: entry index 1..goal_count, the top walked to first (null outside).
     UnitGoal* goal(int index);
     bool push_goal(int16_t gx, int16_t gz, int16_t gh); // false when full

@@ -10,6 +10,7 @@
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
+#include <algorithm>
 #include <string>
 
 namespace test {
@@ -45,21 +46,39 @@ void FixtureUnit::select_task() {
     if (task_to_select && !task.task) set_task(task_to_select, 0);
 }
 
+namespace {
+
+// One tick of a unit's walk: its answer, 0 while it goes on (a turn or a wait inside the walk resumes it).
+int walk_tick(Unit& u) {
+    const uint16_t kind = u.action.kind;
+    const int r = u.step_action();
+    if (r == 0) return 0;
+    const bool inside = kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
+    if (r == 1 && inside && u.walk.goal_count > 0) {
+        u.walk.move_to(u.action.x, u.action.z, 0, -999);
+        return 0;
+    }
+    return r;
+}
+
+} // namespace
+
 int walk(Unit& u, int ticks) {
     for (int t = 0; t < ticks; ++t) {
         app_game_time_ms += world_frame_game_ms;
-        const uint16_t kind = u.action.kind;
-        const int r = u.step_action();
-        if (r == 0) continue;
-        const bool inside =
-            kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
-        if (r == 1 && inside && u.walk.goal_count > 0) {
-            u.walk.move_to(u.action.x, u.action.z, 0, -999);
-            continue;
-        }
-        return r;
+        if (const int r = walk_tick(u)) return r;
     }
     return 0;
+}
+
+std::vector<int> walk_together(const std::vector<Unit*>& units, int ticks) {
+    std::vector<int> answers(units.size(), 0);
+    for (int t = 0; t < ticks && std::count(answers.begin(), answers.end(), 0) > 0; ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        for (size_t k = 0; k < units.size(); ++k)
+            if (answers[k] == 0) answers[k] = walk_tick(*units[k]);
+    }
+    return answers;
 }
 
 // BuiltTaskCatalogue

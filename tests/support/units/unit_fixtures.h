@@ -298,6 +298,9 @@ public:
 // Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks
 // run out); a turn or a wait inside the walk resumes it as the move order does.
 int walk(Unit& unit, int ticks);
+// Walks the units side by side, a tick each in turn, until every walk has answered; the answers in the units'
+// order (0 for a walk the ticks ran out on).
+std::vector<int> walk_together(const std::vector<Unit*>& units, int ticks);
 
 // The fixture unit a maker of the factory's table makes: its class is the one the maker stands for.
 template <UnitClass C>

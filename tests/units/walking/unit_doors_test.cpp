@@ -7,6 +7,7 @@
 #include "tests/support/units/unit_fixtures.h"
 #include "tests/support/world/order_fixtures.h"
 #include "units/orders/action_kinds.h"
+#include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
@@ -48,6 +49,7 @@ protected:
         unit_turnspee = 640.0f;
         unit_pfindmax = 8000;
         path_finder.init();
+        unit_array.cell_index.drop(); // the units here are found over the park's list
         for (int x = 0; x < park.zoo.width; ++x)
             for (int z = 0; z < park.zoo.depth; ++z) {
                 park.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
@@ -293,6 +295,24 @@ TEST_F(FenceDoors, AKeeperFacingATakenFarSideWaitsThreeTimesThenGivesUp) {
     EXPECT_EQ(u.walk.door_count, 0);
     EXPECT_EQ(u.walk.goal_count, 0);
     EXPECT_EQ(other.cell_x, 3);
+}
+
+// Two keepers reaching one door from its two sides at once: each stood on the cell the other needed and
+// both gave up. The one with the higher id steps back into its own region, the other passes, then it does.
+TEST_F(FenceDoors, TwoKeepersMeetingAtADoorBothGetThrough) {
+    draw("AAAAAAAA|BBBBBBBB");
+    // The two cages three rows wide, so that the keepers can pass each other once through.
+    for (int x = 0; x < 17; ++x)
+        for (int z : {row - 1, row + 1})
+            if (x != 8) park.zoo.cell(x, z)->set_cage_id(park.zoo.cell(x, row)->cage_id());
+    FixtureUnit& a = keeper(4);
+    FixtureUnit& b = keeper(12);
+    a.walk.move_to(14, row, 1, -999);
+    b.walk.move_to(2, row, 1, -999);
+    EXPECT_EQ(test::walk_together({&a, &b}, 6000), (std::vector<int>{1, 1}));
+    EXPECT_EQ(a.cell_x, 14);
+    EXPECT_EQ(b.cell_x, 2);
+    EXPECT_EQ(a.reservation_count + b.reservation_count, 0);
 }
 
 TEST_F(FenceDoors, AStoppedTaskLetsGoOfTheDoorOnly) {
