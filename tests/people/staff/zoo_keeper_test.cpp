@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,20 @@ protected:
     // Runs a task's steps until it queues an order or ends.
     static void run_until_order(Unit& u) {
         for (int k = 0; k < 10 && u.task.task != 0 && u.order_count == 0; ++k) u.process_task();
+    }
+    // The columns of the cells the keeper, sent to feed `runs` times, faces to put the food down (the feeding
+    // stopped after each walk order); -1 for a run that gave no walk.
+    static std::vector<int> feeding_columns(UZooKeeper& k, int runs) {
+        std::vector<int> columns;
+        for (int run = 1; run <= runs; ++run) {
+            k.set_task(UZooKeeper::task_feed, 0);
+            run_until_order(k);
+            int16_t dx = 0, dz = 0;
+            if (k.order_count == 1) Unit::octant_step(k.orders[0].unit_order.para2, dx, dz);
+            columns.push_back(k.order_count == 1 ? k.orders[0].unit_order.x + dx : -1);
+            k.stop_task(0);
+        }
+        return columns;
     }
 
     test::PeoplePark park;
@@ -636,16 +651,9 @@ TEST_F(Carers, FoodIsPutDownOnlyWhereTheHungryAnimalCanEatIt) {
     // The zebra reaches food only in the cage's two eastern columns (as if the rest lay by water or trees).
     animal(cage_a, zebra, 3, 15, 90).eats_at = [](int x, int) { return x >= 8; };
     UZooKeeper& k = keeper(10, 2);
-    for (int run = 1; run <= 12; ++run) {
-        k.set_task(UZooKeeper::task_feed, 0);
-        run_until_order(k);
-        ASSERT_EQ(k.order_count, 1) << run;
-        const UnitOrder& o = k.orders[0].unit_order;
-        int16_t dx = 0, dz = 0;
-        Unit::octant_step(o.para2, dx, dz);
-        EXPECT_GE(o.x + dx, 8) << "run " << run << ": the food's cell is the one the keeper faces";
-        k.stop_task(0);
-    }
+    const std::vector<int> columns = feeding_columns(k, 12);
+    for (size_t run = 0; run < columns.size(); ++run)
+        EXPECT_GE(columns[run], 8) << "run " << run + 1 << ": the food's cell is the one the keeper faces";
 }
 
 TEST_F(Carers, FoodNoAnimalCanEatAnywhereInTheCageIsNotPutDown) {
@@ -824,20 +832,11 @@ TEST_F(Carers, MudFoodGoesOnMudWhereThereIsSomeAndElsewhereOnlyAfterTheMudTries)
     animal(cage_a, zebra, 3, 15, 90);
     // Mud over the cage's two western columns only.
     paint_mud(park.small.zoo, 2, 10, 3, 17);
-    int on_mud = 0;
     UZooKeeper& k = keeper(10, 2);
-    for (int run = 1; run <= 12; ++run) {
-        k.set_task(UZooKeeper::task_feed, 0);
-        run_until_order(k);
-        ASSERT_EQ(k.order_count, 1) << run;
-        const UnitOrder& o = k.orders[0].unit_order;
-        int16_t dx = 0, dz = 0;
-        Unit::octant_step(o.para2, dx, dz);
-        // The food's cell is the one the keeper faces; with mud near, it lies on the mud.
-        const int fx = o.x + dx;
-        if (fx <= 4) ++on_mud;
-        k.stop_task(0);
-    }
+    // The food's cell is the one the keeper faces; with mud near, it lies on the mud.
+    const std::vector<int> columns = feeding_columns(k, 12);
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), -1), 0) << "every run walks to put food down";
+    const auto on_mud = std::count_if(columns.begin(), columns.end(), [](int x) { return x >= 0 && x <= 4; });
     EXPECT_GE(on_mud, 11) << "the first 51 tries ask for mud, which a quarter of the cage has";
 }
 
