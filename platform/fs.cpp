@@ -190,8 +190,10 @@ bool fs_find(const char* game_pattern, std::vector<FindEntry>& out) {
     }
     DIR* d = ::opendir(dir.c_str());
     if (!d) return false;
+    // Only the names the pattern takes are sorted: a folder of many files searched for its folders sorts few.
     std::vector<std::string> names;
-    while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    while (dirent* e = ::readdir(d))
+        if (wildcard_match(last.c_str(), e->d_name)) names.emplace_back(e->d_name);
     ::closedir(d);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         // "." and ".." come first, as Windows reports them.
@@ -201,7 +203,6 @@ bool fs_find(const char* game_pattern, std::vector<FindEntry>& out) {
         return lower_less(a, b);
     });
     for (const std::string& n : names) {
-        if (!wildcard_match(last.c_str(), n.c_str())) continue;
         FindEntry e;
         if (fill_entry(join(dir, n), n, e)) out.push_back(e);
     }

@@ -4,6 +4,8 @@
 // with the file's mip levels and box-filtered ones below them.
 #include "platform/d3d/d3d9.h"
 
+#include <cstddef>
+
 namespace d3d {
 
 constexpr uint32_t D3DX_DEFAULT = 0xFFFFFFFFu;         // size of the file; full mip chain
@@ -58,5 +60,10 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path,
                                      IDirect3DTexture9** texture);
 HRESULT D3DXCreateCubeTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DCubeTexture9** texture);
 HRESULT D3DXCreateVolumeTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DVolumeTexture9** texture);
+
+// Keeps the levels made from each image file's bytes (decoded, converted and box-filtered), up to max_bytes of
+// them, so that the same bytes made into the same format again are only copied. 0 (the default) keeps none
+// and frees what was kept. A process that loads one game folder over and over (the tests) turns it on.
+void keep_image_levels(size_t max_bytes);
 
 } // namespace d3d

@@ -7,10 +7,12 @@
 #include "platform/d3d/null_adapter.h"
 #include "tests/support/platform/image_compare.h"
 #include "tests/support/platform/image_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <jpeglib.h>
 #include <memory>
 #include <string>
@@ -390,6 +392,51 @@ TEST_F(ImageLoaderTest, DdsMipsAreTakenFromTheFileAndTheRestBoxFiltered) {
     ASSERT_EQ(load(test::dds_file(h, payload), &t, D3DX_FROM_FILE), D3D_OK);
     EXPECT_EQ(t->GetLevelCount(), 2u);
     t->Release();
+}
+
+// Every level of the texture made of the file, as A8R8G8B8 words.
+std::vector<Texels> all_levels(IDirect3DTexture9* t) {
+    std::vector<Texels> out;
+    for (uint32_t l = 0; l < t->GetLevelCount(); ++l) out.push_back(level_texels(t, l));
+    return out;
+}
+
+// Kept levels are handed out only for the same bytes made into the same format and level count: each
+// making gives what it gives with nothing kept, the first time and again.
+TEST_F(ImageLoaderTest, KeptLevelsAreWhatMakingThemAnewGives) {
+    Bytes payload = u32s({0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF});
+    const std::string first = test::dds_file(test::dds_8888(2, 2), payload);
+    payload[0] ^= 0xFF; // the same size, another first texel
+    const std::string second = test::dds_file(test::dds_8888(2, 2), payload);
+    struct Making {
+        const std::string* file;
+        uint32_t levels;
+        D3DFORMAT format;
+    };
+    const Making makings[] = {{&first, D3DX_DEFAULT, D3DFMT_FROM_FILE},
+                              {&first, 1, D3DFMT_FROM_FILE},
+                              {&first, D3DX_DEFAULT, D3DFMT_A4R4G4B4},
+                              {&second, D3DX_DEFAULT, D3DFMT_FROM_FILE}};
+    auto made = [&](const Making& m) {
+        IDirect3DTexture9* t = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                      dev->get(), m.file->data(), uint32_t(m.file->size()), D3DX_DEFAULT, D3DX_DEFAULT, m.levels, 0,
+                      m.format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
+                  D3D_OK);
+        std::vector<Texels> levels = t ? all_levels(t) : std::vector<Texels>{};
+        if (t) t->Release();
+        return levels;
+    };
+    keep_image_levels(0);
+    std::vector<std::vector<Texels>> anew;
+    for (const Making& m : makings) anew.push_back(made(m));
+    EXPECT_EQ(anew[0].size(), 2u);
+    EXPECT_EQ(anew[1].size(), 1u);
+    EXPECT_NE(anew[2], anew[0]);
+    EXPECT_NE(anew[3], anew[0]);
+    keep_image_levels(test::kept_image_bytes);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < std::size(makings); ++i) EXPECT_EQ(made(makings[i]), anew[i]) << "making " << i;
 }
 
 TEST_F(ImageLoaderTest, CubeFacesComeInTheFilesOrder) {

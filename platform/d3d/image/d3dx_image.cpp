@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace d3d {
 
@@ -118,6 +122,47 @@ void complete_levels(DecodedImage& image, uint32_t levels, D3DFORMAT format) {
     image.format = format;
 }
 
+// The levels kept by keep_image_levels: per file's bytes, the images made of them in each format and count.
+struct KeptLevels {
+    std::mutex lock;
+    size_t max_bytes = 0, bytes = 0;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<DecodedImage>>> by_file;
+};
+
+KeptLevels& kept_levels() {
+    static KeptLevels kept;
+    return kept;
+}
+
+size_t image_bytes(const DecodedImage& image) {
+    size_t n = 0;
+    for (const std::vector<uint8_t>& level : image.images) n += level.size();
+    return n;
+}
+
+// The decoded image of these bytes with `levels` levels in `format`: completed in place, or the same made
+// from the same bytes before and kept.
+const DecodedImage& completed(DecodedImage& image, const uint8_t* data, size_t size, uint32_t levels,
+                              D3DFORMAT format) {
+    KeptLevels& kept = kept_levels();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.max_bytes == 0) {
+        complete_levels(image, levels, format);
+        return image;
+    }
+    std::string key(reinterpret_cast<const char*>(data), size);
+    auto found = kept.by_file.find(key);
+    if (found != kept.by_file.end())
+        for (const std::unique_ptr<DecodedImage>& made : found->second)
+            if (made->levels == levels && made->format == format) return *made;
+    complete_levels(image, levels, format);
+    const size_t bytes = key.size() + image_bytes(image);
+    if (kept.bytes + bytes > kept.max_bytes) return image;
+    kept.bytes += bytes;
+    kept.by_file[std::move(key)].push_back(std::make_unique<DecodedImage>(image));
+    return image;
+}
+
 // The format to make: the file's when the device takes it for this kind of resource, else 8888 (or X888
 // for a format without alpha).
 D3DFORMAT device_format(IDirect3DDevice9* device, D3DRESOURCETYPE type, D3DFORMAT wanted, D3DFORMAT fallback) {
@@ -185,6 +230,16 @@ bool read_game_file(const char* path, std::vector<uint8_t>& bytes) {
 
 } // namespace
 
+void keep_image_levels(size_t max_bytes) {
+    KeptLevels& kept = kept_levels();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    kept.max_bytes = max_bytes;
+    if (max_bytes == 0) {
+        kept.by_file.clear();
+        kept.bytes = 0;
+    }
+}
+
 HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, uint32_t size, D3DXIMAGE_INFO* info) {
     DecodedImage image;
     if (!info || !decode_image(static_cast<const uint8_t*>(data), size, image)) return D3DXERR_INVALIDDATA;
@@ -209,14 +264,14 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         format = device_format(device, D3DRTYPE_TEXTURE, image.format, opaque_or_alpha(image.format));
     }
     uint32_t count = level_count(levels, image);
-    complete_levels(image, count, format);
+    const DecodedImage& made = completed(image, static_cast<const uint8_t*>(data), size, count, format);
     IDirect3DTexture9* t = nullptr;
     HRESULT hr = device->CreateTexture(image.width, image.height, count, usage, format, pool, &t, nullptr);
     if (FAILED(hr)) return hr;
     hr = fill_levels(t, 1, count, [&](uint32_t, uint32_t l) {
         D3DLOCKED_RECT locked{};
         if (FAILED(t->LockRect(l, &locked, nullptr, 0))) return D3DERR_INVALIDCALL;
-        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, image.image(0, l), format, image.level_width(l),
+        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, made.image(0, l), format, image.level_width(l),
                   image.level_height(l));
         return t->UnlockRect(l);
     });
@@ -234,14 +289,14 @@ HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const vo
     if (!decode_image(static_cast<const uint8_t*>(data), size, image) || image.faces != 6) return D3DXERR_INVALIDDATA;
     D3DFORMAT format = device_format(device, D3DRTYPE_CUBETEXTURE, image.format, opaque_or_alpha(image.format));
     uint32_t count = level_count(D3DX_DEFAULT, image);
-    complete_levels(image, count, format);
+    const DecodedImage& made = completed(image, static_cast<const uint8_t*>(data), size, count, format);
     IDirect3DCubeTexture9* t = nullptr;
     HRESULT hr = device->CreateCubeTexture(image.width, count, 0, format, D3DPOOL_MANAGED, &t, nullptr);
     if (FAILED(hr)) return hr;
     hr = fill_levels(t, 6, count, [&](uint32_t f, uint32_t l) {
         D3DLOCKED_RECT locked{};
         if (FAILED(t->LockRect(f, l, &locked, nullptr, 0))) return D3DERR_INVALIDCALL;
-        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, image.image(f, l), format, image.level_width(l),
+        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, made.image(f, l), format, image.level_width(l),
                   image.level_height(l));
         return t->UnlockRect(f, l);
     });
@@ -258,7 +313,7 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const 
     if (!decode_image(static_cast<const uint8_t*>(data), size, image) || image.faces != 1) return D3DXERR_INVALIDDATA;
     D3DFORMAT format = device_format(device, D3DRTYPE_VOLUMETEXTURE, image.format, opaque_or_alpha(image.format));
     uint32_t count = level_count(D3DX_DEFAULT, image);
-    complete_levels(image, count, format);
+    const DecodedImage& made = completed(image, static_cast<const uint8_t*>(data), size, count, format);
     IDirect3DVolumeTexture9* t = nullptr;
     HRESULT hr = device->CreateVolumeTexture(image.width, image.height, image.depth, count, 0, format, D3DPOOL_MANAGED,
                                              &t, nullptr);
@@ -267,7 +322,7 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const 
         D3DLOCKED_BOX locked{};
         if (FAILED(t->LockBox(l, &locked, nullptr, 0))) return D3DERR_INVALIDCALL;
         uint32_t w = image.level_width(l), h = image.level_height(l), row = format_pitch(format, w);
-        const std::vector<uint8_t>& bytes = image.image(0, l);
+        const std::vector<uint8_t>& bytes = made.image(0, l);
         for (uint32_t z = 0; z < image.level_depth(l); ++z)
             for (uint32_t y = 0; y < h; ++y)
                 std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(z) * locked.SlicePitch +

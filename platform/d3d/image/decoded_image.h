@@ -22,6 +22,9 @@ struct DecodedImage {
     uint32_t level_height(uint32_t level) const { return height >> level ? height >> level : 1; }
     uint32_t level_depth(uint32_t level) const { return depth >> level ? depth >> level : 1; }
     std::vector<uint8_t>& image(uint32_t face, uint32_t level) { return images[size_t(face) * levels + level]; }
+    const std::vector<uint8_t>& image(uint32_t face, uint32_t level) const {
+        return images[size_t(face) * levels + level];
+    }
 };
 
 // Largest width, height or depth a file may declare (the device's largest texture).

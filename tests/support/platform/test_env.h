@@ -1,8 +1,13 @@
 #pragma once
 // Test helpers: a scratch game folder, the built game folder and scripted message-box answers.
+#include <cstddef>
 #include <string>
 
 namespace test {
+
+// The levels made from image files that a test executable keeps (d3d::keep_image_levels): most tests load
+// the textures of the same game folder, and each file is then decoded and filtered once.
+constexpr size_t kept_image_bytes = size_t(1) << 30;
 
 // The environment every test runs in, whatever the shell had: SDL's offscreen video (so no real box or
 // window can appear), Mesa's software GL and OpenAL's null output. Set before SDL starts.

@@ -1,6 +1,7 @@
 // The main of every test executable: headless before anything starts, the tests in shuffled order (the
 // seed is printed; --gtest_random_seed=N replays an order, --gtest_shuffle=0 turns shuffling off), and
-// the globals reset around every test.
+// the globals reset around every test. The levels made from image files are kept for the whole run.
+#include "platform/d3d/d3dx9_image.h"
 #include "tests/support/platform/global_state.h"
 #include "tests/support/platform/test_env.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) death_test_child = true;
     test::make_headless();
+    d3d::keep_image_levels(test::kept_image_bytes);
     GTEST_FLAG_SET(shuffle, true);
     ::testing::InitGoogleMock(&argc, argv);
     test::remember_start_state();

@@ -28,11 +28,17 @@ struct MenuFrame {
     float yaw;
 };
 
-const platform::ClockSource fixed_clock{[] { return uint32_t(100000); }, nullptr};
+// The clock the screen reads: a second into the run while the park starts, then the frames' fixed time.
+uint32_t clock_now_ms = 0;
+const platform::ClockSource fixed_clock{[] { return clock_now_ms; }, nullptr};
 
 class TitleScreenGolden : public test::ParkFrameGl, public ::testing::WithParamInterface<MenuFrame> {
 protected:
     void SetUp() override {
+        // The water's texture frames and the caustics follow the clock from the park's start on: on the real
+        // clock a park started at the frames' time (late in a run under load) showed other frames.
+        clock_now_ms = 1000;
+        platform::set_clock_source(&fixed_clock);
         video_width = GetParam().width;
         video_height = GetParam().height;
         ParkFrameGl::SetUp();
@@ -44,9 +50,7 @@ protected:
         misc.set_seed(2468);
         ASSERT_NE(show_park("MAINMENU"), nullptr);
         main_menu.open();
-        // The water's texture frames and the caustics follow the real clock: a frame drawn later under load
-        // showed other frames.
-        platform::set_clock_source(&fixed_clock);
+        clock_now_ms = fixed_time_ms;
     }
     void TearDown() override {
         platform::set_clock_source(nullptr);
