@@ -5,8 +5,7 @@
 #include "engine/misc.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit.h"
-#include "units/unit_array.h"
-#include "world/cell_rect.h"
+#include "units/walking/units_near.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo_grid.h"
@@ -31,14 +30,7 @@ bool meets_lower_at_door(const Unit& u, int x, int z, uint32_t door) {
     auto head_on = [&](const Unit* o) {
         return o && o != &u && o->id < u.id && o->cell_x == x && o->cell_z == z && waits_at_door(*o, door);
     };
-    if (UnitCellIndex& index = unit_array.cell_index; index.ready_for(grid_of(park)->zoo_id)) {
-        const UnitCellIndex::Query near(index, CellRect{x, z, x, z});
-        return std::any_of(near.units().begin(), near.units().end(), head_on);
-    }
-    const DynArray& units = grid_of(park)->list(list_units);
-    for (int32_t k = units.count; k >= 1; --k)
-        if (head_on(unit_array.get(static_cast<int32_t>(units.id_at(k))))) return true;
-    return false;
+    return !visit_units_near(*park, CellRect{x, z, x, z}, [&](const Unit* o) { return !head_on(o); });
 }
 
 constexpr int max_door_retries = 3;

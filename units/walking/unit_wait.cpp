@@ -6,8 +6,8 @@
 #include "engine/misc.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit.h"
-#include "units/unit_array.h"
 #include "units/walking/move_area.h"
+#include "units/walking/units_near.h"
 #include "world/cell_rect.h"
 #include "world/park/zoo_grid.h"
 
@@ -60,18 +60,12 @@ const Unit* uwait_head_on(const Unit& u, const Zoo& park) {
                ahead.overlaps(CellRect::sized(o->cell_x, o->cell_z, o->size, o->size)) &&
                uwait_next_cells(*o).overlaps(own);
     };
-    if (UnitCellIndex& index = unit_array.cell_index; index.ready_for(grid_of(&park)->zoo_id)) {
-        const UnitCellIndex::Query near(index, ahead);
-        for (const Unit* o : near.units())
-            if (head_on(o)) return o;
-        return nullptr;
-    }
-    const DynArray& units = grid_of(&park)->list(list_units);
-    for (int32_t k = units.count; k >= 1; --k) {
-        const Unit* o = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
-        if (head_on(o)) return o;
-    }
-    return nullptr;
+    const Unit* found = nullptr;
+    visit_units_near(park, ahead, [&](const Unit* o) {
+        if (head_on(o)) found = o;
+        return !found;
+    });
+    return found;
 }
 
 } // namespace
@@ -169,15 +163,7 @@ void UnitWalk::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
         other->send_event(go_event_unit_move_away, &args);
         return true;
     };
-    if (UnitCellIndex& index = unit_array.cell_index; index.ready_for(grid_of(park)->zoo_id)) {
-        const UnitCellIndex::Query near(index, CellRect{x1, z1, x2, z2});
-        for (Unit* other : near.units())
-            if (!ask(other)) return;
-        return;
-    }
-    const DynArray& units = grid_of(park)->list(list_units);
-    for (int32_t k = units.count; k >= 1; --k)
-        if (!ask(unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k)))))) return;
+    visit_units_near(*park, CellRect{x1, z1, x2, z2}, ask);
 }
 
 bool UnitWalk::find_free_spot_near(int16_t& out_x, int16_t& out_z, int facing) {
