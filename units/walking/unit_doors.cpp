@@ -160,6 +160,8 @@ int UnitWalk::pass_fence_door() {
         move_to(sx, sz, 1, -999);
         return 0;
     }
-    // The far side is taken: wait a while and try again, three times at most.
+    // The far side is taken: whoever stands there is asked to step aside; wait a while and try again, three
+    // times at most.
+    ask_blockers_to_move(fx, fz, fx + unit.size - 1, fz + unit.size - 1);
     return wait_or_give_up();
 }

@@ -1,5 +1,6 @@
 // The demo zebra of the built game folder in the test park: it looks about and dies with actions of its own,
-// runs when rested (as the dolphin does), eats the hay of the demo's feeding station and sleeps in its hut.
+// runs when rested (as the dolphin does), eats the hay of the demo's feeding station and sleeps in its hut; the
+// penguin that steps aside when asked.
 #include "animals/birds_reptiles/crocodile.h"
 #include "animals/cats/tiger.h"
 #include "animals/sea/sea_mammal.h"
@@ -187,6 +188,20 @@ TEST_F(DemoZebraLife, TheZebraSleepsInItsHut) {
     a.block.sleepy_level = 0;
     a.process_task();
     EXPECT_EQ(a.inside_item, 0u);
+}
+
+// A penguin resting on the cell inside its enclosure's door kept the specialists and its fish out: asked by a
+// waiting unit, it steps aside.
+TEST_F(DemoZebraLife, ThePenguinStepsAsideWhenAsked) {
+    const uint16_t penguins = species_res.find_subspecies("PENGUIN");
+    const int row = model_species_res.find_model(penguins, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
+    a.block.hungry_level = 100.0f;
+    a.set_task(5, 0); // waiting for food that does not come
+    UnitEventArgs args;
+    args.parameter = 2;
+    EXPECT_EQ(a.send_event(go_event_unit_move_away, &args), 1);
+    EXPECT_EQ(a.task.task, unit_task::move_away);
 }
 
 } // namespace

@@ -297,6 +297,25 @@ TEST_F(FenceDoors, AKeeperFacingATakenFarSideWaitsThreeTimesThenGivesUp) {
     EXPECT_EQ(other.cell_x, 3);
 }
 
+// An animal resting on the cell inside the door kept the keepers out for good, and its meal with them: the keeper
+// waiting to pass asks whoever holds the far side to step aside, away from the door.
+TEST_F(FenceDoors, AKeeperWaitingAtADoorAsksTheOneOnTheFarSideToStepAside) {
+    test::RecordingTasks tasks({unit_task::move_away});
+    draw("AA|BB");
+    FixtureUnit& u = keeper(1);
+    FixtureUnit& animal = park.add_unit(UnitClass::animal, 3, row);
+    FixtureUnit& beside = park.add_unit(UnitClass::animal, 4, row);
+    u.walk.doors[0] = doors[0];
+    u.walk.door_count = 1;
+    u.walk.push_goal(4, row, -999);
+    u.action.kind = action_kind::pass_door_walk;
+    ASSERT_EQ(u.walk.pass_fence_door(), 0);
+    EXPECT_EQ(u.action.kind, action_kind::pass_door_wait);
+    EXPECT_EQ(animal.task.task, unit_task::move_away);
+    EXPECT_EQ(animal.task.parameter, 0); // on along +x, away from the door
+    EXPECT_EQ(beside.task.task, 0u);
+}
+
 // Two keepers reaching one door from its two sides at once: each stood on the cell the other needed and
 // both gave up. The one with the higher id steps back into its own region, the other passes, then it does.
 TEST_F(FenceDoors, TwoKeepersMeetingAtADoorBothGetThrough) {
