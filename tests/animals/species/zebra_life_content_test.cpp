@@ -1,6 +1,6 @@
 // The demo zebra of the built game folder in the test park: it looks about and dies with actions of its own,
 // runs when rested (as the dolphin does), eats the hay of the demo's feeding station and sleeps in its hut; the
-// penguin that steps aside when asked.
+// demo animals whose meal grows urgent before sleep, and the penguin that steps aside when asked.
 #include "animals/birds_reptiles/crocodile.h"
 #include "animals/cats/tiger.h"
 #include "animals/sea/sea_mammal.h"
@@ -188,6 +188,32 @@ TEST_F(DemoZebraLife, TheZebraSleepsInItsHut) {
     a.block.sleepy_level = 0;
     a.process_task();
     EXPECT_EQ(a.inside_item, 0u);
+}
+
+// An urgent meal outranks sleep, but hunger stops rising at the third eating level while the animal's cage or
+// tank holds food: an animal held there whose urgent meal still held kept choosing to eat, found nothing it could
+// reach, and never slept. Its urgent meal holds only above that level.
+TEST_F(DemoZebraLife, AnUrgentMealHoldsOnlyAboveWhereHeldHungerStops) {
+    ASSERT_GT(task_constants.eat_level3, 0.0f);
+    for (const char* name : {"ZEBRA", "PENGUIN", "DOLPHIN", "ORCA", "SEALION"}) {
+        const uint16_t s = species_res.find_subspecies(name);
+        const AnimalTaskList* list = task_res.find_task_list(s);
+        ASSERT_NE(list, nullptr) << name;
+        const AnimalTaskEntry* sleep = list->find_task(1);
+        ASSERT_NE(sleep, nullptr) << name;
+        const int row = model_species_res.find_model(s, 'M', 'A');
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+        int urgent = 0;
+        for (const AnimalTaskEntry& e : list->entries) {
+            if (e.task != 5 || e.priority <= sleep->priority) continue;
+            ++urgent;
+            a.block.hungry_level = task_constants.eat_level3 + 1.0f;
+            EXPECT_FALSE(e.condition_holds(a)) << name;
+            a.block.hungry_level = 95.0f;
+            EXPECT_TRUE(e.condition_holds(a)) << name;
+        }
+        EXPECT_EQ(urgent, 1) << name;
+    }
 }
 
 // A penguin resting on the cell inside its enclosure's door kept the specialists and its fish out: asked by a
