@@ -3,7 +3,7 @@
 # the groundskeeper picks litter and the maintenance worker repairs; no animal dies of hunger or thirst, and
 # every animal's hunger and sleepiness fall again after rising; the worker mends machines and fences both, and no
 # animal is at 100 of hunger, thirst or sleepiness at two day ends in a row.
-#   cmake -DTOOL=... -DGAME_DIR=... -DWORK_DIR=... -DARGS="--days 4 --seed 5" -P demo_day_check.cmake
+#   cmake -DTOOL=... -DGAME_DIR=... -DWORK_DIR=... -DARGS="--days 8 --seed 1" -P demo_day_check.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${GAME_DIR}/ DESTINATION ${WORK_DIR})
 separate_arguments(args UNIX_COMMAND "${ARGS}")

@@ -137,8 +137,8 @@ TEST_F(DemoResidentDay, TheWorkersMendABrokenFenceAndClearLitter) {
 }
 
 // Worn machines and a worn fence, none of them broken: the maintenance worker mends each in turn, the cash
-// machine and the phone post from a repair point beside them. The dolphin tank's filter, worn as well, has its
-// repair points in the tank's water: it is no target, and the worker does not walk at it again and again.
+// machine, the phone post and the dolphin tank's filter from a repair point beside them. The filter stands on
+// the tank's rim: in the tank's water its repair points were out of reach and it wore out unmended.
 TEST_F(DemoResidentDay, TheWorkerMendsWornMachinesAndAFence) {
     UMaintWorker* maintenance = nullptr;
     for (Unit* u : listed(*zoo, list_staff))
@@ -149,7 +149,8 @@ TEST_F(DemoResidentDay, TheWorkerMendsWornMachinesAndAFence) {
         int x, z;
         uint32_t id = 0;
     };
-    std::vector<Worn> worn{{"CASH_MACHINE", 40, 43}, {"PHONE_POST", 43, 41}, {"WOOD_1", 26, 18}};
+    std::vector<Worn> worn{
+        {"CASH_MACHINE", 40, 43}, {"PHONE_POST", 43, 41}, {"TANK_FILTER", 52, 58}, {"WOOD_1", 26, 18}};
     for (Worn& w : worn) {
         for (int32_t k = 1; k <= zoo->item_count(1) && !w.id; ++k)
             if (Item* it = zoo->item(k, 1);
@@ -160,12 +161,6 @@ TEST_F(DemoResidentDay, TheWorkerMendsWornMachinesAndAFence) {
             }
         ASSERT_NE(w.id, 0u) << w.name;
     }
-    Item* filter = nullptr;
-    for (int32_t k = 1; k <= zoo->item_count(1) && !filter; ++k)
-        if (Item* it = zoo->item(k, 1); it && std::strcmp(it->info()->name, "TANK_FILTER") == 0) filter = it;
-    ASSERT_NE(filter, nullptr);
-    filter->damage = 60;
-    EXPECT_EQ(maintenance->repair_priority(*filter), 0);
     auto mended = [&](const Worn& w) { return item_array.item(w.id)->damage < 30.0f; };
     int tick = 0;
     for (; tick < 20000 && !std::all_of(worn.begin(), worn.end(), mended); ++tick) run(1);

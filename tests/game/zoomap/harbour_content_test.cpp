@@ -95,7 +95,7 @@ TEST_F(DemoMaps, HarbourParkComesOutAsItsSourceDescribes) {
     EXPECT_EQ(cage->x2, 32);
     EXPECT_EQ(cage->z2, 32);
 
-    // The dolphin tank: one walled tank of pool water with glass walls, its stair and its filter inside.
+    // The dolphin tank: one walled tank of pool water with glass walls, its stair, and its filter on its rim.
     std::set<uint16_t> tanks;
     for (int x = 55; x <= 62; ++x)
         for (int z = 53; z <= 60; ++z) tanks.insert(zoo->cell(x, z)->tank_id());
@@ -105,7 +105,8 @@ TEST_F(DemoMaps, HarbourParkComesOutAsItsSourceDescribes) {
     EXPECT_EQ(tank->kind, tank_walled);
     EXPECT_GT(tank->lists[Tank::list_wall_items].count, 8);
     EXPECT_EQ(tank->lists[Tank::list_parts].count, 1);
-    EXPECT_TRUE(tank->in_tank(56, 54));
+    EXPECT_TRUE(tank->in_tank(52, 58));
+    EXPECT_TRUE(tank->is_wall_cell(52, 58));
     EXPECT_GT(count_items_named(*zoo, "GLASS_C"), 0);
 
     // The paths: a road from the entrance reaches the dirt loop round the paddock and the far end of the
