@@ -17,6 +17,6 @@ bool visit_units_near(const Zoo& park, const CellRect& rect, Visit&& visit) {
     }
     const DynArray& units = grid_of(&park)->list(list_units);
     for (int32_t k = units.count; k >= 1; --k)
-        if (!visit(unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k)))))) return false;
+        if (!visit(unit_array.get(static_cast<int32_t>(units.id_at(k))))) return false;
     return true;
 }
