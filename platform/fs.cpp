@@ -11,6 +11,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform {
 
@@ -55,7 +58,80 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// Finds the entry of dir whose name equals name without regard to case; exact case first.
+// The names of a folder, in the order the folder gives them, kept for the lookups without regard to case: a
+// texture search asks a folder of hundreds of files for several names it does not hold, and each miss read the
+// whole folder again. A listing is used while the folder is the same object with the same change and
+// modification times. A change stamp can repeat: the file system stamps with a clock of some milliseconds'
+// step, and file systems without fractions of a second (FAT, small ext4 inodes) with whole seconds. So a
+// listing is kept only when the folder's last change lies further back than such a step.
+struct FolderListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    timespec modified{};
+    std::vector<std::string> names;
+};
+
+constexpr size_t max_listings = 256;
+constexpr int64_t fine_stamp_settle_ns = 200'000'000;
+constexpr int64_t whole_second_settle_ns = 3'000'000'000;
+
+std::mutex listings_lock;
+std::unordered_map<std::string, FolderListing> listings;
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool settled(const timespec& changed) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t age =
+        (static_cast<int64_t>(now.tv_sec) - changed.tv_sec) * 1'000'000'000 + (now.tv_nsec - changed.tv_nsec);
+    // A stamp without a fraction most likely comes from a file system that keeps none.
+    return age > (changed.tv_nsec != 0 ? fine_stamp_settle_ns : whole_second_settle_ns);
+}
+
+bool read_listing(const std::string& dir, std::vector<std::string>& names) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
+// Calls use(names) with the names of the folder dir in the folder's order, from the kept listing while it
+// holds; false when dir is no folder that can be read.
+template <class Use>
+bool with_listing(const std::string& dir, Use&& use) {
+    const char* host = dir.empty() ? "." : dir.c_str();
+    struct stat folder;
+    if (::stat(host, &folder) != 0 || !S_ISDIR(folder.st_mode)) return false;
+    std::lock_guard<std::mutex> hold(listings_lock);
+    auto kept = listings.find(dir);
+    if (kept != listings.end()) {
+        const FolderListing& l = kept->second;
+        if (l.device == folder.st_dev && l.inode == folder.st_ino && same_time(l.changed, folder.st_ctim) &&
+            same_time(l.modified, folder.st_mtim)) {
+            use(l.names);
+            return true;
+        }
+        listings.erase(kept);
+    }
+    FolderListing listing;
+    if (!read_listing(dir, listing.names)) return false;
+    use(listing.names);
+    if (settled(folder.st_ctim)) {
+        if (listings.size() >= max_listings) listings.clear();
+        listing.device = folder.st_dev;
+        listing.inode = folder.st_ino;
+        listing.changed = folder.st_ctim;
+        listing.modified = folder.st_mtim;
+        listings.emplace(dir, std::move(listing));
+    }
+    return true;
+}
+
+// Finds the entry of dir whose name equals name without regard to case; exact case first, then the first such
+// name in the folder's order.
 bool find_component(const std::string& dir, const std::string& name, std::string& found) {
     if (name == "." || name == "..") {
         found = name;
@@ -66,17 +142,15 @@ bool find_component(const std::string& dir, const std::string& name, std::string
         found = name;
         return true;
     }
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
     bool ok = false;
-    while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            ok = true;
-            break;
-        }
-    }
-    ::closedir(d);
+    with_listing(dir, [&](const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            if (::strcasecmp(n.c_str(), name.c_str()) == 0) {
+                found = n;
+                ok = true;
+                return;
+            }
+    });
     return ok;
 }
 
@@ -188,13 +262,13 @@ bool fs_find(const char* game_pattern, std::vector<FindEntry>& out) {
         out.push_back(e);
         return true;
     }
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return false;
     // Only the names the pattern takes are sorted: a folder of many files searched for its folders sorts few.
     std::vector<std::string> names;
-    while (dirent* e = ::readdir(d))
-        if (wildcard_match(last.c_str(), e->d_name)) names.emplace_back(e->d_name);
-    ::closedir(d);
+    const bool listed = with_listing(dir, [&](const std::vector<std::string>& all) {
+        for (const std::string& n : all)
+            if (wildcard_match(last.c_str(), n.c_str())) names.push_back(n);
+    });
+    if (!listed) return false;
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         // "." and ".." come first, as Windows reports them.
         bool da = a == "." || a == "..", db = b == "." || b == "..";

@@ -5,8 +5,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,6 +49,30 @@ TEST(FsPaths, FolderIsNotOpenedAsAFile) {
     dir.write("MODEL/x", "");
     EXPECT_EQ(platform::fs_open_read("MODEL"), -1);
     EXPECT_EQ(platform::fs_open_read("missing.bin"), -1);
+}
+
+// Lookups without regard to case read a folder's names; they must see the folder as it is now, whether it
+// changed a moment ago or long after it was last read.
+TEST(FsPaths, LookupsWithoutRegardToCaseSeeTheFolderAsItIsNow) {
+    test::TempGameDir dir;
+    platform::FindEntry e;
+    dir.write("TEX/A.DDS", "a");
+    EXPECT_FALSE(platform::fs_stat("tex\\other.tga", e));
+    dir.write("TEX/OTHER.TGA", "o"); // within the same clock step as the failed lookup
+    ASSERT_TRUE(platform::fs_stat("tex\\other.tga", e)) << "a file added right after a failed lookup";
+    EXPECT_EQ(e.name, "OTHER.TGA");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // long past the folder's last change
+    ASSERT_TRUE(platform::fs_stat("tex\\a.dds", e));
+    EXPECT_FALSE(platform::fs_stat("tex\\b.dds", e));
+    dir.write("TEX/B.DDS", "b");
+    ASSERT_TRUE(platform::fs_stat("tex\\b.dds", e)) << "a file added after the folder was read";
+    EXPECT_EQ(e.name, "B.DDS");
+    ASSERT_EQ(::unlink((dir.path() + "/TEX/A.DDS").c_str()), 0);
+    EXPECT_FALSE(platform::fs_stat("tex\\a.dds", e)) << "a file removed after the folder was read";
+    std::vector<platform::FindEntry> found;
+    ASSERT_TRUE(platform::fs_find("tex\\*.dds", found));
+    EXPECT_EQ(names_of(found), std::vector<std::string>{"B.DDS"});
 }
 
 struct WildCase {
